@@ -1,0 +1,39 @@
+# Shared compile settings and helpers for every target.
+add_library(hm_warnings INTERFACE)
+target_compile_options(hm_warnings INTERFACE -Wall -Wextra -Wpedantic)
+if(HM_WERROR)
+    target_compile_options(hm_warnings INTERFACE -Werror)
+endif()
+if(HM_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+set(HM_ASSETS_DIR "${PROJECT_SOURCE_DIR}/assets")
+
+# hm_layer(NAME dir... DEPS ...): one static library made of every .cpp under the given folders.
+function(hm_layer name)
+    cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+    set(sources "")
+    foreach(dir IN LISTS ARG_DIRS)
+        file(GLOB_RECURSE found CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
+        list(APPEND sources ${found})
+    endforeach()
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE hm_warnings)
+    target_compile_definitions(${name} PUBLIC HM_ASSETS_DIR="${HM_ASSETS_DIR}"
+        HM_VERSION="${PROJECT_VERSION}")
+endfunction()
+
+# hm_test_suite(NAME DIR LABEL LIBS...): one GoogleTest binary of every .cpp in DIR (recursively).
+function(hm_test_suite name dir label)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
+    if(NOT found)
+        return()
+    endif()
+    add_executable(${name} ${found})
+    target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main hm_warnings)
+    target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+    gtest_discover_tests(${name} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
+endfunction()

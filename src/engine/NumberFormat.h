@@ -1,0 +1,29 @@
+#pragma once
+// Culture-aware number texts in the player's culture, through ICU.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class NumberFormat {
+public:
+    // ICU locale name such as "en_US" or "de_DE"; unknown names fall back to "en_US".
+    static void SetCulture(std::string_view locale);
+    static const std::string& Culture();
+
+    static std::string N0(double value);    // "{0:n0}": grouped, no decimals, half away from zero
+    static std::string N1(double value);    // "{0:n1}": grouped, one decimal
+    static std::string TwoDigits(int value); // "00": at least two digits, no grouping
+};
+
+// The device's language as an English language name ("English", "German", ...) and the ICU
+// locale it implies. Headless it comes from LC_ALL, then LC_MESSAGES, then LANG.
+struct DeviceLocale {
+    std::string language; // e.g. "German"; "English" when unknown
+    std::string locale;   // e.g. "de_DE"
+};
+DeviceLocale DeviceLocaleFromEnvironment();
+DeviceLocale DeviceLocaleFromTag(std::string_view tag); // "de_DE.UTF-8", "de-AT", "pt_BR"
+
+} // namespace engine

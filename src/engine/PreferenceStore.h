@@ -1,0 +1,49 @@
+#pragma once
+// The key-value preference store: typed int, float and string entries held in memory and made
+// durable by Flush, which writes the changed keys in one SQLite transaction.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class PreferenceStore {
+public:
+    // An in-memory store that never touches disk (tests, headless runs without a data folder).
+    PreferenceStore();
+    // Opens or creates the store file. A file that cannot be opened as this store, or is damaged,
+    // is moved aside with a time stamp and the store starts empty; MovedAside() then names it.
+    explicit PreferenceStore(const std::filesystem::path& file);
+    ~PreferenceStore();
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    bool HasKey(std::string_view key) const;
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+    // Writes every change since the last flush; false (and logged) when the write failed, in
+    // which case the changes stay pending for the next flush.
+    bool Flush();
+
+    const std::optional<std::filesystem::path>& MovedAside() const;
+    const std::optional<std::filesystem::path>& File() const;
+
+    // The store the game uses; a test or the host installs its own and can reset it.
+    static PreferenceStore& Instance();
+    static void SetInstance(std::unique_ptr<PreferenceStore> store);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_Impl;
+};
+
+} // namespace engine
