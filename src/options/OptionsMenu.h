@@ -1,0 +1,30 @@
+#pragma once
+// The stored options: switches and language in the preference store, the settings record, and
+// the statics the rest of the game reads. The menu window itself is presentation.
+#include <string>
+#include <string_view>
+
+class OptionsMenu {
+public:
+    // The settings record stored as JSON under "Hollowmere_Settings".
+    struct HollowmereSettings {
+        bool Accessibility_VoiceNotificationForVideoAd = true;
+
+        std::string ToJson() const;
+        // Members missing from the text keep their default; false when the text is not JSON.
+        static bool FromJson(std::string_view text, HollowmereSettings& out);
+    };
+
+    static inline HollowmereSettings m_GameSettings{};
+
+    static void LoadOptions();
+    static void SaveOptions();
+    static bool AllowNotifications();
+    static std::string GetLanguageFromDevice();
+    // Maps a device language name ("Portuguese", "German", ...) to a dictionary language.
+    static std::string MapDeviceLanguage(std::string_view deviceLanguage);
+    static void OnLanguageButton(std::string_view language);
+
+    // Back to a fresh device's values (tests).
+    static void ResetStatics();
+};
