@@ -28,6 +28,10 @@ void SetDebug(std::string_view component, bool enabled);
 bool IsDebug(std::string_view component);
 void ResetDebugSwitches();
 
+// The line as written to standard error and the file: "14:05:09 W [Boosts] text" (UTC time of day,
+// level letter I, W or E).
+std::string FormatLine(Level level, std::string_view text);
+
 template <class... Args>
 void Info(fmt::format_string<Args...> f, Args&&... args)
 {
@@ -42,6 +46,14 @@ template <class... Args>
 void Error(fmt::format_string<Args...> f, Args&&... args)
 {
     Write(Level::Error, fmt::format(f, std::forward<Args>(args)...));
+}
+
+// An informational line written only while the component's debug switch is on.
+template <class... Args>
+void Debug(std::string_view component, fmt::format_string<Args...> f, Args&&... args)
+{
+    if (IsDebug(component))
+        Write(Level::Info, fmt::format(f, std::forward<Args>(args)...));
 }
 
 } // namespace engine::log

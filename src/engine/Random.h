@@ -1,6 +1,7 @@
 #pragma once
 // The one shared random generator. Integer draws are uniform in [low, high), float draws uniform
-// over [low, high] closed. Reversed bounds are swapped; an empty integer range returns low.
+// over [low, high] closed. Reversed bounds are swapped (Range(5, 2) draws from [2, 5)); an empty
+// integer range returns low. A seed gives the same sequence on every platform.
 #include <cstdint>
 #include <random>
 

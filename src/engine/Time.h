@@ -1,6 +1,8 @@
 #pragma once
 // Frame time as the game sees it: scaled and unscaled delta of the current frame, frame count.
-// The frame loop (or a test's fixed-step driver) calls BeginFrame once per frame.
+// The frame loop (or a test's fixed-step driver) calls BeginFrame once per frame; the frame loop
+// caps a long real frame itself before passing it. Negative or non-finite deltas count as 0, and
+// the time scale is never below 0.
 #include <cstdint>
 
 namespace engine {
