@@ -17,10 +17,13 @@ public:
     // Opens or creates the store file. A file that cannot be opened as this store, or is damaged,
     // is moved aside with a time stamp and the store starts empty; MovedAside() then names it.
     explicit PreferenceStore(const std::filesystem::path& file);
+    // Changes not flushed by then are dropped, as they would be by a crash.
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
 
+    // A getter asked for another kind than the entry holds returns the default; setting a key
+    // to another kind replaces the entry.
     bool HasKey(std::string_view key) const;
     int GetInt(std::string_view key, int defaultValue = 0) const;
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
@@ -33,11 +36,15 @@ public:
     // Writes every change since the last flush; false (and logged) when the write failed, in
     // which case the changes stay pending for the next flush.
     bool Flush();
+    bool HasPendingChanges() const;
+    // False for the in-memory store and for a file that could not be opened, whose Flush fails.
+    bool IsDurable() const;
 
     const std::optional<std::filesystem::path>& MovedAside() const;
     const std::optional<std::filesystem::path>& File() const;
 
     // The store the game uses; a test or the host installs its own and can reset it.
+    // Unset (or reset with nullptr), it is a fresh in-memory store.
     static PreferenceStore& Instance();
     static void SetInstance(std::unique_ptr<PreferenceStore> store);
 
