@@ -1,0 +1,183 @@
+// The game executable: command line, data folder, log file, window and the frame loop.
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "platform/AssetPaths.h"
+#include "platform/DataDir.h"
+#include "platform/DeviceLanguage.h"
+#include "platform/Events.h"
+#include "platform/FrameLimiter.h"
+#include "platform/TitlePlaceholder.h"
+#include "platform/Window.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fmt/format.h>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+struct LaunchOptions {
+    std::filesystem::path dataDir;
+    // The game always opens in a window on the desktop; the flag is kept so that a later
+    // fullscreen default can still be overridden from the command line.
+    bool windowed = false;
+    std::string language; // a language name ("German") or a code ("de"); empty: the device's
+    std::filesystem::path screenshot;
+    int frames = 0; // 0: run until the player quits
+    std::vector<std::string> debug;
+};
+
+int Fail(const std::string& message)
+{
+    engine::log::Error("[App] {}", message);
+    std::fprintf(stderr, "hollowmere: %s\n", message.c_str());
+    return 1;
+}
+
+bool IsLanguageText(const std::string& text)
+{
+    return !text.empty() && text.size() <= 40 && std::all_of(text.begin(), text.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return std::isalnum(u) || c == '_' || c == '-' || c == ' ' || c == '(' || c == ')';
+    });
+}
+
+int Run(const LaunchOptions& options)
+{
+    for (const auto& component : options.debug) {
+        engine::log::SetDebug(component, true);
+    }
+
+    std::string error;
+    if (!platform::EnsureDataDir(options.dataDir, error)) {
+        return Fail(error);
+    }
+    if (!engine::log::OpenFile(options.dataDir / "hollowmere.log")) {
+        engine::log::Warning("[App] The log file in {} could not be opened; logging to the "
+                             "console only",
+                             options.dataDir.string());
+    }
+    if (engine::log::IsDebug("App")) {
+        engine::log::Info("[App] hollowmere {} starting, data in {}", HM_VERSION,
+                          options.dataDir.string());
+    }
+
+    const auto assets = platform::FindAssetsDir();
+    if (!assets) {
+        return Fail("The game's assets were not found; set HM_ASSETS_DIR to the assets folder.");
+    }
+
+    platform::WindowOptions windowOptions;
+    windowOptions.fullscreen = false; // a window, with or without --windowed
+    auto window = platform::Window::Open(windowOptions, error);
+    if (!window) {
+        return Fail(error);
+    }
+    auto title = platform::TitlePlaceholder::Create(*assets, error);
+    if (!title) {
+        return Fail(error);
+    }
+
+    const std::string deviceTag = platform::PreferredLocaleTag();
+    if (engine::log::IsDebug("App")) {
+        engine::log::Info("[App] Device language '{}', requested '{}'", deviceTag,
+                          options.language);
+    }
+
+    const bool capturing = options.frames > 0 || !options.screenshot.empty();
+    const int framesToRun = options.frames > 0 ? options.frames : 1;
+    platform::FrameLimiter limiter(engine::Time::kTargetFrameRate);
+    bool minimised = false;
+    int frame = 0;
+    for (;;) {
+        const platform::FrameEvents events = platform::PumpEvents(window->Handle());
+        if (events.quit || events.back) {
+            break; // on the title screen the back key leaves the game
+        }
+        if (events.minimised) {
+            minimised = true;
+        }
+        if (events.restored || events.focusGained) {
+            minimised = false;
+        }
+        // A minimised window presents nothing, so vsync no longer paces the loop.
+        limiter.SetSleeping(!window->HasVsync() || minimised);
+
+        if (!minimised) {
+            const SDL_Point size = window->OutputSize();
+            title->Draw(window->Renderer(), size.x, size.y);
+        }
+        ++frame;
+        if (capturing && frame >= framesToRun) {
+            if (!options.screenshot.empty() && !window->SaveScreenshot(options.screenshot, error)) {
+                return Fail(error);
+            }
+            window->Present();
+            break;
+        }
+        window->Present();
+        engine::Time::BeginFrame(limiter.EndFrame());
+    }
+    if (engine::log::IsDebug("App")) {
+        engine::log::Info("[App] Quit after {} frames", frame);
+    }
+    engine::log::CloseFile();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    CLI::App app{"Hollowmere, an idle crafting game.", "hollowmere"};
+    app.set_version_flag("--version", std::string("hollowmere ") + HM_VERSION);
+
+    LaunchOptions options;
+    std::string dataDir;
+    std::string screenshot;
+    app.add_option("--data-dir", dataDir,
+                   "Folder for the save store and the log (default: $XDG_DATA_HOME/hollowmere, "
+                   "else ~/.local/share/hollowmere); created when missing")
+        ->type_name("DIR");
+    app.add_flag("--windowed", options.windowed,
+                 "Play in a window (also the default on the desktop)");
+    app.add_option("--lang", options.language,
+                   "Language to play in, by name (\"German\") or code (\"de\")")
+        ->type_name("LANG")
+        ->check(CLI::Validator(
+            [](std::string& value) {
+                return IsLanguageText(value) ? std::string() : "not a language name or code";
+            },
+            "LANG"));
+    app.add_option("--screenshot", screenshot,
+                   "Write a PNG of the last frame to FILE, then quit (see --frames)")
+        ->type_name("FILE");
+    app.add_option("--frames", options.frames,
+                   "Render N frames, then quit (default with --screenshot: 1)")
+        ->type_name("N")
+        ->check(CLI::Range(1, 1'000'000));
+    app.add_option("--debug", options.debug,
+                   "Turn on the informational log of COMPONENT (repeatable)")
+        ->type_name("COMPONENT")
+        ->take_all()
+        ->expected(1);
+    CLI11_PARSE(app, argc, argv);
+
+    if (!dataDir.empty()) {
+        std::error_code ec;
+        const auto absolute = std::filesystem::absolute(dataDir, ec);
+        options.dataDir = ec ? std::filesystem::path(dataDir) : absolute;
+    } else if (auto fallback = platform::DefaultDataDirFromEnvironment()) {
+        options.dataDir = *fallback;
+    } else {
+        return Fail("No data folder: set HOME or XDG_DATA_HOME, or pass --data-dir DIR.");
+    }
+    options.screenshot = screenshot;
+    return Run(options);
+}

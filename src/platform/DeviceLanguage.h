@@ -1,0 +1,15 @@
+#pragma once
+// The device's preferred language as SDL reports it, as an ICU-style tag ("de_DE", "pt_BR").
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The first preferred locale of the system, or "" when it names none.
+std::string PreferredLocaleTag();
+
+// "de" + "DE" -> "de_DE"; a missing country gives just the language. Language and country
+// are normalised to ICU's letter case.
+std::string LocaleTag(std::string_view language, std::string_view country);
+
+} // namespace platform
