@@ -1,7 +1,7 @@
 #pragma once
 // The common definition of a quick boost and a quest: a reward (kind, strength, target) and the
 // requirement the player must meet before the definition is offered.
-#include "core/Database.h"
+#include "core/Identifiers.h"
 
 #include <cstdint>
 #include <optional>
@@ -13,6 +13,9 @@ class QuickBoost;
 
 class BoostBase {
 public:
+    using LocationTypes = DatabaseIdentifiers::LocationTypes;
+    using Products = DatabaseIdentifiers::Products;
+
     enum class RewardType : std::int32_t {
         None = 0,
         ProductionOutput = 1,
@@ -53,14 +56,14 @@ public:
     // What the requirement evaluator is handed.
     struct SRequirement {
         RequirementType m_Requirement = RequirementType::None;
-        Database::LocationTypes m_Department = Database::LocationTypes::None;
-        Database::Products m_Product = Database::Products::None;
+        LocationTypes m_Department = LocationTypes::None;
+        Products m_Product = Products::None;
         std::int32_t m_Value = 0;
         const Quest* m_Quest = nullptr;
 
         SRequirement() = default;
-        SRequirement(RequirementType requirement, Database::LocationTypes department,
-                     Database::Products product, const Quest* quest, std::int32_t value)
+        SRequirement(RequirementType requirement, LocationTypes department, Products product,
+                     const Quest* quest, std::int32_t value)
             : m_Requirement(requirement), m_Department(department), m_Product(product),
               m_Value(value), m_Quest(quest)
         {
@@ -95,11 +98,11 @@ public:
     std::string m_ShortID;
     std::string m_GroupID;
     std::int32_t m_IndexInGroup = -1;
-    Database::Products m_AffectedProduct = Database::Products::None;
-    Database::LocationTypes m_AffectedDepartment = Database::LocationTypes::None;
+    Products m_AffectedProduct = Products::None;
+    LocationTypes m_AffectedDepartment = LocationTypes::None;
     RequirementType m_Requirement = RequirementType::None;
-    Database::LocationTypes m_RequiredDepartment = Database::LocationTypes::None;
-    Database::Products m_RequiredProduct = Database::Products::None;
+    LocationTypes m_RequiredDepartment = LocationTypes::None;
+    Products m_RequiredProduct = Products::None;
     const Quest* m_RequiredQuest = nullptr;
     // The data files name the required quest by identifier; the catalogue resolves it into
     // m_RequiredQuest once quests are loaded.

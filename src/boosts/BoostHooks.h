@@ -2,7 +2,7 @@
 // What the boosts ask of the running game: requirement facts, the catalogue's boost and quest
 // lists, names, payments and notices. Gameplay registers itself (or an adapter) as the instance;
 // tests register a fake. Without an instance every answer is the neutral one.
-#include "core/Database.h"
+#include "core/Identifiers.h"
 
 #include <cstdint>
 #include <map>
@@ -10,16 +10,20 @@
 #include <string_view>
 #include <vector>
 
+class BoostManagement;
 class Quest;
 class QuickBoost;
 
 class BoostHooks {
 public:
+    using LocationTypes = DatabaseIdentifiers::LocationTypes;
+    using Products = DatabaseIdentifiers::Products;
+
     virtual ~BoostHooks() = default;
 
     // Requirement facts (Gameplay).
-    virtual bool OwnsLocation(Database::LocationTypes) const { return false; }
-    virtual bool HasRecipe(Database::Products) const { return false; }
+    virtual bool OwnsLocation(LocationTypes) const { return false; }
+    virtual bool HasRecipe(Products) const { return false; }
     virtual std::int32_t GetBuildingsAutomated() const { return 0; }
     virtual std::int32_t GetUsedQuickBoostCount() const { return 0; }
     virtual std::int32_t GetTreasureChestFoundCount() const { return 0; }
@@ -27,16 +31,14 @@ public:
     // Catalogue (Database).
     virtual const QuickBoost* GetQuickBoostByID(std::string_view) const { return nullptr; }
     virtual std::vector<const Quest*> GetQuests() const { return {}; }
-    virtual std::string GetProductName(Database::Products) const { return {}; }
-    virtual std::string GetLocationName(Database::LocationTypes) const { return {}; }
-    virtual Database::LocationTypes GetProductLocation(Database::Products) const
-    {
-        return Database::LocationTypes::None;
-    }
-    virtual std::string GetProductSpriteName(Database::Products) const { return "ReplaceMe"; }
+    virtual std::string GetProductName(Products) const { return {}; }
+    virtual std::string GetLocationName(LocationTypes) const { return {}; }
+    virtual LocationTypes GetProductLocation(Products) const { return LocationTypes::None; }
+    virtual std::string GetProductSpriteName(Products) const { return "ReplaceMe"; }
 
     // Effects of starting, running and ending boosts (Gameplay).
-    virtual std::uint32_t GetBagOfGoldBoostValue() const { return 200; }
+    // Gameplay's m_BoostsAndUpgrades (the bag-of-gold value of reward texts comes from it).
+    virtual const BoostManagement* GetBoostManagement() const { return nullptr; }
     virtual void ReceiveInvestment(std::uint32_t) {}
     virtual bool IsCatchingUp() const { return false; }
     virtual void QuickBoostActivated(const QuickBoost&) {}

@@ -11,6 +11,9 @@
 
 class BoostManagement {
 public:
+    using LocationTypes = DatabaseIdentifiers::LocationTypes;
+    using Products = DatabaseIdentifiers::Products;
+
     static constexpr int kQuickBoostSlotCount = 4;
 
     struct SModifier {
@@ -18,10 +21,10 @@ public:
         std::vector<float> m_PercentModifier;
 
         SModifier();
-        void AddFlatModifier(Database::Products product, std::int32_t value);
-        void AddPercentageModifier(Database::LocationTypes location, std::int32_t value);
-        std::int32_t GetFlatModifier(Database::Products product) const;
-        float GetPercentageModifier(Database::LocationTypes location) const;
+        void AddFlatModifier(Products product, std::int32_t value);
+        void AddPercentageModifier(LocationTypes location, std::int32_t value);
+        std::int32_t GetFlatModifier(Products product) const;
+        float GetPercentageModifier(LocationTypes location) const;
     };
 
     struct SPreCalculatedModifiers {
@@ -31,14 +34,13 @@ public:
         SPreCalculatedModifiers();
         void ClearAllModifiers();
         void AddModifier(const BoostBase& boost);
-        void AddFlatModifier(BoostBase::RewardType rewardType, Database::Products product,
+        void AddFlatModifier(BoostBase::RewardType rewardType, Products product,
                              std::int32_t value);
-        void AddPercentageModifier(BoostBase::RewardType rewardType,
-                                   Database::LocationTypes location, std::int32_t value);
-        std::int32_t GetFlatModifier(BoostBase::RewardType rewardType,
-                                     Database::Products product) const;
+        void AddPercentageModifier(BoostBase::RewardType rewardType, LocationTypes location,
+                                   std::int32_t value);
+        std::int32_t GetFlatModifier(BoostBase::RewardType rewardType, Products product) const;
         float GetPercentageModifier(BoostBase::RewardType rewardType,
-                                    Database::LocationTypes department) const;
+                                    LocationTypes department) const;
     };
 
     BoostManagement() = default;
@@ -47,18 +49,17 @@ public:
     BoostManagement& operator=(const BoostManagement&) = delete;
 
     void CalculateAllModifiers(bool cancelAllBoosts);
-    float GetPercentageModifier(BoostBase::RewardType rewardType,
-                                Database::LocationTypes department, bool debugOutput = false) const;
-    std::int32_t GetFlatModifier(BoostBase::RewardType rewardType,
-                                 Database::Products product) const;
+    float GetPercentageModifier(BoostBase::RewardType rewardType, LocationTypes department,
+                                bool debugOutput = false) const;
+    std::int32_t GetFlatModifier(BoostBase::RewardType rewardType, Products product) const;
     std::int32_t GetExtraQuickBoostSlots() const { return m_ExtraQuickBoostSlots; }
-    bool HasRefreshAllUnlocked(Database::LocationTypes location) const;
+    bool HasRefreshAllUnlocked(LocationTypes location) const;
     void AddDailyReward(int day);
 
     // Values derived from the modifiers, for Database and Gameplay to forward to.
-    std::int32_t GetBoostDurationInMin() const;         // 15 + QuickBoostDuration
-    float GetAutomationDurationInSecs() const;          // 600 + 60 x AutomationDuration + 0.5
-    std::uint32_t GetBagOfGoldBoostValue() const;       // 200 x InstantMoney factor, ties to even
+    std::int32_t GetBoostDurationInMin() const;   // 15 + QuickBoostDuration
+    float GetAutomationDurationInSecs() const;    // 600 + 60 x AutomationDuration + 0.5
+    std::uint32_t GetBagOfGoldBoostValue() const; // 200 x InstantMoney factor, ties to even
 
     // Slots.
     void CreateQuickBoostSlot(int c);
@@ -73,7 +74,7 @@ public:
     void LoadBoostSlots(std::vector<BoostSlotRecord>& records);
 
     std::vector<std::unique_ptr<QuickBoostSlot>> m_QuickBoostSlots;
-    std::map<Database::LocationTypes, bool> m_RefreshAllUnlocked;
+    std::map<LocationTypes, bool> m_RefreshAllUnlocked;
     std::int32_t m_ExtraQuickBoostSlots = 0;
     SPreCalculatedModifiers m_PrecalculatedRewards;
 };

@@ -15,9 +15,8 @@ public:
     // entry at fault; nothing is half loaded.
     static std::optional<QuickBoostCatalogue> LoadFromFile(const std::filesystem::path& file,
                                                            std::string& error);
-    static std::optional<QuickBoostCatalogue> LoadFromText(std::string_view text,
-                                                           std::string_view fileName,
-                                                           std::string& error);
+    static std::optional<QuickBoostCatalogue>
+    LoadFromText(std::string_view text, std::string_view fileName, std::string& error);
     // The shipped file under the assets folder.
     static std::filesystem::path DefaultFile();
 

@@ -15,7 +15,7 @@ public:
         static bool FromJson(std::string_view text, HollowmereSettings& out);
     };
 
-    static inline HollowmereSettings m_GameSettings{};
+    static HollowmereSettings m_GameSettings;
 
     static void LoadOptions();
     static void SaveOptions();

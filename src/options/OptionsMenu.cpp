@@ -1,0 +1,121 @@
+#include "options/OptionsMenu.h"
+
+#include "core/Localization.h"
+#include "engine/Log.h"
+#include "engine/NumberFormat.h"
+#include "engine/PreferenceStore.h"
+#include "options/GameAudio.h"
+
+#include <nlohmann/json.hpp>
+
+// Until the controller declares its notifications switch, keep it here.
+struct Gameplay {
+    static inline bool m_NotificationsAllowed = true;
+};
+
+namespace {
+
+constexpr const char* kSettingsKey = "Hollowmere_Settings";
+constexpr const char* kLanguageKey = "Option_Language";
+constexpr const char* kMusicKey = "Option_MusicEnabled";
+constexpr const char* kSFXKey = "Option_SFXEnabled";
+constexpr const char* kNotificationsKey = "Option_NotificationsEnabled";
+
+} // namespace
+
+OptionsMenu::HollowmereSettings OptionsMenu::m_GameSettings{};
+
+std::string OptionsMenu::HollowmereSettings::ToJson() const
+{
+    nlohmann::ordered_json json;
+    json["Accessibility_VoiceNotificationForVideoAd"] = Accessibility_VoiceNotificationForVideoAd;
+    return json.dump();
+}
+
+bool OptionsMenu::HollowmereSettings::FromJson(std::string_view text, HollowmereSettings& out)
+{
+    const auto json = nlohmann::ordered_json::parse(text, nullptr, false);
+    if (json.is_discarded() || !json.is_object()) {
+        return false;
+    }
+    HollowmereSettings settings;
+    const auto it = json.find("Accessibility_VoiceNotificationForVideoAd");
+    if (it != json.end() && it->is_boolean()) {
+        settings.Accessibility_VoiceNotificationForVideoAd = it->get<bool>();
+    }
+    out = settings;
+    return true;
+}
+
+void OptionsMenu::LoadOptions()
+{
+    engine::PreferenceStore& store = engine::PreferenceStore::Instance();
+
+    m_GameSettings = HollowmereSettings{};
+    if (store.HasKey(kSettingsKey) &&
+        !HollowmereSettings::FromJson(store.GetString(kSettingsKey), m_GameSettings)) {
+        engine::log::Warning("[Load&Save] The stored settings record is not readable; using the "
+                             "default settings.");
+    }
+
+    std::string language = store.GetString(kLanguageKey, "None");
+    if (language == "None") {
+        language = GetLanguageFromDevice();
+    }
+    Localization::SetLanguage(language);
+
+    GameAudio::EnableMusic(store.GetInt(kMusicKey, 1) == 1);
+    GameAudio::EnableSFX(store.GetInt(kSFXKey, 1) == 1);
+
+    Gameplay::m_NotificationsAllowed = AllowNotifications();
+}
+
+void OptionsMenu::SaveOptions()
+{
+    engine::PreferenceStore& store = engine::PreferenceStore::Instance();
+    store.SetString(kSettingsKey, m_GameSettings.ToJson());
+    store.SetString(kLanguageKey, Localization::GetLanguage());
+    store.SetInt(kMusicKey, GameAudio::m_MusicEnabled ? 1 : 0);
+    store.SetInt(kSFXKey, GameAudio::m_SFXEnabled ? 1 : 0);
+    store.SetInt(kNotificationsKey, Gameplay::m_NotificationsAllowed ? 1 : 0);
+    store.Flush();
+}
+
+bool OptionsMenu::AllowNotifications()
+{
+    return engine::PreferenceStore::Instance().GetInt(kNotificationsKey, 1) == 1;
+}
+
+std::string OptionsMenu::GetLanguageFromDevice()
+{
+    return MapDeviceLanguage(engine::DeviceLocaleFromEnvironment().language);
+}
+
+std::string OptionsMenu::MapDeviceLanguage(std::string_view deviceLanguage)
+{
+    if (deviceLanguage == "Portuguese") {
+        return "Portoguese";
+    }
+    // Only the generic Chinese maps; the simplified and traditional variants are not offered.
+    for (const std::string& language : Localization::SupportedLanguages()) {
+        if (deviceLanguage == language) {
+            return language;
+        }
+    }
+    return "English";
+}
+
+void OptionsMenu::OnLanguageButton(std::string_view language)
+{
+    Localization::SetLanguage(language);
+    engine::PreferenceStore& store = engine::PreferenceStore::Instance();
+    store.SetString(kLanguageKey, Localization::GetLanguage());
+    store.Flush();
+}
+
+void OptionsMenu::ResetStatics()
+{
+    m_GameSettings = HollowmereSettings{};
+    GameAudio::ResetStatics();
+    Gameplay::m_NotificationsAllowed = true;
+}
