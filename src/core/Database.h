@@ -1,0 +1,125 @@
+#pragma once
+// The one catalogue of static game data (locations, products and recipes, price tables, quick
+// boosts, quests, homestead levels) and every price and time formula built on it. Prices are
+// computed on demand from the records, the player's holdings and the modifiers; nothing computed
+// is stored.
+#include "core/DatabaseRecords.h"
+#include "core/Identifiers.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class BoostManagement;
+class Quest;
+class QuickBoost;
+
+// What the catalogue's formulas read of the running game. Gameplay provides it; without one the
+// holdings are empty and every modifier is neutral.
+class CatalogueContext {
+public:
+    virtual ~CatalogueContext() = default;
+    virtual std::int32_t GetSlotCountForLocation(DatabaseIdentifiers::LocationTypes) const
+    {
+        return 0;
+    }
+    virtual std::int32_t GetAutomationCount(DatabaseIdentifiers::LocationTypes) const { return 0; }
+    // The princess punch card's stamp level; 0 means no bonus on sale prices.
+    virtual std::int32_t GetPunchCardStampLevel() const { return 0; }
+    virtual const BoostManagement* GetModifiers() const { return nullptr; }
+};
+
+class Database : public DatabaseIdentifiers {
+public:
+    // Registers itself as Instance; the destructor clears the registration.
+    Database();
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    static Database* Instance();
+
+    // Reads every data file of the folder (see assets/data/README.md). A missing file is a warning
+    // and leaves its list empty; a broken file is an error naming the file and the entry, and
+    // nothing of that file is loaded. False when any file was broken; Errors() lists why.
+    bool LoadFromFolder(const std::filesystem::path& folder);
+    // The shipped catalogue under the assets folder.
+    static std::filesystem::path DefaultFolder();
+    const std::vector<std::string>& Errors() const { return m_Errors; }
+    // Cross-record checks (every ingredient made somewhere, every product sold somewhere, ...);
+    // one text per problem, empty when the content is sound.
+    std::vector<std::string> Validate() const;
+
+    void SetContext(const CatalogueContext* context) { m_Context = context; }
+    const CatalogueContext* GetContext() const { return m_Context; }
+
+    // Lookups: the first record in stored order, or null.
+    const DepartmentData* GetDepartmentData(LocationTypes location) const;
+    const ProductData* GetProductData(Products product) const;
+    const DepartmentPriceTable* GetPriceTableForLocation(LocationTypes location) const;
+    const QuickBoost* GetQuickBoostByID(std::string_view id) const;
+    // The homestead level at position newLevel in stored order, or null.
+    const HomesteadLevels* GetHomesteadLevelPrice(std::int32_t newLevel) const;
+
+    std::string GetLocationName(LocationTypes location) const;
+    static std::string GetLocationNameRaw(LocationTypes location);
+    std::string GetLocationDescription(LocationTypes location) const;
+    std::int32_t GetDefaultBuildingCount(LocationTypes location) const;
+    bool DepartmentRequiresRecipes(LocationTypes location) const;
+    std::string GetProductName(Products product) const;
+    std::string GetProductSpriteName(Products product) const;
+    LocationTypes GetProductLocation(Products product) const;
+    // Empty spans without data.
+    std::span<const Products> GetIngredientsForProduct(Products product) const;
+    std::span<const std::int32_t> GetIngredientsCountForProduct(Products product) const;
+    std::vector<Products> GetProductListForDepartment(LocationTypes location) const;
+    // Name of the production sound of a location's screen.
+    std::string_view GetProductionSFXForLocation(LocationTypes location) const;
+
+    // Prices and times.
+    std::uint32_t GetProductSalePrice(Products product) const;
+    std::uint32_t GetProductRecipePrice(Products product) const;
+    float GetProductionTime(Products product) const;
+    std::int32_t GetProductionCount(Products product) const;
+    std::int32_t GetBuildingPrice(LocationTypes location) const;
+    std::uint32_t GetAutomationPrice(LocationTypes location) const;
+    std::uint32_t GetAutomationPrice_Gems(LocationTypes location) const;
+    std::int32_t GetLocationPrice(LocationTypes location) const;
+    std::uint32_t GetLocationPrice_Gems(LocationTypes location) const;
+    float GetAutomationDurationInSecs() const;
+    std::int32_t GetBoostDurationInMin() const;
+    // Below 50 unchanged; else down to the step of its size, plus one step unless roundDown.
+    static std::int32_t RoundPrice(std::int32_t price, bool roundDown);
+    // The modifier queries the formulas use; neutral without a context.
+    float PercentageModifier(int rewardType, LocationTypes location) const;
+    std::int32_t FlatModifier(int rewardType, Products product) const;
+
+    std::string m_AutomationIconName = "icon_cog";
+    std::string m_StorageIconName = "storage";
+    std::string m_TimeSpeedIconName = "icon_stopwatch";
+    std::string m_QuickBoostIconName = "rewards";
+    std::string m_BuildingIconName = "icon_house";
+    std::string m_PriceIconName = "gold";
+
+    std::vector<DepartmentData> m_Departments;
+    std::vector<DepartmentPriceTable> m_DepartmentPriceTables;
+    std::vector<ProductData> m_Products;
+    std::vector<QuickBoost> m_QuickBoosts;
+    // Generated quests first, then hand-made ones; stable addresses for requirement links.
+    std::vector<std::unique_ptr<Quest>> m_Quests;
+    std::vector<HomesteadLevels> m_HomesteadLevels;
+    bool m_HasHomesteadLevelsRoot = false;
+    // Lumberyard, Farm and Quarry have sounds of their own; every other location the default.
+    std::vector<std::string> m_ProductionSounds{"production_lumberyard", "production_farm",
+                                                "production_quarry"};
+    std::string m_ProductionSoundDefault = "production_default";
+
+private:
+    const CatalogueContext* m_Context = nullptr;
+    std::vector<std::string> m_Errors;
+};
