@@ -33,9 +33,12 @@ struct LaunchOptions {
     std::vector<std::string> debug;
 };
 
-int Fail(const std::string& message)
+// Ends the game with a readable line; `logged` when the layer that failed wrote the log already.
+int Fail(const std::string& message, bool logged = false)
 {
-    engine::log::Error("[App] {}", message);
+    if (!logged) {
+        engine::log::Error("[App] {}", message);
+    }
     std::fprintf(stderr, "hollowmere: %s\n", message.c_str());
     return 1;
 }
@@ -77,11 +80,11 @@ int Run(const LaunchOptions& options)
     windowOptions.fullscreen = false; // a window, with or without --windowed
     auto window = platform::Window::Open(windowOptions, error);
     if (!window) {
-        return Fail(error);
+        return Fail(error, true);
     }
     auto title = platform::TitlePlaceholder::Create(*assets, error);
     if (!title) {
-        return Fail(error);
+        return Fail(error, true);
     }
 
     const std::string deviceTag = platform::PreferredLocaleTag();
