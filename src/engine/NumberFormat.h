@@ -8,7 +8,8 @@ namespace engine {
 
 class NumberFormat {
 public:
-    // ICU locale name such as "en_US" or "de_DE"; unknown names fall back to "en_US".
+    // ICU locale name such as "en_US" or "de_DE" ("de-DE", "de_DE.UTF-8" and "de" are read too);
+    // unknown names fall back to "en_US", which is also the culture until one is set.
     static void SetCulture(std::string_view locale);
     static const std::string& Culture();
 
@@ -18,7 +19,11 @@ public:
 };
 
 // The device's language as an English language name ("English", "German", ...) and the ICU
-// locale it implies. Headless it comes from LC_ALL, then LC_MESSAGES, then LANG.
+// locale it implies. Headless it comes from LC_ALL, then LC_MESSAGES, then LANG (the first set).
+// Names: English, German, French, Spanish, Portuguese, Korean, Japanese, Turkish, Czech, Polish,
+// Italian, Indonesian, Vietnamese, Russian, and for Chinese "Chinese" (bare "zh"),
+// "ChineseSimplified" or "ChineseTraditional"; every other language, "C" and bad tags give
+// "English". A language without country takes its likely one ("de" -> "de_DE").
 struct DeviceLocale {
     std::string language; // e.g. "German"; "English" when unknown
     std::string locale;   // e.g. "de_DE"
