@@ -10,11 +10,25 @@ namespace {
 
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
 
+// Without a display (screenshots, tests, CI) there is nothing to accelerate: the software
+// renderer gives the same pixels on every machine and loads no GPU driver. An explicit
+// SDL_RENDER_DRIVER still wins.
+bool WantsSoftware(const WindowOptions& options)
+{
+    if (options.softwareRenderer) {
+        return true;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool headless = driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 ||
+                                                SDL_strcmp(driver, "dummy") == 0);
+    return headless && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr;
+}
+
 RendererPtr CreateRenderer(SDL_Window* window, const WindowOptions& options)
 {
     // Preference order: accelerated with vsync, accelerated, software. Each failure is only
     // worth a warning as long as a later choice works.
-    if (!options.softwareRenderer) {
+    if (!WantsSoftware(options)) {
         if (options.vsync) {
             if (SDL_Renderer* r = SDL_CreateRenderer(
                     window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)) {
@@ -28,6 +42,8 @@ RendererPtr CreateRenderer(SDL_Window* window, const WindowOptions& options)
         }
         engine::log::Warning("[Platform] No accelerated renderer: {}", SDL_GetError());
     }
+    // Draw straight into the window's own pixels instead of through a hidden GPU texture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     return RendererPtr(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
 }
 

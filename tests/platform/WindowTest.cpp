@@ -3,6 +3,7 @@
 #include "OffscreenVideo.h"
 #include "platform/AssetPaths.h"
 #include "platform/Font.h"
+#include "platform/SystemServices.h"
 #include "platform/TitlePlaceholder.h"
 
 #include <SDL_image.h>
@@ -51,15 +52,12 @@ PixelSummary ReadPng(const fs::path& file)
     return summary;
 }
 
-class WindowTest : public ::testing::TestWithParam<bool> {
+class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         testing::UseOffscreenVideo();
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        for (char& c : name) {
-            c = c == '/' ? '_' : c; // parameterised names hold a slash
-        }
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         m_Dir = fs::temp_directory_path() /
                 ("hm_window_test_" + std::to_string(::getpid()) + "_" + name);
         fs::create_directories(m_Dir);
@@ -73,21 +71,19 @@ protected:
         WindowOptions options;
         options.width = width;
         options.height = height;
-        options.softwareRenderer = GetParam();
         return options;
     }
 
     fs::path m_Dir;
 };
 
-TEST_P(WindowTest, TitleScreenIsCapturedAsAPictureOfManyColours)
+TEST_F(WindowTest, TitleScreenIsCapturedAsAPictureOfManyColours)
 {
     std::string error;
     auto window = Window::Open(Options(540, 960), error);
     ASSERT_TRUE(window) << error;
-    if (GetParam()) {
-        EXPECT_TRUE(window->IsSoftware()) << window->RendererName();
-    }
+    // Headless, the software renderer is chosen: same pixels everywhere, no GPU driver loaded.
+    EXPECT_TRUE(window->IsSoftware()) << window->RendererName();
     const auto assets = FindAssetsDir();
     ASSERT_TRUE(assets);
     auto title = TitlePlaceholder::Create(*assets, error);
@@ -107,7 +103,7 @@ TEST_P(WindowTest, TitleScreenIsCapturedAsAPictureOfManyColours)
     EXPECT_GT(pixels.distinctColours, 50u); // a gradient, a sun and text, not a flat fill
 }
 
-TEST_P(WindowTest, WideWindowFillsTheBarsBesideThePortraitScreen)
+TEST_F(WindowTest, WideWindowFillsTheBarsBesideThePortraitScreen)
 {
     std::string error;
     auto window = Window::Open(Options(1280, 720), error);
@@ -127,7 +123,7 @@ TEST_P(WindowTest, WideWindowFillsTheBarsBesideThePortraitScreen)
     EXPECT_NE(pixels.leftEdgeMiddle, 0u) << "the bar beside the screen was left black";
 }
 
-TEST_P(WindowTest, ScreenshotIntoAMissingFolderFailsWithAReason)
+TEST_F(WindowTest, ScreenshotIntoAMissingFolderFailsWithAReason)
 {
     std::string error;
     auto window = Window::Open(Options(200, 300), error);
@@ -137,7 +133,7 @@ TEST_P(WindowTest, ScreenshotIntoAMissingFolderFailsWithAReason)
     EXPECT_FALSE(error.empty());
 }
 
-TEST_P(WindowTest, MovedWindowKeepsWorkingAndReleasesOnce)
+TEST_F(WindowTest, MovedWindowKeepsWorkingAndReleasesOnce)
 {
     std::string error;
     auto first = Window::Open(Options(300, 400), error);
@@ -153,10 +149,7 @@ TEST_P(WindowTest, MovedWindowKeepsWorkingAndReleasesOnce)
     EXPECT_TRUE(again) << error;
 }
 
-INSTANTIATE_TEST_SUITE_P(Renderers, WindowTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Software" : "Default"; });
-
-class FontTest : public ::testing::Test {
+class SmallWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -176,14 +169,14 @@ protected:
     std::optional<Font> m_Font;
 };
 
-TEST_F(FontTest, MissingFontIsReportedNotFatal)
+TEST_F(SmallWindowTest, MissingFontIsReportedNotFatal)
 {
     std::string error;
     EXPECT_FALSE(Font::Open("/nonexistent/None.ttf", 20, error));
     EXPECT_NE(error.find("None.ttf"), std::string::npos) << error;
 }
 
-TEST_F(FontTest, TextTextureRendersAgainOnlyWhenTextOrSizeChanges)
+TEST_F(SmallWindowTest, TextTextureRendersAgainOnlyWhenTextOrSizeChanges)
 {
     TextTexture text;
     EXPECT_EQ(text.Prepare(m_Window->Renderer(), *m_Font).x, 0); // empty text draws nothing
@@ -200,6 +193,14 @@ TEST_F(FontTest, TextTextureRendersAgainOnlyWhenTextOrSizeChanges)
     text.SetText("Hollow");
     EXPECT_LT(text.Prepare(m_Window->Renderer(), *m_Font).x, large.x);
     text.Draw(m_Window->Renderer(), *m_Font, 0, 0, {255, 0, 0, 255});
+}
+
+TEST_F(SmallWindowTest, ClipboardKeepsTextIncludingNonAsciiLetters)
+{
+    SdlClipboard clipboard;
+    const std::string text = "Hollowmere-1|Zwölf Äpfel";
+    ASSERT_TRUE(clipboard.SetText(text));
+    EXPECT_EQ(clipboard.GetText(), text);
 }
 
 } // namespace
