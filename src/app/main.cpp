@@ -87,10 +87,10 @@ int Run(const LaunchOptions& options)
         return Fail(error, true);
     }
 
-    const std::string deviceTag = platform::PreferredLocaleTag();
+    const engine::DeviceLocale device = platform::DeviceLocale();
     if (engine::log::IsDebug("App")) {
-        engine::log::Info("[App] Device language '{}', requested '{}'", deviceTag,
-                          options.language);
+        engine::log::Info("[App] Device language {} ({}), requested '{}'", device.language,
+                          device.locale, options.language);
     }
 
     const bool capturing = options.frames > 0 || !options.screenshot.empty();

@@ -50,4 +50,10 @@ std::string PreferredLocaleTag()
     return tag;
 }
 
+engine::DeviceLocale DeviceLocale()
+{
+    const std::string tag = PreferredLocaleTag();
+    return tag.empty() ? engine::DeviceLocaleFromEnvironment() : engine::DeviceLocaleFromTag(tag);
+}
+
 } // namespace platform

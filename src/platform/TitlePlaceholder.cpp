@@ -199,7 +199,7 @@ void TitlePlaceholder::Draw(SDL_Renderer* renderer, int pixelWidth, int pixelHei
         const float half = kHalfWidth[i] * box.scale;
         const float thickness = std::max(1.0f, (2.5f + 0.5f * k) * box.scale);
         FillRect(renderer, x - half, y, x + half, y + thickness,
-                 {255, 212, 150, static_cast<Uint8>(180 - 20 * i)});
+                 {255, 204, 140, static_cast<Uint8>(230 - 24 * i)});
     }
 
     const float centre = kVirtualWidth / 2.0f;

@@ -74,6 +74,24 @@ TEST(DeviceLanguageTest, TagsInIcuForm)
     }
 }
 
+TEST(DeviceLanguageTest, SystemLocaleBecomesTheEngineLanguage)
+{
+    // On Linux SDL takes the first preferred locale from LANG.
+    const char* saved = std::getenv("LANG");
+    const std::string previous = saved ? saved : "";
+    ::setenv("LANG", "de_DE.UTF-8", 1);
+    const std::string tag = PreferredLocaleTag();
+    const engine::DeviceLocale locale = DeviceLocale();
+    if (saved) {
+        ::setenv("LANG", previous.c_str(), 1);
+    } else {
+        ::unsetenv("LANG");
+    }
+    EXPECT_EQ(tag, "de_DE");
+    EXPECT_EQ(locale.language, "German");
+    EXPECT_EQ(locale.locale, "de_DE");
+}
+
 TEST(UrlOpenerTest, OnlyWebLinksAreOpened)
 {
     const std::vector<std::pair<std::string, bool>> cases{
