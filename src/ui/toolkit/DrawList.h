@@ -1,0 +1,47 @@
+#pragma once
+// Draw requests of one frame, queued while the tree is walked and rendered afterwards in depth
+// order (panel depth, then tree order), each with its clip rectangle.
+#include "ui/toolkit/Geometry.h"
+
+#include <SDL.h>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace ui {
+
+struct DrawCommand {
+    SDL_Texture* texture = nullptr; // null fills the rectangle with the colour
+    std::optional<SDL_Rect> source;  // part of the texture; whole texture when empty
+    SDL_FRect target{};              // pixels, before rotation
+    float angle = 0.0f;              // degrees, clockwise, about the target's centre
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    SDL_Color color{255, 255, 255, 255};
+    int depth = 0;           // drawing depth of the enclosing panel
+    std::uint32_t order = 0; // position in tree order, filled in by Push
+    int clip = -1;           // index into the clip list, -1 for none
+};
+
+class DrawList {
+public:
+    void Clear();
+    // Adds a clip rectangle (pixels) and returns its index.
+    int AddClip(const SDL_Rect& clip);
+    void Push(DrawCommand command);
+
+    // Sorts by depth, keeping tree order among equal depths.
+    void Sort();
+    void Render(SDL_Renderer* renderer) const;
+
+    const std::vector<DrawCommand>& Commands() const { return m_Commands; }
+    const std::vector<SDL_Rect>& Clips() const { return m_Clips; }
+
+private:
+    std::vector<DrawCommand> m_Commands;
+    std::vector<SDL_Rect> m_Clips;
+    std::uint32_t m_NextOrder = 0;
+};
+
+SDL_Color ToSdl(Color c);
+
+} // namespace ui

@@ -1,0 +1,80 @@
+#pragma once
+// Text with colour markup, word wrap to the widget's width and alignment inside its rectangle.
+// The glyphs are rendered white at the pixel size they are shown at and cached until the text,
+// font, size or wrap width changes; colours and alpha are applied when drawing.
+#include "ui/toolkit/Resources.h"
+#include "ui/toolkit/TextLayout.h"
+#include "ui/toolkit/Widget.h"
+
+namespace ui {
+
+enum class TextEffect { None, Outline, Shadow };
+
+class Label : public Widget {
+public:
+    explicit Label(std::string text = {}, float fontSize = 28.0f, std::string name = {});
+
+    void SetText(std::string text);
+    const std::string& Text() const { return m_Text; }
+    void SetFontSize(float size);
+    float FontSize() const { return m_FontSize; }
+    void SetFontStyle(FontStyle style);
+    FontStyle GetFontStyle() const { return m_Style; }
+    void SetAlignment(HAlign h, VAlign v = VAlign::Middle);
+    HAlign GetHAlign() const { return m_HAlign; }
+    // Wrap to the widget's width (on by default); off keeps each line whole.
+    void SetWrap(bool wrap);
+    // The widget takes the size of its text at each draw (a pinned label grows from its pivot).
+    void SetAutoSize(bool autoSize) { m_AutoSize = autoSize; }
+    void SetEffect(TextEffect effect, Color color = Color::Black());
+    TextEffect Effect() const { return m_Effect; }
+    // Extra space between lines, in virtual units.
+    void SetLineSpacing(float spacing);
+
+    // Size of the laid-out text in virtual units, known after the first draw.
+    Vec2 TextSize() const { return m_TextSize; }
+    // Number of lines of the last layout.
+    int LineCount() const { return static_cast<int>(m_LinesLaidOut); }
+    // Times the glyphs were rendered, for tests of the cache.
+    int RenderCount() const { return m_RenderCount; }
+
+    std::string AccessibleText() const override;
+    AccessibleRole Role() const override { return AccessibleRole::Text; }
+    void Draw(DrawContext& ctx) override;
+
+private:
+    struct Piece {
+        platform::TexturePtr texture;
+        Vec2 offset; // pixels from the text block's top left
+        int width = 0;
+        int height = 0;
+        std::optional<Color> color;
+    };
+    void Rebuild(DrawContext& ctx, int pixelSize, float wrapPixels);
+
+    std::string m_Text;
+    float m_FontSize;
+    FontStyle m_Style = FontStyle::Regular;
+    HAlign m_HAlign = HAlign::Center;
+    VAlign m_VAlign = VAlign::Middle;
+    bool m_Wrap = true;
+    bool m_AutoSize = false;
+    TextEffect m_Effect = TextEffect::None;
+    Color m_EffectColor = Color::Black();
+    float m_LineSpacing = 0.0f;
+
+    // The cache and what it was made from.
+    std::vector<Piece> m_Pieces;
+    std::vector<float> m_LineWidths; // pixels
+    std::vector<float> m_LineTops;   // pixels
+    Vec2 m_BlockPixels;
+    bool m_Dirty = true;
+    int m_BuiltPixelSize = 0;
+    float m_BuiltWrap = -1.0f;
+    SDL_Renderer* m_BuiltFor = nullptr;
+    Vec2 m_TextSize;
+    std::size_t m_LinesLaidOut = 0;
+    int m_RenderCount = 0;
+};
+
+} // namespace ui

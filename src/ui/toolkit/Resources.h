@@ -1,0 +1,95 @@
+#pragma once
+// What widgets draw with: sprites looked up by name (PNG or SVG files under assets/sprites, SVGs
+// rasterised at the size they are drawn and cached per size) and TrueType fonts per pixel size.
+#include "platform/Font.h"
+#include "platform/SdlHandles.h"
+#include "ui/toolkit/Geometry.h"
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <unordered_map>
+
+namespace ui {
+
+class SpriteRegistry {
+public:
+    SpriteRegistry() = default;
+    // Registers every .png and .svg under `dir` (recursively) by its file name without the
+    // extension; a name found twice keeps the first file in path order and logs the other.
+    explicit SpriteRegistry(const std::filesystem::path& dir);
+
+    void Register(std::string name, std::filesystem::path file);
+    bool Has(std::string_view name) const;
+    std::optional<std::filesystem::path> FileOf(std::string_view name) const;
+
+    struct Image {
+        SDL_Texture* texture = nullptr;
+        int width = 0; // texture pixels
+        int height = 0;
+        bool placeholder = false;
+    };
+
+    // A texture for drawing `name` at about `pixelWidth` x `pixelHeight`. Bitmaps load once;
+    // SVGs are rasterised at that size rounded up to a step of 32 pixels, so a running scale
+    // tween does not rasterise every frame. An unknown or unreadable sprite logs once and yields
+    // a magenta and black placeholder.
+    Image Get(SDL_Renderer* renderer, std::string_view name, int pixelWidth, int pixelHeight);
+    // Size of the sprite's file in its own pixels ({0, 0} when unknown or not loaded yet).
+    Vec2 NaturalSize(SDL_Renderer* renderer, std::string_view name);
+    // A white pixel for solid fills.
+    SDL_Texture* White(SDL_Renderer* renderer);
+
+    // Drops every texture (call before the renderer goes).
+    void ReleaseTextures();
+    std::size_t CachedTextureCount() const;
+
+private:
+    struct Loaded {
+        platform::TexturePtr texture;
+        int width = 0;
+        int height = 0;
+    };
+    Image Placeholder(SDL_Renderer* renderer);
+    bool PrepareRenderer(SDL_Renderer* renderer);
+
+    std::unordered_map<std::string, std::filesystem::path> m_Files;
+    std::map<std::tuple<std::string, int, int>, Loaded> m_Textures; // (name, w, h); bitmaps 0, 0
+    std::map<std::string, Vec2, std::less<>> m_NaturalSizes;
+    std::set<std::string, std::less<>> m_Reported;
+    platform::TexturePtr m_White;
+    platform::TexturePtr m_Placeholder;
+    SDL_Renderer* m_Renderer = nullptr;
+};
+
+enum class FontStyle { Regular, Bold };
+
+// Opens each (style, pixel size) once. Missing font files log once; labels then draw nothing.
+class FontCache {
+public:
+    FontCache() = default;
+    FontCache(std::filesystem::path regular, std::filesystem::path bold);
+
+    void SetFile(FontStyle style, std::filesystem::path file);
+    const platform::Font* Get(FontStyle style, int pixelSize);
+
+private:
+    std::filesystem::path m_Regular;
+    std::filesystem::path m_Bold;
+    std::map<std::pair<FontStyle, int>, platform::Font> m_Fonts;
+    std::set<FontStyle> m_Failed;
+};
+
+struct UiResources {
+    SpriteRegistry sprites;
+    FontCache fonts;
+
+    // Sprites from <assets>/sprites, fonts DejaVuSans(.ttf, -Bold.ttf) from <assets>/fonts.
+    static UiResources FromAssets(const std::filesystem::path& assetsDir);
+};
+
+} // namespace ui

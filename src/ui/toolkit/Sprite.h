@@ -1,0 +1,35 @@
+#pragma once
+// A picture by sprite name, tinted by the widget colour; stretched over the widget, kept in
+// proportion, or drawn as nine slices so that frames keep their corners. An empty name draws
+// a solid rectangle of the colour.
+#include "ui/toolkit/Widget.h"
+
+#include <optional>
+
+namespace ui {
+
+class Sprite : public Widget {
+public:
+    explicit Sprite(std::string spriteName = {}, std::string name = {});
+
+    void SetSprite(std::string spriteName) { m_Sprite = std::move(spriteName); }
+    const std::string& SpriteName() const { return m_Sprite; }
+    // Borders in the sprite's own pixels that are not stretched; drawn at `borderScale` virtual
+    // units per sprite pixel.
+    void SetSlices(const Insets& border, float borderScale = 1.0f);
+    void ClearSlices() { m_Slices.reset(); }
+    void SetPreserveAspect(bool preserve) { m_PreserveAspect = preserve; }
+    void SetFlip(bool horizontal, bool vertical);
+
+    AccessibleRole Role() const override { return AccessibleRole::Image; }
+    void Draw(DrawContext& ctx) override;
+
+private:
+    std::string m_Sprite;
+    std::optional<Insets> m_Slices;
+    float m_BorderScale = 1.0f;
+    bool m_PreserveAspect = false;
+    SDL_RendererFlip m_Flip = SDL_FLIP_NONE;
+};
+
+} // namespace ui
