@@ -23,10 +23,13 @@ inline std::string CrashKey(int index)
 // Fixed width for every generation, so that a file overwritten in place keeps its layout.
 inline std::string CrashValue(int generation, int keyIndex, std::size_t bytes)
 {
-    std::string head = "g" + std::to_string(generation) + "/" + std::to_string(keyIndex) + ":";
-    std::string value = head;
+    std::string value(1, 'g');
+    value += std::to_string(generation);
+    value += '/';
+    value += std::to_string(keyIndex);
+    value += ':';
     while (value.size() < bytes)
-        value += value;
+        value += value; // doubling keeps even unoptimised builds quick
     value.resize(bytes);
     return value;
 }
