@@ -5,13 +5,9 @@
 #include "engine/NumberFormat.h"
 #include "engine/PreferenceStore.h"
 #include "options/GameAudio.h"
+#include "simulation/Gameplay.h"
 
 #include <nlohmann/json.hpp>
-
-// Until the controller declares its notifications switch, keep it here.
-struct Gameplay {
-    static inline bool m_NotificationsAllowed = true;
-};
 
 namespace {
 
