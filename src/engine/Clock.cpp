@@ -1,10 +1,9 @@
 #include "engine/Clock.h"
 
-#include <fmt/format.h>
-
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <fmt/format.h>
 #include <limits>
 
 namespace engine {
@@ -24,8 +23,8 @@ ClockState& State()
 }
 
 constexpr std::array<std::string_view, 7> kDays{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-constexpr std::array<std::string_view, 12> kMonths{
-    "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+constexpr std::array<std::string_view, 12> kMonths{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 // Days from 0001-01-01 to 1970-01-01 in the proleptic Gregorian calendar.
 constexpr std::int64_t kEpochDays = 719162;
@@ -98,7 +97,7 @@ struct Reader {
         std::size_t n = 0;
         int value = 0;
         while (n < maxDigits && pos + n < text.size() &&
-            std::isdigit(static_cast<unsigned char>(text[pos + n]))) {
+               std::isdigit(static_cast<unsigned char>(text[pos + n]))) {
             value = value * 10 + (text[pos + n] - '0');
             ++n;
         }
@@ -160,9 +159,10 @@ std::string FormatRfc1123(TimePoint t)
     const hh_mm_ss hms{t - day};
     const weekday wd{day};
     return fmt::format("{}, {:02} {} {:04} {:02}:{:02}:{:02} GMT", kDays[wd.c_encoding()],
-        static_cast<unsigned>(ymd.day()), kMonths[static_cast<unsigned>(ymd.month()) - 1],
-        static_cast<int>(ymd.year()), hms.hours().count(), hms.minutes().count(),
-        hms.seconds().count());
+                       static_cast<unsigned>(ymd.day()),
+                       kMonths[static_cast<unsigned>(ymd.month()) - 1],
+                       static_cast<int>(ymd.year()), hms.hours().count(), hms.minutes().count(),
+                       hms.seconds().count());
 }
 
 std::optional<TimePoint> ParseRfc1123(std::string_view text)
@@ -200,7 +200,7 @@ std::optional<TimePoint> ParseRfc1123(std::string_view text)
         return std::nullopt;
 
     const year_month_day ymd{year{*yearNumber}, std::chrono::month{*month + 1},
-        day{static_cast<unsigned>(*dayNumber)}};
+                             day{static_cast<unsigned>(*dayNumber)}};
     if (*yearNumber < 1 || !ymd.ok() || *hour > 23 || *minute > 59 || *second > 59)
         return std::nullopt;
     const sys_days date{ymd};

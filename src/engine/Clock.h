@@ -37,7 +37,7 @@ std::optional<std::int64_t> TextToTicks(std::string_view text); // decimal, null
 // kind bits (a local-kind value also holds UTC ticks); nullopt outside 0001-01-01 .. 9999-12-31.
 std::int64_t ToDateValue(TimePoint t);
 std::optional<TimePoint> FromDateValue(std::int64_t value);
-std::string FormatDateValue(TimePoint t);                     // decimal text of ToDateValue
+std::string FormatDateValue(TimePoint t);                       // decimal text of ToDateValue
 std::optional<TimePoint> ParseDateValue(std::string_view text); // nullopt when unreadable
 
 } // namespace engine

@@ -23,15 +23,20 @@ std::optional<std::size_t> FindTooDeep(std::string_view text, int maxDepth)
             continue;
         }
         switch (c) {
-        case '"': inString = true; break;
+        case '"':
+            inString = true;
+            break;
         case '[':
         case '{':
             if (++depth > maxDepth)
                 return i;
             break;
         case ']':
-        case '}': --depth; break;
-        default: break;
+        case '}':
+            --depth;
+            break;
+        default:
+            break;
         }
     }
     return std::nullopt;
@@ -43,10 +48,10 @@ ParseResult Parse(std::string_view text, const ParseLimits& limits)
 {
     if (text.size() > limits.maxLength)
         return {std::nullopt,
-            fmt::format("text of {} bytes is longer than {}", text.size(), limits.maxLength)};
+                fmt::format("text of {} bytes is longer than {}", text.size(), limits.maxLength)};
     if (auto at = FindTooDeep(text, limits.maxDepth))
         return {std::nullopt,
-            fmt::format("nesting deeper than {} at byte {}", limits.maxDepth, *at)};
+                fmt::format("nesting deeper than {} at byte {}", limits.maxDepth, *at)};
     try {
         return {Json::parse(text.begin(), text.end()), {}};
     } catch (const Json::exception& e) {

@@ -1,8 +1,7 @@
 #pragma once
 // Bounded, non-throwing JSON parsing and one-line dumping for save records and imported texts.
-#include <nlohmann/json.hpp>
-
 #include <cstddef>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,8 +33,7 @@ std::string DumpLine(const Json& value);
 // Copies object[key] into field when present and of a fitting type, leaving field as it was
 // otherwise, so that reading a record overwrites only what the text holds. False when the key is
 // present but does not fit.
-template <class T>
-bool ReadField(const Json& object, std::string_view key, T& field)
+template <class T> bool ReadField(const Json& object, std::string_view key, T& field)
 {
     if (!object.is_object())
         return false;

@@ -25,9 +25,12 @@ LogState& State()
 char LevelLetter(Level level)
 {
     switch (level) {
-    case Level::Info: return 'I';
-    case Level::Warning: return 'W';
-    case Level::Error: return 'E';
+    case Level::Info:
+        return 'I';
+    case Level::Warning:
+        return 'W';
+    case Level::Error:
+        return 'E';
     }
     return '?';
 }
@@ -40,7 +43,7 @@ std::string TimeOfDay()
     const auto now = floor<seconds>(system_clock::now());
     const hh_mm_ss hms{now - floor<days>(now)};
     return fmt::format("{:02}:{:02}:{:02}", hms.hours().count(), hms.minutes().count(),
-        hms.seconds().count());
+                       hms.seconds().count());
 }
 
 } // namespace

@@ -1,9 +1,8 @@
 #pragma once
 // Log output at three levels. Callers put the module prefix ("[Boosts] ") into the text and gate
 // informational lines with their own debug switch; warnings and errors are always written.
-#include <fmt/format.h>
-
 #include <filesystem>
+#include <fmt/format.h>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -32,18 +31,15 @@ void ResetDebugSwitches();
 // level letter I, W or E).
 std::string FormatLine(Level level, std::string_view text);
 
-template <class... Args>
-void Info(fmt::format_string<Args...> f, Args&&... args)
+template <class... Args> void Info(fmt::format_string<Args...> f, Args&&... args)
 {
     Write(Level::Info, fmt::format(f, std::forward<Args>(args)...));
 }
-template <class... Args>
-void Warning(fmt::format_string<Args...> f, Args&&... args)
+template <class... Args> void Warning(fmt::format_string<Args...> f, Args&&... args)
 {
     Write(Level::Warning, fmt::format(f, std::forward<Args>(args)...));
 }
-template <class... Args>
-void Error(fmt::format_string<Args...> f, Args&&... args)
+template <class... Args> void Error(fmt::format_string<Args...> f, Args&&... args)
 {
     Write(Level::Error, fmt::format(f, std::forward<Args>(args)...));
 }

@@ -72,11 +72,11 @@ bool MessageNode::SetParent(MessageNode* parent)
     if (State* old = m_State->parent) {
         auto& siblings = old->children;
         siblings.erase(std::remove_if(siblings.begin(), siblings.end(),
-                           [&](const std::weak_ptr<State>& w) {
-                               auto s = w.lock();
-                               return !s || s == m_State;
-                           }),
-            siblings.end());
+                                      [&](const std::weak_ptr<State>& w) {
+                                          auto s = w.lock();
+                                          return !s || s == m_State;
+                                      }),
+                       siblings.end());
     }
     m_State->parent = newParent;
     if (newParent)
@@ -91,15 +91,16 @@ MessageNode* MessageNode::Parent() const
 
 std::size_t MessageNode::ChildCount() const
 {
-    return static_cast<std::size_t>(std::count_if(m_State->children.begin(),
-        m_State->children.end(), [](const std::weak_ptr<State>& w) { return !w.expired(); }));
+    return static_cast<std::size_t>(
+        std::count_if(m_State->children.begin(), m_State->children.end(),
+                      [](const std::weak_ptr<State>& w) { return !w.expired(); }));
 }
 
 Subscription MessageNode::Subscribe(std::string message, std::function<void()> handler)
 {
     auto& handlers = m_State->handlers;
-    handlers.erase(std::remove_if(handlers.begin(), handlers.end(),
-                       [](const auto& h) { return !h->active; }),
+    handlers.erase(
+        std::remove_if(handlers.begin(), handlers.end(), [](const auto& h) { return !h->active; }),
         handlers.end());
     auto entry = std::make_shared<Subscription::Handler>();
     entry->message = std::move(message);
@@ -111,7 +112,7 @@ Subscription MessageNode::Subscribe(std::string message, std::function<void()> h
 bool MessageNode::Handles(std::string_view message) const
 {
     return std::any_of(m_State->handlers.begin(), m_State->handlers.end(),
-        [&](const auto& h) { return h->active && h->message == message; });
+                       [&](const auto& h) { return h->active && h->message == message; });
 }
 
 void MessageNode::BroadcastFrom(const std::shared_ptr<State>& node, std::string_view message)

@@ -2,14 +2,13 @@
 
 #include "engine/Log.h"
 
-#include <unicode/locid.h>
-#include <unicode/numberformatter.h>
-#include <unicode/uloc.h>
-
 #include <cctype>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <unicode/locid.h>
+#include <unicode/numberformatter.h>
+#include <unicode/uloc.h>
 
 namespace engine {
 namespace {
@@ -35,20 +34,21 @@ bool IsAvailableLanguage(const std::string& language)
         const char* name = uloc_getAvailable(i);
         std::string_view available(name);
         if (available == language ||
-            (available.size() > language.size() && available.substr(0, language.size()) ==
-                    language && available[language.size()] == '_'))
+            (available.size() > language.size() &&
+             available.substr(0, language.size()) == language && available[language.size()] == '_'))
             return true;
     }
     return false;
 }
 
-std::unique_ptr<icu::number::LocalizedNumberFormatter> MakeFormatter(
-    const icu::Locale& locale, int fractionDigits)
+std::unique_ptr<icu::number::LocalizedNumberFormatter> MakeFormatter(const icu::Locale& locale,
+                                                                     int fractionDigits)
 {
     using namespace icu::number;
     // Aligned grouping: "1.234" even where the culture's own rule would leave four digits bare,
     // as the "n" format does; half away from zero as the "n" format rounds.
-    return std::make_unique<LocalizedNumberFormatter>(NumberFormatter::withLocale(locale)
+    return std::make_unique<LocalizedNumberFormatter>(
+        NumberFormatter::withLocale(locale)
             .grouping(UNUM_GROUPING_ON_ALIGNED)
             .precision(Precision::fixedFraction(fractionDigits))
             .roundingMode(UNUM_ROUND_HALFUP));
@@ -126,7 +126,7 @@ ParsedTag ParseTag(std::string_view tag)
             part[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(part[0])));
             parsed.script = part;
         } else if (((alpha && part.size() == 2) || (digits && part.size() == 3)) &&
-            parsed.region.empty()) {
+                   parsed.region.empty()) {
             for (auto& c : part)
                 c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
             parsed.region = part;
@@ -143,10 +143,11 @@ std::string LanguageName(const ParsedTag& tag)
         const char* code;
         const char* name;
     };
-    static constexpr Entry kNames[] = {{"en", "English"}, {"de", "German"}, {"fr", "French"},
-        {"es", "Spanish"}, {"pt", "Portuguese"}, {"ko", "Korean"}, {"ja", "Japanese"},
-        {"tr", "Turkish"}, {"cs", "Czech"}, {"pl", "Polish"}, {"it", "Italian"},
-        {"id", "Indonesian"}, {"vi", "Vietnamese"}, {"ru", "Russian"}};
+    static constexpr Entry kNames[] = {
+        {"en", "English"},    {"de", "German"}, {"fr", "French"},   {"es", "Spanish"},
+        {"pt", "Portuguese"}, {"ko", "Korean"}, {"ja", "Japanese"}, {"tr", "Turkish"},
+        {"cs", "Czech"},      {"pl", "Polish"}, {"it", "Italian"},  {"id", "Indonesian"},
+        {"vi", "Vietnamese"}, {"ru", "Russian"}};
     if (tag.language == "zh") {
         // The platform tells the two scripts apart and keeps "Chinese" for the bare language.
         const std::string& s = tag.script;
@@ -204,8 +205,8 @@ std::string NumberFormat::TwoDigits(int value)
 {
     // The "00" pattern: plain digits and sign, the same in every culture.
     const bool negative = value < 0;
-    const unsigned magnitude = negative ? 0u - static_cast<unsigned>(value)
-                                        : static_cast<unsigned>(value);
+    const unsigned magnitude =
+        negative ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
     std::string digits = std::to_string(magnitude);
     if (digits.size() < 2)
         digits.insert(0, 2 - digits.size(), '0');
@@ -221,8 +222,8 @@ DeviceLocale DeviceLocaleFromTag(std::string_view tag)
     if (region.empty()) {
         // A bare language takes its most likely country: "de" -> "de_DE".
         UErrorCode status = U_ZERO_ERROR;
-        icu::Locale likely((parsed.language + (parsed.script.empty() ? "" : "_" + parsed.script))
-                               .c_str());
+        icu::Locale likely(
+            (parsed.language + (parsed.script.empty() ? "" : "_" + parsed.script)).c_str());
         likely.addLikelySubtags(status);
         if (U_SUCCESS(status))
             region = likely.getCountry();

@@ -13,8 +13,8 @@ public:
     static void SetCulture(std::string_view locale);
     static const std::string& Culture();
 
-    static std::string N0(double value);    // "{0:n0}": grouped, no decimals, half away from zero
-    static std::string N1(double value);    // "{0:n1}": grouped, one decimal
+    static std::string N0(double value);     // "{0:n0}": grouped, no decimals, half away from zero
+    static std::string N1(double value);     // "{0:n1}": grouped, one decimal
     static std::string TwoDigits(int value); // "00": at least two digits, no grouping
 };
 

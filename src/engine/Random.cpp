@@ -12,7 +12,7 @@ namespace {
 std::uint64_t Below(std::mt19937_64& gen, std::uint64_t span)
 {
     const std::uint64_t limit = std::numeric_limits<std::uint64_t>::max() -
-        std::numeric_limits<std::uint64_t>::max() % span;
+                                std::numeric_limits<std::uint64_t>::max() % span;
     std::uint64_t r = gen();
     while (r >= limit)
         r = gen();
@@ -40,7 +40,7 @@ int Random::Range(int low, int high)
         return low;
     const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(high) - low);
     return static_cast<int>(static_cast<std::int64_t>(low) +
-        static_cast<std::int64_t>(Below(Generator(), span)));
+                            static_cast<std::int64_t>(Below(Generator(), span)));
 }
 
 float Random::Range(float low, float high)

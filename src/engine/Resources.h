@@ -21,8 +21,7 @@ void LogResourceMissing(std::string_view path);
 void LogResourceFailed(std::string_view path, std::string_view reason);
 } // namespace detail
 
-template <class Base, class... Args>
-class ResourceRegistry {
+template <class Base, class... Args> class ResourceRegistry {
 public:
     using Factory = std::function<std::unique_ptr<Base>(Args...)>;
 

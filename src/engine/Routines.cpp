@@ -160,8 +160,10 @@ bool RoutineScheduler::IsDue(Entry& entry)
 {
     auto& w = entry.wait;
     switch (w.kind) {
-    case detail::Wait::Kind::None: return true;
-    case detail::Wait::Kind::Frames: return --w.frames <= 0;
+    case detail::Wait::Kind::None:
+        return true;
+    case detail::Wait::Kind::Frames:
+        return --w.frames <= 0;
     case detail::Wait::Kind::Seconds:
         w.remaining -= w.scaled ? Time::DeltaTime() : Time::UnscaledDeltaTime();
         return w.remaining <= kTimeEpsilon;
@@ -175,7 +177,8 @@ bool RoutineScheduler::IsDue(Entry& entry)
             return true;
         }
     }
-    case detail::Wait::Kind::Routine: return !IsRunning(w.routine);
+    case detail::Wait::Kind::Routine:
+        return !IsRunning(w.routine);
     }
     return true;
 }
@@ -243,7 +246,7 @@ void RoutineScheduler::Compact()
     m_Pending.erase(std::remove_if(m_Pending.begin(), m_Pending.end(), ended), m_Pending.end());
     auto cancelled = [](const std::unique_ptr<Invocation>& c) { return c->cancelled; };
     m_Invocations.erase(std::remove_if(m_Invocations.begin(), m_Invocations.end(), cancelled),
-        m_Invocations.end());
+                        m_Invocations.end());
     m_PendingInvocations.erase(
         std::remove_if(m_PendingInvocations.begin(), m_PendingInvocations.end(), cancelled),
         m_PendingInvocations.end());
@@ -312,20 +315,20 @@ std::size_t RoutineScheduler::RunningCount() const
 {
     std::size_t count = 0;
     for (const auto* list : {&m_Routines, &m_Pending}) {
-        count += static_cast<std::size_t>(std::count_if(
-            list->begin(), list->end(), [](const auto& e) { return !e->ended; }));
+        count += static_cast<std::size_t>(
+            std::count_if(list->begin(), list->end(), [](const auto& e) { return !e->ended; }));
     }
     return count;
 }
 
-void RoutineScheduler::Invoke(
-    const void* owner, std::string name, float delaySeconds, std::function<void()> fn)
+void RoutineScheduler::Invoke(const void* owner, std::string name, float delaySeconds,
+                              std::function<void()> fn)
 {
     InvokeRepeating(owner, std::move(name), delaySeconds, -1.0f, std::move(fn));
 }
 
 void RoutineScheduler::InvokeRepeating(const void* owner, std::string name, float delaySeconds,
-    float intervalSeconds, std::function<void()> fn)
+                                       float intervalSeconds, std::function<void()> fn)
 {
     if (m_Destroying)
         return;

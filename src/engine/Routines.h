@@ -120,7 +120,10 @@ struct [[nodiscard]] WaitFrames {
     void await_resume() const noexcept {}
 };
 
-inline WaitFrames NextFrame() { return WaitFrames{1}; }
+inline WaitFrames NextFrame()
+{
+    return WaitFrames{1};
+}
 
 // Resumes at the first Update after which this much scaled time has passed; 0 or less (or NaN)
 // does not wait.
@@ -182,7 +185,7 @@ public:
 
     // The owner (any object address, or none) only serves StopAll(owner).
     RoutineHandle Start(Routine routine, const void* owner = nullptr);
-    void Stop(RoutineHandle handle);        // unknown or finished handles are ignored
+    void Stop(RoutineHandle handle); // unknown or finished handles are ignored
     void StopAll(const void* owner);
     void StopAll();
     bool IsRunning(RoutineHandle handle) const;
@@ -193,7 +196,7 @@ public:
     void Invoke(const void* owner, std::string name, float delaySeconds, std::function<void()> fn);
     // As Invoke, then again every intervalSeconds (each frame when 0 or less) until cancelled.
     void InvokeRepeating(const void* owner, std::string name, float delaySeconds,
-        float intervalSeconds, std::function<void()> fn);
+                         float intervalSeconds, std::function<void()> fn);
     void CancelInvoke(const void* owner, std::string_view name);
     void CancelInvoke(const void* owner); // every call of the owner
     bool IsInvoking(const void* owner, std::string_view name) const;

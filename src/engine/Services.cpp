@@ -25,8 +25,7 @@ ServiceSet& Set()
 }
 
 // Fills an empty slot with its default on first use.
-template <class Default, class Base>
-Base& Get(std::unique_ptr<Base>& slot)
+template <class Default, class Base> Base& Get(std::unique_ptr<Base>& slot)
 {
     if (!slot)
         slot = std::make_unique<Default>();
@@ -55,22 +54,43 @@ void NullSpeech::Say(std::string_view text, bool interrupt)
     log::Debug("Speech", "[Speech] {}{}", interrupt ? "(interrupt) " : "", text);
 }
 
-Clipboard& Services::GetClipboard() { return Get<MemoryClipboard>(Set().clipboard); }
-UrlOpener& Services::GetUrlOpener() { return Get<NullUrlOpener>(Set().urlOpener); }
+Clipboard& Services::GetClipboard()
+{
+    return Get<MemoryClipboard>(Set().clipboard);
+}
+UrlOpener& Services::GetUrlOpener()
+{
+    return Get<NullUrlOpener>(Set().urlOpener);
+}
 DeviceLanguage& Services::GetDeviceLanguage()
 {
     return Get<EnvironmentDeviceLanguage>(Set().deviceLanguage);
 }
-Notifications& Services::GetNotifications() { return Get<NullNotifications>(Set().notifications); }
-Analytics& Services::GetAnalytics() { return Get<NullAnalytics>(Set().analytics); }
+Notifications& Services::GetNotifications()
+{
+    return Get<NullNotifications>(Set().notifications);
+}
+Analytics& Services::GetAnalytics()
+{
+    return Get<NullAnalytics>(Set().analytics);
+}
 RewardedVideo& Services::GetRewardedVideo(int provider)
 {
     return Get<NullRewardedVideo>(Set().videos[ProviderIndex(provider)]);
 }
-Speech& Services::GetSpeech() { return Get<NullSpeech>(Set().speech); }
+Speech& Services::GetSpeech()
+{
+    return Get<NullSpeech>(Set().speech);
+}
 
-void Services::SetClipboard(std::unique_ptr<Clipboard> service) { Set().clipboard = std::move(service); }
-void Services::SetUrlOpener(std::unique_ptr<UrlOpener> service) { Set().urlOpener = std::move(service); }
+void Services::SetClipboard(std::unique_ptr<Clipboard> service)
+{
+    Set().clipboard = std::move(service);
+}
+void Services::SetUrlOpener(std::unique_ptr<UrlOpener> service)
+{
+    Set().urlOpener = std::move(service);
+}
 void Services::SetDeviceLanguage(std::unique_ptr<DeviceLanguage> service)
 {
     Set().deviceLanguage = std::move(service);
@@ -79,12 +99,18 @@ void Services::SetNotifications(std::unique_ptr<Notifications> service)
 {
     Set().notifications = std::move(service);
 }
-void Services::SetAnalytics(std::unique_ptr<Analytics> service) { Set().analytics = std::move(service); }
+void Services::SetAnalytics(std::unique_ptr<Analytics> service)
+{
+    Set().analytics = std::move(service);
+}
 void Services::SetRewardedVideo(int provider, std::unique_ptr<RewardedVideo> service)
 {
     Set().videos[ProviderIndex(provider)] = std::move(service);
 }
-void Services::SetSpeech(std::unique_ptr<Speech> service) { Set().speech = std::move(service); }
+void Services::SetSpeech(std::unique_ptr<Speech> service)
+{
+    Set().speech = std::move(service);
+}
 
 void Services::Reset()
 {

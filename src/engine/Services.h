@@ -69,7 +69,8 @@ public:
     virtual ~Notifications() = default;
     virtual void Initialize(const NotificationChannel& channel) = 0;
     virtual void RequestPermission() = 0;
-    virtual void Schedule(std::string_view title, std::string_view text, std::int64_t delaySeconds) = 0;
+    virtual void Schedule(std::string_view title, std::string_view text,
+                          std::int64_t delaySeconds) = 0;
     virtual void CancelAllScheduled() = 0;
     virtual void CancelAllDelivered() = 0;
 };
@@ -143,7 +144,8 @@ public:
 
 class NullSpeech final : public Speech {
 public:
-    void Say(std::string_view text, bool interrupt) override; // a log line while "Speech" debug is on
+    void Say(std::string_view text,
+             bool interrupt) override; // a log line while "Speech" debug is on
     void Stop() override {}
     bool IsSpeaking() const override { return false; }
 };

@@ -22,12 +22,30 @@ FrameTime& State()
 
 } // namespace
 
-float Time::DeltaTime() { return State().delta; }
-float Time::UnscaledDeltaTime() { return State().unscaledDelta; }
-double Time::TimeSinceStart() { return State().sinceStart; }
-double Time::UnscaledTimeSinceStart() { return State().unscaledSinceStart; }
-std::int64_t Time::FrameCount() { return State().frameCount; }
-float Time::TimeScale() { return State().scale; }
+float Time::DeltaTime()
+{
+    return State().delta;
+}
+float Time::UnscaledDeltaTime()
+{
+    return State().unscaledDelta;
+}
+double Time::TimeSinceStart()
+{
+    return State().sinceStart;
+}
+double Time::UnscaledTimeSinceStart()
+{
+    return State().unscaledSinceStart;
+}
+std::int64_t Time::FrameCount()
+{
+    return State().frameCount;
+}
+float Time::TimeScale()
+{
+    return State().scale;
+}
 
 void Time::SetTimeScale(float scale)
 {

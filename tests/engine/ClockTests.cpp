@@ -57,39 +57,50 @@ TEST_P(Rfc1123Format, FormatsAndParsesBack)
     EXPECT_EQ(engine::ParseRfc1123(c.text), c.time);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Rfc1123Format,
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Rfc1123Format,
     testing::Values(RfcCase{At(2023, 1, 3, 14, 5, 9), "Tue, 03 Jan 2023 14:05:09 GMT"},
-        RfcCase{At(1970, 1, 1), "Thu, 01 Jan 1970 00:00:00 GMT"},
-        RfcCase{At(2024, 2, 29, 23, 59, 59), "Thu, 29 Feb 2024 23:59:59 GMT"},
-        RfcCase{At(2000, 2, 29, 12, 0, 0), "Tue, 29 Feb 2000 12:00:00 GMT"},
-        RfcCase{At(2100, 3, 1), "Mon, 01 Mar 2100 00:00:00 GMT"},
-        RfcCase{At(1, 1, 1), "Mon, 01 Jan 0001 00:00:00 GMT"},
-        RfcCase{At(9999, 12, 31, 23, 59, 59), "Fri, 31 Dec 9999 23:59:59 GMT"},
-        RfcCase{At(2023, 12, 31, 8, 30, 0), "Sun, 31 Dec 2023 08:30:00 GMT"}));
+                    RfcCase{At(1970, 1, 1), "Thu, 01 Jan 1970 00:00:00 GMT"},
+                    RfcCase{At(2024, 2, 29, 23, 59, 59), "Thu, 29 Feb 2024 23:59:59 GMT"},
+                    RfcCase{At(2000, 2, 29, 12, 0, 0), "Tue, 29 Feb 2000 12:00:00 GMT"},
+                    RfcCase{At(2100, 3, 1), "Mon, 01 Mar 2100 00:00:00 GMT"},
+                    RfcCase{At(1, 1, 1), "Mon, 01 Jan 0001 00:00:00 GMT"},
+                    RfcCase{At(9999, 12, 31, 23, 59, 59), "Fri, 31 Dec 9999 23:59:59 GMT"},
+                    RfcCase{At(2023, 12, 31, 8, 30, 0), "Sun, 31 Dec 2023 08:30:00 GMT"}));
 
 TEST(Rfc1123Parse, AcceptsHarmlessVariations)
 {
     const auto expected = At(2023, 1, 3, 14, 5, 9);
     for (const char* text : {"  Tue, 03 Jan 2023 14:05:09 GMT \t", "tue, 03 jan 2023 14:05:09 gmt",
-             "TUE, 03 JAN 2023 14:05:09 GMT", "Tue, 3 Jan 2023 14:05:09 GMT",
-             "03 Jan 2023 14:05:09 GMT", "Tue,  03  Jan 2023 14:05:09 UTC",
-             "Tue,03 Jan 2023 14:05:09 GMT"}) {
+                             "TUE, 03 JAN 2023 14:05:09 GMT", "Tue, 3 Jan 2023 14:05:09 GMT",
+                             "03 Jan 2023 14:05:09 GMT", "Tue,  03  Jan 2023 14:05:09 UTC",
+                             "Tue,03 Jan 2023 14:05:09 GMT"}) {
         EXPECT_EQ(engine::ParseRfc1123(text), expected) << text;
     }
 }
 
 TEST(Rfc1123Parse, RefusesBadTexts)
 {
-    for (const char* text : {"", "   ", "garbage", "Tue, 03 Jan 2023", "Tue, 03 Jan 2023 14:05 GMT",
-             "Wed, 03 Jan 2023 14:05:09 GMT",  // day name does not fit the date
-             "Tue, 29 Feb 2023 14:05:09 GMT",  // not a leap year
-             "Thu, 29 Feb 1900 00:00:00 GMT",  // century, not a leap year
-             "Tue, 32 Jan 2023 14:05:09 GMT", "Tue, 03 Foo 2023 14:05:09 GMT",
-             "Tue, 03 Jan 2023 24:00:00 GMT", "Tue, 03 Jan 2023 14:60:09 GMT",
-             "Tue, 03 Jan 2023 14:05:60 GMT", "Tue, 03 Jan 2023 14:05:09 CET",
-             "Tue, 03 Jan 2023 14:05:09 GMT x", "Tue, 03 Jan 0000 00:00:00 GMT",
-             "Tue, 03 Jan 23 14:05:09 GMT", "Tue, 003 Jan 2023 14:05:09 GMT",
-             "Tues, 03 Jan 2023 14:05:09 GMT", "2023-01-03T14:05:09Z"}) {
+    for (const char* text : {"",
+                             "   ",
+                             "garbage",
+                             "Tue, 03 Jan 2023",
+                             "Tue, 03 Jan 2023 14:05 GMT",
+                             "Wed, 03 Jan 2023 14:05:09 GMT", // day name does not fit the date
+                             "Tue, 29 Feb 2023 14:05:09 GMT", // not a leap year
+                             "Thu, 29 Feb 1900 00:00:00 GMT", // century, not a leap year
+                             "Tue, 32 Jan 2023 14:05:09 GMT",
+                             "Tue, 03 Foo 2023 14:05:09 GMT",
+                             "Tue, 03 Jan 2023 24:00:00 GMT",
+                             "Tue, 03 Jan 2023 14:60:09 GMT",
+                             "Tue, 03 Jan 2023 14:05:60 GMT",
+                             "Tue, 03 Jan 2023 14:05:09 CET",
+                             "Tue, 03 Jan 2023 14:05:09 GMT x",
+                             "Tue, 03 Jan 0000 00:00:00 GMT",
+                             "Tue, 03 Jan 23 14:05:09 GMT",
+                             "Tue, 003 Jan 2023 14:05:09 GMT",
+                             "Tues, 03 Jan 2023 14:05:09 GMT",
+                             "2023-01-03T14:05:09Z"}) {
         EXPECT_EQ(engine::ParseRfc1123(text), std::nullopt) << text;
     }
 }
@@ -123,12 +134,14 @@ TEST_P(Ticks, ConvertBothWays)
     EXPECT_EQ(engine::FromDateValue(c.ticks), c.time);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Ticks,
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Ticks,
     testing::Values(TickCase{At(1, 1, 1), 0, 4611686018427387904},
-        TickCase{At(1970, 1, 1), 621355968000000000, 5233041986427387904},
-        TickCase{At(2023, 1, 3, 14, 5, 9), 638083515090000000, 5249769533517387904},
-        TickCase{At(2024, 2, 29), 638447616000000000, 5250133634427387904},
-        TickCase{At(9999, 12, 31, 23, 59, 59), 3155378975990000000, 7767064994417387904}));
+                    TickCase{At(1970, 1, 1), 621355968000000000, 5233041986427387904},
+                    TickCase{At(2023, 1, 3, 14, 5, 9), 638083515090000000, 5249769533517387904},
+                    TickCase{At(2024, 2, 29), 638447616000000000, 5250133634427387904},
+                    TickCase{At(9999, 12, 31, 23, 59, 59), 3155378975990000000,
+                             7767064994417387904}));
 
 TEST(Ticks, SubSecondTicksFallToTheirSecond)
 {

@@ -1,7 +1,6 @@
 #include "engine/Json.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace {
@@ -13,13 +12,14 @@ TEST(Json, ParsesAndKeepsMemberOrder)
     auto result = engine::json::Parse(R"({"z":1,"a":[true,null,"x"],"m":{"k":2.5}})");
     ASSERT_TRUE(result) << result.error;
     EXPECT_EQ(result.value->begin().key(), "z");
-    EXPECT_EQ(engine::json::DumpLine(*result.value), R"({"z":1,"a":[true,null,"x"],"m":{"k":2.5}})");
+    EXPECT_EQ(engine::json::DumpLine(*result.value),
+              R"({"z":1,"a":[true,null,"x"],"m":{"k":2.5}})");
 }
 
 TEST(Json, RefusesBadTextsWithAReason)
 {
     for (const char* text : {"", "   ", "{", "{\"a\":}", "[1,2,]", "{'a':1}", "{\"a\":1} x",
-             "// c\n{}", "nul", "\"unterminated", "{\"a\":1,\"a\"}", "01"}) {
+                             "// c\n{}", "nul", "\"unterminated", "{\"a\":1,\"a\"}", "01"}) {
         auto result = engine::json::Parse(text);
         EXPECT_FALSE(result) << text;
         EXPECT_FALSE(result.error.empty()) << text;
@@ -52,8 +52,10 @@ TEST(Json, LengthLimit)
 
 TEST(Json, DumpLineEscapesLineBreaksAndReplacesBadUtf8)
 {
-    Json value = {{"text", "two\nlines\ttab"}, {"bad", std::string("a\xff" "b")},
-        {"umlaut", "fünf"}};
+    Json value = {{"text", "two\nlines\ttab"},
+                  {"bad", std::string("a\xff"
+                                      "b")},
+                  {"umlaut", "fünf"}};
     const std::string line = engine::json::DumpLine(value);
     EXPECT_EQ(line.find('\n'), std::string::npos);
     EXPECT_EQ(line.find('\t'), std::string::npos);
@@ -61,7 +63,8 @@ TEST(Json, DumpLineEscapesLineBreaksAndReplacesBadUtf8)
     auto back = engine::json::TryParse(line);
     ASSERT_TRUE(back);
     EXPECT_EQ((*back)["text"], "two\nlines\ttab");
-    EXPECT_EQ((*back)["bad"], "a\xef\xbf\xbd" "b");
+    EXPECT_EQ((*back)["bad"], "a\xef\xbf\xbd"
+                              "b");
 }
 
 TEST(Json, ReadFieldOverwritesOnlyWhatFits)

@@ -1,10 +1,9 @@
 #include "engine/Log.h"
 #include "engine/testing/LogCapture.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <regex>
 #include <sstream>
 
@@ -15,7 +14,7 @@ using engine::log::Level;
 std::filesystem::path TempFile(const char* name)
 {
     auto path = std::filesystem::temp_directory_path() /
-        (std::string("hm_log_") + name + "_" + std::to_string(::getpid()) + ".log");
+                (std::string("hm_log_") + name + "_" + std::to_string(::getpid()) + ".log");
     std::filesystem::remove(path);
     return path;
 }

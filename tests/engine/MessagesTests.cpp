@@ -1,7 +1,6 @@
 #include "engine/Messages.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>

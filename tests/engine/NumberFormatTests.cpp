@@ -1,9 +1,8 @@
 #include "engine/NumberFormat.h"
 #include "engine/testing/LogCapture.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <optional>
 #include <string>
 
@@ -31,10 +30,11 @@ TEST_P(NumberTexts, FormatInTheCulture)
     EXPECT_EQ(NumberFormat::N1(c.value), c.n1) << c.culture << " " << c.value;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, NumberTexts,
-    testing::Values(FormatCase{"en_US", 1234.5, "1,235", "1,234.5"},
-        FormatCase{"en_US", 0, "0", "0.0"}, FormatCase{"en_US", 999, "999", "999.0"},
-        FormatCase{"en_US", 99999, "99,999", "99,999.0"},
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NumberTexts,
+    testing::Values(
+        FormatCase{"en_US", 1234.5, "1,235", "1,234.5"}, FormatCase{"en_US", 0, "0", "0.0"},
+        FormatCase{"en_US", 999, "999", "999.0"}, FormatCase{"en_US", 99999, "99,999", "99,999.0"},
         FormatCase{"en_US", 1234567890123.0, "1,234,567,890,123", "1,234,567,890,123.0"},
         // Halves round away from zero.
         FormatCase{"en_US", 0.5, "1", "0.5"}, FormatCase{"en_US", 2.5, "3", "2.5"},
@@ -52,8 +52,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, NumberTexts,
 TEST(NumberFormat, CultureNamesAreNormalizedAndUnknownOnesFallBack)
 {
     engine::testing::LogCapture capture;
-    for (auto [given, culture] : {std::pair{"de_DE.UTF-8", "de_DE"}, {"de-de", "de_DE"},
-             {"de", "de"}, {"xx_YY", "en_US"}, {"", "en_US"}, {"C", "en_US"}, {"12", "en_US"}}) {
+    for (auto [given, culture] : {std::pair{"de_DE.UTF-8", "de_DE"},
+                                  {"de-de", "de_DE"},
+                                  {"de", "de"},
+                                  {"xx_YY", "en_US"},
+                                  {"", "en_US"},
+                                  {"C", "en_US"},
+                                  {"12", "en_US"}}) {
         NumberFormat::SetCulture(given);
         EXPECT_EQ(NumberFormat::Culture(), culture) << given;
     }
@@ -65,8 +70,14 @@ TEST(NumberFormat, CultureNamesAreNormalizedAndUnknownOnesFallBack)
 TEST(NumberFormat, TwoDigitsIsPlainAndCultureFree)
 {
     NumberFormat::SetCulture("de_DE");
-    for (auto [value, text] : {std::pair{0, "00"}, {5, "05"}, {10, "10"}, {60, "60"},
-             {100, "100"}, {12345, "12345"}, {-5, "-05"}, {INT32_MIN, "-2147483648"}})
+    for (auto [value, text] : {std::pair{0, "00"},
+                               {5, "05"},
+                               {10, "10"},
+                               {60, "60"},
+                               {100, "100"},
+                               {12345, "12345"},
+                               {-5, "-05"},
+                               {INT32_MIN, "-2147483648"}})
         EXPECT_EQ(NumberFormat::TwoDigits(value), text);
     NumberFormat::SetCulture("en_US");
 }
@@ -87,25 +98,28 @@ TEST_P(DeviceTags, MapToLanguageNameAndLocale)
     EXPECT_EQ(device.locale, c.locale) << c.tag;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DeviceTags,
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DeviceTags,
     testing::Values(TagCase{"de_DE.UTF-8", "German", "de_DE"}, TagCase{"de-AT", "German", "de_AT"},
-        TagCase{"de", "German", "de_DE"}, TagCase{"de_DE@euro", "German", "de_DE"},
-        TagCase{"en_GB.UTF-8", "English", "en_GB"}, TagCase{"fr_CA", "French", "fr_CA"},
-        TagCase{"es_MX", "Spanish", "es_MX"}, TagCase{"pt_BR", "Portuguese", "pt_BR"},
-        TagCase{"pt", "Portuguese", "pt_BR"}, TagCase{"ko_KR", "Korean", "ko_KR"},
-        TagCase{"ja_JP", "Japanese", "ja_JP"}, TagCase{"tr_TR", "Turkish", "tr_TR"},
-        TagCase{"cs_CZ", "Czech", "cs_CZ"}, TagCase{"pl_PL", "Polish", "pl_PL"},
-        TagCase{"it_IT", "Italian", "it_IT"}, TagCase{"id_ID", "Indonesian", "id_ID"},
-        TagCase{"in_ID", "Indonesian", "id_ID"}, TagCase{"vi_VN", "Vietnamese", "vi_VN"},
-        TagCase{"ru_RU.KOI8-R", "Russian", "ru_RU"}, TagCase{"zh", "Chinese", "zh_CN"},
-        TagCase{"zh_CN.UTF-8", "ChineseSimplified", "zh_CN"},
-        TagCase{"zh_TW", "ChineseTraditional", "zh_TW"},
-        TagCase{"zh_Hant_HK", "ChineseTraditional", "zh_Hant_HK"},
-        TagCase{"zh-Hans", "ChineseSimplified", "zh_Hans_CN"},
-        TagCase{"nl_NL.UTF-8", "English", "nl_NL"}, TagCase{"sr_RS@latin", "English", "sr_RS"},
-        TagCase{"C", "English", "en_US"}, TagCase{"POSIX", "English", "en_US"},
-        TagCase{"C.UTF-8", "English", "en_US"}, TagCase{"", "English", "en_US"},
-        TagCase{"xx_YY", "English", "en_US"}, TagCase{"12_34", "English", "en_US"}));
+                    TagCase{"de", "German", "de_DE"}, TagCase{"de_DE@euro", "German", "de_DE"},
+                    TagCase{"en_GB.UTF-8", "English", "en_GB"}, TagCase{"fr_CA", "French", "fr_CA"},
+                    TagCase{"es_MX", "Spanish", "es_MX"}, TagCase{"pt_BR", "Portuguese", "pt_BR"},
+                    TagCase{"pt", "Portuguese", "pt_BR"}, TagCase{"ko_KR", "Korean", "ko_KR"},
+                    TagCase{"ja_JP", "Japanese", "ja_JP"}, TagCase{"tr_TR", "Turkish", "tr_TR"},
+                    TagCase{"cs_CZ", "Czech", "cs_CZ"}, TagCase{"pl_PL", "Polish", "pl_PL"},
+                    TagCase{"it_IT", "Italian", "it_IT"}, TagCase{"id_ID", "Indonesian", "id_ID"},
+                    TagCase{"in_ID", "Indonesian", "id_ID"},
+                    TagCase{"vi_VN", "Vietnamese", "vi_VN"},
+                    TagCase{"ru_RU.KOI8-R", "Russian", "ru_RU"}, TagCase{"zh", "Chinese", "zh_CN"},
+                    TagCase{"zh_CN.UTF-8", "ChineseSimplified", "zh_CN"},
+                    TagCase{"zh_TW", "ChineseTraditional", "zh_TW"},
+                    TagCase{"zh_Hant_HK", "ChineseTraditional", "zh_Hant_HK"},
+                    TagCase{"zh-Hans", "ChineseSimplified", "zh_Hans_CN"},
+                    TagCase{"nl_NL.UTF-8", "English", "nl_NL"},
+                    TagCase{"sr_RS@latin", "English", "sr_RS"}, TagCase{"C", "English", "en_US"},
+                    TagCase{"POSIX", "English", "en_US"}, TagCase{"C.UTF-8", "English", "en_US"},
+                    TagCase{"", "English", "en_US"}, TagCase{"xx_YY", "English", "en_US"},
+                    TagCase{"12_34", "English", "en_US"}));
 
 // Sets or clears an environment variable for the lifetime of the object.
 class ScopedEnv {

@@ -1,8 +1,7 @@
 #include "engine/Random.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace {
@@ -45,10 +44,12 @@ TEST_P(RandomIntBounds, StaysInHalfOpenRange)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RandomIntBounds,
-    testing::Values(IntCase{0, 100, 0, 99}, IntCase{0, 1, 0, 0}, IntCase{5, 5, 5, 5},
-        IntCase{-3, 3, -3, 2}, IntCase{5, 2, 2, 4}, // reversed: swapped, still half-open
-        IntCase{INT32_MIN, INT32_MAX, INT32_MIN, INT32_MAX - 1},
-        IntCase{INT32_MAX - 1, INT32_MAX, INT32_MAX - 1, INT32_MAX - 1}));
+                         testing::Values(IntCase{0, 100, 0, 99}, IntCase{0, 1, 0, 0},
+                                         IntCase{5, 5, 5, 5}, IntCase{-3, 3, -3, 2},
+                                         IntCase{5, 2, 2, 4}, // reversed: swapped, still half-open
+                                         IntCase{INT32_MIN, INT32_MAX, INT32_MIN, INT32_MAX - 1},
+                                         IntCase{INT32_MAX - 1, INT32_MAX, INT32_MAX - 1,
+                                                 INT32_MAX - 1}));
 
 TEST(Random, IntegersAreUniform)
 {

@@ -2,7 +2,6 @@
 #include "engine/testing/LogCapture.h"
 
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 
 namespace {
@@ -24,8 +23,9 @@ TEST(Resources, CreatesFromRegisteredPathsAndLogsMissingOnes)
 {
     engine::testing::LogCapture capture;
     Registry registry;
-    EXPECT_TRUE(registry.Register("Game/Database",
-        [](const std::string& suffix) { return std::make_unique<Named>("db" + suffix); }));
+    EXPECT_TRUE(registry.Register("Game/Database", [](const std::string& suffix) {
+        return std::make_unique<Named>("db" + suffix);
+    }));
     EXPECT_TRUE(registry.Register("Game/Empty", [](const std::string&) { return nullptr; }));
     EXPECT_TRUE(registry.Register("Game/Throws", [](const std::string&) -> std::unique_ptr<Thing> {
         throw std::runtime_error("broken asset");
@@ -39,15 +39,16 @@ TEST(Resources, CreatesFromRegisteredPathsAndLogsMissingOnes)
         const char* path;
         const char* logged;
     };
-    for (auto c : {Case{"UIElements/Screens/Screen_Market", "nothing is registered"},
-             Case{"game/database", "nothing is registered"}, Case{"", "nothing is registered"},
-             Case{"Game/Empty", "made nothing"}, Case{"Game/Throws", "broken asset"}}) {
+    for (auto c :
+         {Case{"UIElements/Screens/Screen_Market", "nothing is registered"},
+          Case{"game/database", "nothing is registered"}, Case{"", "nothing is registered"},
+          Case{"Game/Empty", "made nothing"}, Case{"Game/Throws", "broken asset"}}) {
         capture.Clear();
         EXPECT_EQ(registry.Create(c.path, ""), nullptr) << c.path;
         ASSERT_EQ(capture.Lines().size(), 1u) << c.path;
         EXPECT_EQ(capture.Lines()[0].level, engine::log::Level::Error);
         EXPECT_NE(capture.Lines()[0].text.find(std::string("\"") + c.path + "\""),
-            std::string::npos);
+                  std::string::npos);
         EXPECT_NE(capture.Lines()[0].text.find(c.logged), std::string::npos) << c.path;
     }
 }

@@ -4,7 +4,6 @@
 #include "engine/testing/LogCapture.h"
 
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -50,9 +49,15 @@ Routine _RecordResumes(std::vector<std::int64_t>* log, WaitKind kind, float amou
     for (int i = 0; i < times; ++i) {
         log->push_back(Time::FrameCount());
         switch (kind) {
-        case WaitKind::Frames: co_await engine::WaitFrames{static_cast<int>(amount)}; break;
-        case WaitKind::Seconds: co_await engine::WaitSeconds{amount}; break;
-        case WaitKind::Realtime: co_await engine::WaitSecondsRealtime{amount}; break;
+        case WaitKind::Frames:
+            co_await engine::WaitFrames{static_cast<int>(amount)};
+            break;
+        case WaitKind::Seconds:
+            co_await engine::WaitSeconds{amount};
+            break;
+        case WaitKind::Realtime:
+            co_await engine::WaitSecondsRealtime{amount};
+            break;
         }
     }
     log->push_back(Time::FrameCount());
@@ -81,8 +86,10 @@ TEST_P(RoutineWaits, ResumeOnTheExpectedFrame)
     EXPECT_EQ(scheduler.IsRunning(handle), c.resumes.size() < 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RoutineWaits,
-    testing::Values(WaitCase{"NextFrame", WaitKind::Frames, 1, 1, 1 / 60.f, {0, 1, 2}},
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RoutineWaits,
+    testing::Values(
+        WaitCase{"NextFrame", WaitKind::Frames, 1, 1, 1 / 60.f, {0, 1, 2}},
         WaitCase{"ThreeFrames", WaitKind::Frames, 3, 1, 1 / 60.f, {0, 3, 6}},
         WaitCase{"ZeroFramesDoesNotWait", WaitKind::Frames, 0, 1, 1 / 60.f, {0, 0, 0}},
         WaitCase{"OneSecond", WaitKind::Seconds, 1, 1, 1 / 60.f, {0, 60, 120}},
@@ -181,9 +188,8 @@ TEST_F(RoutinesTest, RoutineStartedFromARoutineBeginsAtTheNextUpdate)
 TEST_F(RoutinesTest, RoutineStartedInsideUpdateBeginsAtTheNextUpdate)
 {
     RoutineHandle started;
-    scheduler.Invoke(nullptr, "start", 0.0f, [&] {
-        started = scheduler.Start(_Forever(&alive, &steps));
-    });
+    scheduler.Invoke(nullptr, "start", 0.0f,
+                     [&] { started = scheduler.Start(_Forever(&alive, &steps)); });
     driver.Step(1);
     EXPECT_TRUE(scheduler.IsRunning(started));
     EXPECT_EQ(steps, 0);
@@ -250,7 +256,7 @@ TEST_F(RoutinesTest, AwaitedChildRunsToItsEndFirst)
     EXPECT_EQ(alive, 2);
     driver.Step(2);
     EXPECT_EQ(log, (std::vector<std::string>{"parent start", "child start", "child end",
-                       "parent after child"}));
+                                             "parent after child"}));
     EXPECT_EQ(alive, 1);
     driver.Step(1);
     EXPECT_EQ(log.back(), "parent end");

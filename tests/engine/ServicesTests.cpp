@@ -62,7 +62,7 @@ TEST_F(ServicesTest, InstalledFakesRecordAndResetRestoresDefaults)
     EXPECT_EQ(dynamic_cast<engine::testing::RecordingSpeech*>(&Services::GetSpeech()), nullptr);
     Services::Reset();
     EXPECT_EQ(dynamic_cast<engine::testing::RecordingAnalytics*>(&Services::GetAnalytics()),
-        nullptr);
+              nullptr);
 }
 
 TEST_F(ServicesTest, ScriptedVideoCanCompleteLater)

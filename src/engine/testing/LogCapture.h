@@ -38,8 +38,9 @@ public:
     }
     bool Contains(std::string_view fragment) const
     {
-        return std::any_of(m_Lines.begin(), m_Lines.end(),
-            [&](const Line& l) { return l.text.find(fragment) != std::string::npos; });
+        return std::any_of(m_Lines.begin(), m_Lines.end(), [&](const Line& l) {
+            return l.text.find(fragment) != std::string::npos;
+        });
     }
 
 private:
