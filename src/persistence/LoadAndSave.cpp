@@ -18,6 +18,18 @@ std::string TypeName(const std::type_info& type)
     return status == 0 && name ? std::string(name.get()) : std::string(type.name());
 }
 
+std::string_view KindName(PreferenceKind kind)
+{
+    switch (kind) {
+    case PreferenceKind::Int:
+        return "int";
+    case PreferenceKind::Float:
+        return "float";
+    default:
+        return "string";
+    }
+}
+
 std::optional<std::uint8_t> HexDigit(char c)
 {
     if (c >= '0' && c <= '9')
@@ -121,6 +133,22 @@ void LoadAndSave::ResetStatics()
     m_SaveGame = "dynLibMgr.val";
     m_UsePreferenceStore = true;
     instance = nullptr;
+}
+
+void LoadAndSave::CheckDeclared(std::string_view key, PreferenceKind kind)
+{
+    if (!engine::log::IsDebug("Load&Save"))
+        return;
+    const PreferenceKey* entry = preference_keys::Find(key);
+    if (!entry) {
+        engine::log::Info("[Load&Save] Key \"{}\" is not in the key inventory", key);
+        return;
+    }
+    const PreferenceKind declared =
+        entry->kind == PreferenceKind::Json ? PreferenceKind::String : entry->kind;
+    if (declared != kind)
+        engine::log::Info("[Load&Save] Key \"{}\" is declared as {} but used as {}", key,
+            KindName(declared), KindName(kind));
 }
 
 void LoadAndSave::LogUnsupportedType(std::string_view operation, std::string_view key,

@@ -3,6 +3,7 @@
 // format and for the test whether such a save is present. All operations are static; with the
 // layer inactive (file mode) every one of them is inert.
 #include "engine/PreferenceStore.h"
+#include "persistence/PreferenceKeys.h"
 
 #include <cstdint>
 #include <span>
@@ -68,6 +69,9 @@ public:
     static void ResetStatics();
 
 private:
+    // With the "Load&Save" debug switch on, reports a key missing from the key inventory or used
+    // with another kind than declared there.
+    static void CheckDeclared(std::string_view key, PreferenceKind kind);
     static void LogUnsupportedType(std::string_view operation, std::string_view key,
         const std::type_info& type);
 };
@@ -81,10 +85,13 @@ T LoadAndSave::LoadValue(std::string_view key, T defaultVal)
         return T{};
     engine::PreferenceStore& store = engine::PreferenceStore::Instance();
     if constexpr (std::is_same_v<T, std::string>) {
+        CheckDeclared(key, PreferenceKind::String);
         return store.GetString(key, defaultVal);
     } else if constexpr (std::is_same_v<T, int>) {
+        CheckDeclared(key, PreferenceKind::Int);
         return store.GetInt(key, defaultVal);
     } else if constexpr (std::is_same_v<T, float>) {
+        CheckDeclared(key, PreferenceKind::Float);
         return store.GetFloat(key, defaultVal);
     } else {
         LogUnsupportedType("LoadValue", key, typeid(T));
@@ -99,12 +106,16 @@ void LoadAndSave::SaveValue(std::string_view key, const T& value)
         return;
     engine::PreferenceStore& store = engine::PreferenceStore::Instance();
     if constexpr (std::is_pointer_v<T> && std::is_convertible_v<T, std::string_view>) {
+        CheckDeclared(key, PreferenceKind::String);
         store.SetString(key, value ? std::string_view(value) : std::string_view());
     } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
+        CheckDeclared(key, PreferenceKind::String);
         store.SetString(key, std::string_view(value));
     } else if constexpr (std::is_same_v<T, int>) {
+        CheckDeclared(key, PreferenceKind::Int);
         store.SetInt(key, value);
     } else if constexpr (std::is_same_v<T, float>) {
+        CheckDeclared(key, PreferenceKind::Float);
         store.SetFloat(key, value);
     } else {
         LogUnsupportedType("SaveValue", key, typeid(T));

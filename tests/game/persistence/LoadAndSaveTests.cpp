@@ -93,6 +93,26 @@ TEST_F(LoadAndSaveTest, UnsupportedTypesAreLoggedAndIgnored)
     EXPECT_TRUE(log.Lines().empty());
 }
 
+TEST_F(LoadAndSaveTest, DebugSwitchReportsKeysOutsideTheInventory)
+{
+    LogCapture log;
+    LoadAndSave::SaveValue("Farm_000_ActionTimer", 3); // declared as a float
+    LoadAndSave::SaveValue("NotAGameKey", 1);
+    EXPECT_TRUE(log.Lines().empty()) << "silent without the debug switch";
+
+    engine::log::SetDebug("Load&Save", true);
+    LoadAndSave::SaveValue("Farm_000_ActionTimer", 3);
+    LoadAndSave::SaveValue("Farm_000_ActionTimer", 3.0f);
+    LoadAndSave::LoadValue("NotAGameKey", 0);
+    LoadAndSave::LoadValue<std::string>("MoneyString", "");
+    engine::log::ResetDebugSwitches();
+    EXPECT_EQ(log.Count(Level::Info,
+                  "Key \"Farm_000_ActionTimer\" is declared as float but used as int"),
+        1);
+    EXPECT_EQ(log.Count(Level::Info, "Key \"NotAGameKey\" is not in the key inventory"), 1);
+    EXPECT_EQ(log.Lines().size(), 2u);
+}
+
 TEST_F(LoadAndSaveTest, ActiveLayerDeletesAndFlushes)
 {
     LoadAndSave::SaveValue("HasActiveGame", 1);
