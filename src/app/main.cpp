@@ -6,6 +6,7 @@
 #include "platform/DeviceLanguage.h"
 #include "platform/Events.h"
 #include "platform/FrameLimiter.h"
+#include "platform/SystemServices.h"
 #include "platform/TitlePlaceholder.h"
 #include "platform/Window.h"
 
@@ -87,7 +88,9 @@ int Run(const LaunchOptions& options)
         return Fail(error, true);
     }
 
-    const engine::DeviceLocale device = platform::DeviceLocale();
+    // Declared after the window, so the SDL back ends leave before SDL does.
+    const platform::InstalledSdlServices services;
+    const engine::DeviceLocale device = engine::Services::GetDeviceLanguage().Get();
     if (engine::log::IsDebug("App")) {
         engine::log::Info("[App] Device language {} ({}), requested '{}'", device.language,
                           device.locale, options.language);

@@ -1,10 +1,12 @@
 #include "platform/SystemServices.h"
 
 #include "engine/Log.h"
+#include "platform/DeviceLanguage.h"
 
 #include <SDL.h>
 #include <algorithm>
 #include <cctype>
+#include <memory>
 
 namespace platform {
 
@@ -60,6 +62,25 @@ bool SdlUrlOpener::Open(std::string_view url)
         return false;
     }
     return true;
+}
+
+engine::DeviceLocale SdlDeviceLanguage::Get() const
+{
+    return DeviceLocale();
+}
+
+InstalledSdlServices::InstalledSdlServices()
+{
+    engine::Services::SetClipboard(std::make_unique<SdlClipboard>());
+    engine::Services::SetUrlOpener(std::make_unique<SdlUrlOpener>());
+    engine::Services::SetDeviceLanguage(std::make_unique<SdlDeviceLanguage>());
+}
+
+InstalledSdlServices::~InstalledSdlServices()
+{
+    engine::Services::SetClipboard(nullptr);
+    engine::Services::SetUrlOpener(nullptr);
+    engine::Services::SetDeviceLanguage(nullptr);
 }
 
 } // namespace platform

@@ -195,12 +195,19 @@ TEST_F(SmallWindowTest, TextTextureRendersAgainOnlyWhenTextOrSizeChanges)
     text.Draw(m_Window->Renderer(), *m_Font, 0, 0, {255, 0, 0, 255});
 }
 
-TEST_F(SmallWindowTest, ClipboardKeepsTextIncludingNonAsciiLetters)
+TEST_F(SmallWindowTest, InstalledServicesReachTheSystemClipboardUntilTheyLeave)
 {
-    SdlClipboard clipboard;
     const std::string text = "Hollowmere-1|Zwölf Äpfel";
-    ASSERT_TRUE(clipboard.SetText(text));
-    EXPECT_EQ(clipboard.GetText(), text);
+    {
+        const InstalledSdlServices services;
+        ASSERT_TRUE(engine::Services::GetClipboard().SetText(text));
+        char* raw = SDL_GetClipboardText();
+        EXPECT_EQ(std::string(raw), text);
+        SDL_free(raw);
+        EXPECT_EQ(engine::Services::GetClipboard().GetText(), text);
+        EXPECT_FALSE(engine::Services::GetUrlOpener().Open("file:///etc/passwd"));
+    }
+    EXPECT_EQ(dynamic_cast<SdlClipboard*>(&engine::Services::GetClipboard()), nullptr);
 }
 
 } // namespace
