@@ -95,9 +95,6 @@ public:
     std::int32_t GetBoostDurationInMin() const;
     // Below 50 unchanged; else down to the step of its size, plus one step unless roundDown.
     static std::int32_t RoundPrice(std::int32_t price, bool roundDown);
-    // The modifier queries the formulas use; neutral without a context.
-    float PercentageModifier(int rewardType, LocationTypes location) const;
-    std::int32_t FlatModifier(int rewardType, Products product) const;
 
     std::string m_AutomationIconName = "icon_cog";
     std::string m_StorageIconName = "storage";

@@ -1,0 +1,78 @@
+#pragma once
+// One production station in a location: makes its selected product in cycles, by hand (every
+// cycle started by a tap, taps shortening it) or automated for as long as its worker time lasts.
+#include "core/Identifiers.h"
+#include "simulation/Event.h"
+
+#include <cstdint>
+#include <string>
+
+class Location;
+
+// The persisted part of a building, as its location's save record holds it.
+struct BuildingState {
+    bool m_Manual = true;
+    float m_ActionTimer = -1.0f;
+    float m_ActionDuration = 0.0f;
+    std::int32_t m_ProductCount = 0;
+    float m_CarryOvertime = 0.0f;
+    float m_RemainingWakeTime = -1.0f;
+    DatabaseIdentifiers::Products m_Product = DatabaseIdentifiers::Products::None;
+};
+
+class Building {
+public:
+    using LocationTypes = DatabaseIdentifiers::LocationTypes;
+    using Products = DatabaseIdentifiers::Products;
+    using EProductionError = identifiers::EProductionError;
+
+    // A call makes at most this many passes over carried time.
+    static constexpr int kMaxPasses = 26;
+    // A stored carry above this is clamped when loaded.
+    static constexpr float kMaxLoadedCarry = 5.0f;
+
+    void InitBuildingh(LocationTypes department, std::int32_t index);
+    void SelectProduct(Products product);
+    Products GetProduct() const { return m_Product; }
+    bool IsManual() const { return m_Manual; }
+    bool IsActivelyProducing() const { return m_IsProducingThisFrame; }
+
+    bool OnManual_ButtonPressed();
+    bool OnPerformAction();
+    bool SpeedUpProduction();
+    bool OnWorkerWakeUp_ButtonPressed(bool allowSpeedUpProduction, bool announceRestart);
+    void MakeMachine();
+    void StopAutomation() { m_RemainingWakeTime = 0.0f; }
+
+    float GetRemainingWakeTime() const { return m_RemainingWakeTime < 0.0f ? 0.0f : m_RemainingWakeTime; }
+    std::string GetRemainingWakeTimeAsString() const;
+    std::string GetRemainingActionTimeAsString() const;
+    bool HasIngredients() const;
+    EProductionError GetProductionError() const;
+    float GetNetProductionRatio() const;
+
+    void UpdateProduction(float deltaTime, Location& department, bool updateAutomationTime,
+                          int recursionCounter);
+    void UpdateProductionState();
+
+    BuildingState Save() const;
+    void Load(const BuildingState& state);
+
+    float m_ProgressValue = 0.0f;
+    bool m_Interactable = true;
+    // (product, count, index) of every delivered cycle; the building button listens while shown.
+    Event<Products, std::int32_t, std::int32_t> m_ProductionFinished;
+    LocationTypes m_DepartmentType = LocationTypes::None;
+    Products m_Product = Products::None;
+    float m_ActionTimer = -1.0f;
+    float m_RemainingWakeTime = -1.0f;
+    float m_ActionDuration = 0.0f;
+    std::int32_t m_ProductCount = 0;
+    float m_CarryOvertime = 0.0f;
+    float m_SpeedUpDelayTimer = -1.0f;
+    float m_SpeedUpDelay = 0.05f;
+    bool m_Manual = true;
+    bool m_NeedsRecipe = false;
+    bool m_IsProducingThisFrame = false;
+    std::int32_t m_Index = -1;
+};

@@ -1,0 +1,304 @@
+// The controller: start-up, the per-frame loop and its timers, the location list and the
+// application's pause, focus and quit.
+#include "simulation/Gameplay.h"
+
+#include "core/Localization.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+#include "options/OptionsMenu.h"
+#include "simulation/GameplayBoostHooks.h"
+
+namespace {
+
+Gameplay*& Registered()
+{
+    static Gameplay* instance = nullptr;
+    return instance;
+}
+
+GameplayHooks& NeutralHooks()
+{
+    static GameplayHooks hooks;
+    return hooks;
+}
+
+} // namespace
+
+Gameplay::Gameplay(GameplayHooks* hooks, GemWallet* wallet)
+    : m_Hooks(hooks != nullptr ? hooks : &NeutralHooks()),
+      m_Wallet(wallet != nullptr ? wallet : &m_OwnWallet),
+      m_BoostHooks(std::make_unique<GameplayBoostHooks>(*this))
+{
+    Registered() = this;
+    BoostHooks::SetInstance(m_BoostHooks.get());
+    m_Money = m_StartingMoney;
+    ResetHoldings();
+}
+
+Gameplay::~Gameplay()
+{
+    if (m_IsCatchingUp) {
+        m_Hooks->StopCatchup();
+        m_IsCatchingUp = false;
+        m_Hooks->SaveLowFrequencyRecord();
+    }
+    // The locations go first: their buildings ask the catalogue while they exist.
+    m_AllLocations.clear();
+    if (BoostHooks::Instance() == m_BoostHooks.get()) {
+        BoostHooks::SetInstance(nullptr);
+    }
+    m_Database.reset();
+    if (Registered() == this) {
+        Registered() = nullptr;
+    }
+}
+
+Gameplay* Gameplay::Instance()
+{
+    return Registered();
+}
+
+void Gameplay::ResetStatics()
+{
+    m_IsWaitingForLocationPurchase = false;
+    m_AutoSave = true;
+    m_NotificationsAllowed = true;
+}
+
+void Gameplay::SetHooks(GameplayHooks* hooks)
+{
+    m_Hooks = hooks != nullptr ? hooks : &NeutralHooks();
+}
+
+bool Gameplay::OnEnable(const std::filesystem::path& catalogueFolder)
+{
+    if (m_NotificationsInitialized) {
+        m_Hooks->CancelAllNotifications();
+    }
+    m_Database.reset();
+    m_Database = std::make_unique<Database>();
+    m_Database->SetContext(this);
+    const bool loaded = m_Database->LoadFromFolder(catalogueFolder);
+    OptionsMenu::LoadOptions();
+    ResetLocations();
+    m_IsActivelyPlaying = false;
+    return loaded;
+}
+
+void Gameplay::Start()
+{
+    const bool wasSetUp = m_NotificationsInitialized;
+    m_Hooks->SetUpNotifications();
+    if (wasSetUp) {
+        m_Hooks->CancelAllNotifications();
+    }
+    m_NotificationsInitialized = true;
+    m_Hooks->SendAnalyticsState();
+}
+
+void Gameplay::ResetHoldings()
+{
+    const auto products = static_cast<std::size_t>(Database::sProductCount);
+    m_Money = m_StartingMoney;
+    m_Storage = 100;
+    m_StoragePerExtension = 100;
+    m_StorageUsed = 0;
+    m_ProductsInStorage.assign(products, 0);
+    m_ProductsSold.assign(products, 0);
+    m_OwnedRecipes.clear();
+    m_BuildingsAutomated = 0;
+    m_QuickBoostsUsed = 0;
+    m_TreasureChestOpenedCount = 0;
+    m_GameResetCounter = 0;
+}
+
+void Gameplay::ResetToNewGame()
+{
+    ResetHoldings();
+    ResetLocations();
+    m_ChestTimer = 300.0f;
+    m_HasTreasureChest = false;
+    m_BoostsAndUpgrades.CalculateAllModifiers(true);
+}
+
+void Gameplay::LoadGame()
+{
+    if (!m_Hooks->LoadGame(*this)) {
+        ResetToNewGame();
+    }
+}
+
+void Gameplay::SaveGame_Full()
+{
+    // The catch-up writes its own save when it ends.
+    if (m_IsCatchingUp) {
+        return;
+    }
+    m_Hooks->SaveGame_Full();
+}
+
+void Gameplay::SaveGameSoon()
+{
+    m_AutoSaveTimer = 2.0f * engine::Time::DeltaTime();
+}
+
+void Gameplay::ContinueGame(bool isSaving)
+{
+    m_IsInMainMenu = false;
+    if (!m_IsActivelyPlaying && !isSaving) {
+        LoadGame();
+        m_IsActivelyPlaying = true;
+        RefreshMoneyAndStorage();
+    }
+    if (!m_Hooks->HasActiveQuest() && !HasActiveGame()) {
+        m_Hooks->FillQuestsFirstTime();
+    }
+    m_Hooks->SetGemBalanceFromRecords();
+    m_Hooks->StartCatchup(!isSaving);
+    m_Hooks->SetHasActiveGame(true);
+    m_Hooks->SaveLowFrequencyRecord();
+}
+
+void Gameplay::Update()
+{
+    if (m_Paused || m_IsCatchingUp || !m_IsActivelyPlaying) {
+        return;
+    }
+    const float deltaTime = engine::Time::DeltaTime();
+    if (!m_IsInMainMenu) {
+        m_Hooks->UpdateAdTimer(deltaTime);
+    }
+    UpdateTreasureChestTimer(deltaTime);
+    m_TotalPlayTime += deltaTime;
+    m_PlayTimeSinceLastReset += deltaTime;
+    UpdateProduction(deltaTime);
+
+    m_QuestUpdateTimer -= deltaTime;
+    if (m_QuestUpdateTimer < 0.0f) {
+        m_Hooks->UpdateQuestProgress();
+        m_QuestUpdateTimer = kQuestUpdateInterval;
+    }
+    if (m_AutoSave) {
+        m_AutoSaveTimer -= deltaTime;
+        if (m_AutoSaveTimer < 0.0f) {
+            SaveGame_Full();
+            m_AutoSaveTimer = kAutoSaveInterval;
+        }
+    }
+}
+
+void Gameplay::UpdateProduction(float deltaTime)
+{
+    for (const auto& location : m_AllLocations) {
+        location->UpdateProduction(deltaTime);
+    }
+    m_BoostsAndUpgrades.UpdateQuickBoosts(deltaTime);
+}
+
+void Gameplay::UpdateTreasureChestTimer(float deltaTime)
+{
+    if (m_ChestTimer > 0.0f) {
+        m_ChestTimer -= deltaTime;
+        if (m_ChestTimer < 0.0f) {
+            if (m_HasTreasureChest) {
+                m_HasTreasureChest = false;
+                m_Hooks->RemoveTreasureChest();
+            } else {
+                m_HasTreasureChest = true;
+                m_Hooks->SpawnTreasureChest();
+                m_ChestTimer = m_ChestTimerDuration * 60.0f;
+                if (m_Hooks->IsScreenReaderActive()) {
+                    m_ChestTimer *= 2.5f;
+                }
+            }
+        }
+    }
+    if (m_ChestTimer < 0.0f) {
+        m_ChestTimer = engine::Random::Range(m_ChestTimerMin, m_ChestTimerMax) * 60.0f;
+    }
+}
+
+void Gameplay::OnApplicationPause(bool paused)
+{
+    if (!paused) {
+        m_Paused = false;
+        if (m_NotificationsInitialized) {
+            m_Hooks->CancelAllNotifications();
+        }
+        return;
+    }
+    m_Paused = true;
+    if (m_SaveOnQuit && m_IsActivelyPlaying) {
+        SaveGame_Full();
+    }
+    m_Hooks->ScheduleNotifications();
+    if (engine::Random::Range(0, 100) <= 32) {
+        m_Hooks->SendAnalyticsState();
+    }
+}
+
+void Gameplay::OnApplicationFocus(bool focus)
+{
+    if (focus) {
+        m_Paused = false;
+        if (m_IsActivelyPlaying) {
+            ContinueGame(false);
+        }
+        return;
+    }
+    m_Paused = true;
+    if (m_IsCatchingUp) {
+        m_Hooks->StopCatchup();
+        m_IsCatchingUp = false;
+        m_Hooks->SaveLowFrequencyRecord();
+    }
+    if (m_SaveOnQuit && m_IsActivelyPlaying) {
+        SaveGame_Full();
+    }
+}
+
+void Gameplay::OnApplicationQuit()
+{
+    if (m_SaveOnQuit && m_IsActivelyPlaying) {
+        SaveGame_Full();
+    }
+}
+
+void Gameplay::UpdateLocationStats()
+{
+    if (!m_NoScreenUpdate) {
+        m_Hooks->UpdateLocationStats();
+    }
+}
+
+Location& Gameplay::CreateLocation(LocationTypes location)
+{
+    auto created = std::make_unique<Location>();
+    created->m_Name = m_Database != nullptr ? m_Database->GetLocationName(location)
+                                            : Database::GetLocationNameRaw(location);
+    m_AllLocations.push_back(std::move(created));
+    Location& added = *m_AllLocations.back();
+    added.Init(location);
+    return added;
+}
+
+Location* Gameplay::GetLocation(LocationTypes location)
+{
+    for (const auto& owned : m_AllLocations) {
+        if (owned->GetLocationType() == location) {
+            return owned.get();
+        }
+    }
+    return nullptr;
+}
+
+const Location* Gameplay::GetLocation(LocationTypes location) const
+{
+    return const_cast<Gameplay*>(this)->GetLocation(location);
+}
+
+void Gameplay::ResetLocations()
+{
+    m_AllLocations.clear();
+}

@@ -1,0 +1,210 @@
+#pragma once
+// The game controller: the player's economy (money, storage, sales, purchases), the owned
+// locations, the per-frame loop with its timers, and the application's pause, focus and quit.
+#include "boosts/BoostBase.h"
+#include "boosts/BoostManagement.h"
+#include "core/Database.h"
+#include "simulation/GameplayFormatters.h"
+#include "simulation/GameplayHooks.h"
+#include "simulation/GemWallet.h"
+#include "simulation/Location.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class GameplayBoostHooks;
+
+struct Color {
+    float r = 0.0f, g = 0.0f, b = 0.0f, a = 1.0f;
+};
+
+class Gameplay : public GameplayFormatters, public CatalogueContext {
+public:
+    using LocationTypes = Database::LocationTypes;
+    using Products = Database::Products;
+    using GemSpendPurpose = identifiers::GemSpendPurpose;
+    using GemCallback = std::function<void(GemSpendResult)>;
+
+    static constexpr std::int32_t kQuickBoostSlotCount = 4;
+    static constexpr float kQuestUpdateInterval = 2.0f;
+    static constexpr float kAutoSaveInterval = 15.0f;
+    static constexpr float kFirstAutoSave = 10.0f;
+
+    // Registers itself as Instance (cleared again by the destructor) and sets the starting money.
+    // `hooks` and `wallet` must outlive the controller; null means the do-nothing hooks and an
+    // in-memory gem balance.
+    explicit Gameplay(GameplayHooks* hooks = nullptr, GemWallet* wallet = nullptr);
+    ~Gameplay() override;
+    Gameplay(const Gameplay&) = delete;
+    Gameplay& operator=(const Gameplay&) = delete;
+
+    static Gameplay* Instance();
+    // The static switches back to their start values (tests, a new host).
+    static void ResetStatics();
+
+    // Start-up, as the engine runs it.
+    // When enabled: instantiates the catalogue from `catalogueFolder`, loads the options, clears
+    // the locations. False when the catalogue has broken files (the game cannot be played).
+    bool OnEnable(const std::filesystem::path& catalogueFolder);
+    // Before the first frame: notifications and the analytics state.
+    void Start();
+    void ContinueGame(bool isSaving);
+    // The holdings of a new game; what LoadGame falls back to when there is nothing saved.
+    void ResetToNewGame();
+    void LoadGame();
+    void SaveGame_Full();
+    void SaveGameSoon();
+
+    // The frame loop; does nothing while paused, catching up or before play starts.
+    void Update();
+    void UpdateProduction(float deltaTime);
+    void UpdateTreasureChestTimer(float deltaTime);
+
+    void OnApplicationPause(bool paused);
+    void OnApplicationFocus(bool focus);
+    void OnApplicationQuit();
+
+    bool IsActivelyPlaying() const { return m_IsActivelyPlaying; }
+    void SetNotActivelyPlaying() { m_IsActivelyPlaying = false; }
+    bool IsInMainMenu() const { return m_IsInMainMenu; }
+    bool IsCatchingUp() const { return m_IsCatchingUp || m_NoScreenUpdate; }
+    bool HasActiveGame() const { return m_Hooks->HasActiveGame(); }
+    void ToggleOptionsMenu() { m_OptionsMenuOpen = !m_OptionsMenuOpen; }
+    void ExitGame() { m_ExitRequested = true; }
+    static void RefreshMoneyAndStorage() {}
+    void UpdateLocationStats();
+
+    // Locations.
+    Location& CreateLocation(LocationTypes location);
+    Location* GetLocation(LocationTypes location);
+    const Location* GetLocation(LocationTypes location) const;
+    void ResetLocations();
+    static bool IsDefaultDepartment(LocationTypes location);
+    bool OwnsLocation(LocationTypes location) const;
+    static bool IsBaseProduct(Products product);
+
+    // Money.
+    std::uint64_t GetMoney() const { return m_Money; }
+    void ModifyMoney(std::int32_t change);
+    void ReceiveInvestment(std::uint32_t amount);
+    std::uint32_t GetBagOfGoldBoostValue() const;
+
+    // Storage.
+    std::int32_t GetStorage() const;
+    float GetStorageModifier() const;
+    float GetStorageUsage() const { return static_cast<float>(m_StorageUsed); }
+    std::string GetStorageUsageString() const;
+    bool IsStorageFull() const { return m_StorageUsed >= GetStorage(); }
+    std::int32_t GetStoragePrice() const;
+    void BuyStorage();
+    float GetProductCountInStorage(Products product) const;
+    // The single way in and out of storage; a negative count removes.
+    void AddProduct(Products product, std::int32_t count);
+    bool HasIngredientsFroProductInStorage(Products product) const;
+
+    // Sales and recipes.
+    void SellProduct(Products product, std::uint32_t count);
+    std::int32_t GetProductSold(Products product) const;
+    bool HasRecipe(Products product) const;
+    void BuyRecipe(Products product);
+
+    // Locations, buildings and automation.
+    std::int32_t GetSlotCountForLocation(LocationTypes location) const override;
+    std::int32_t GetAutomationCount(LocationTypes location) const override;
+    void BuyBuilding(LocationTypes location);
+    void AddNewSlot(LocationTypes location);
+    void AddAutomation(LocationTypes location);
+    std::int32_t GetBuildingsAutomated() const { return m_BuildingsAutomated; }
+    void BuyLocation(LocationTypes location, bool paidWithGold);
+    void UnlockLocationForPlayer(LocationTypes location);
+
+    // Gems, through the wallet.
+    std::uint32_t GetPlayerGemCount() const;
+    void AddGems(std::uint32_t amount, GemSource source);
+    void RemoveGems(std::uint32_t amount, GemSpendPurpose purpose, const GemCallback& callback);
+    bool PerformGemSpendingCheck() const { return true; }
+
+    // Counters.
+    std::int32_t GetTotalResetCount() const { return m_GameResetCounter; }
+    std::int32_t GetUsedQuickBoostCount() const { return m_QuickBoostsUsed; }
+    std::int32_t GetTreasureChestFoundCount() const { return m_TreasureChestOpenedCount; }
+    std::int64_t GetTotalPlayTimeInSecs() const { return static_cast<std::int64_t>(m_TotalPlayTime); }
+    std::int64_t GetPlayTimeSinceLastResetInSecs() const
+    {
+        return static_cast<std::int64_t>(m_PlayTimeSinceLastReset);
+    }
+    static std::int32_t GetQuickBoostSlotCount() { return kQuickBoostSlotCount; }
+
+    // Boosts.
+    bool AreRequirementsMet(const BoostBase::SRequirement& requirement,
+                            bool countDoneAsComplete) const;
+    bool HasRefreshAllUnlockedForLocation(LocationTypes location) const;
+    void QuickBoostActivated(const QuickBoost& quickBoost);
+    void ActivatedBoost();
+    void BoostAdFailed(const std::string& reason) { (void)reason; }
+
+    // Catalogue context.
+    std::int32_t GetPunchCardStampLevel() const override { return m_Hooks->GetPunchCardStampLevel(); }
+    const BoostManagement* GetModifiers() const override { return &m_BoostsAndUpgrades; }
+
+    GameplayHooks& Hooks() { return *m_Hooks; }
+    void SetHooks(GameplayHooks* hooks);
+    GemWallet& Wallet() { return *m_Wallet; }
+    Database* GetDatabase() { return m_Database.get(); }
+    bool ExitRequested() const { return m_ExitRequested; }
+
+    // Economy.
+    std::uint64_t m_Money = 0;
+    std::uint32_t m_StartingMoney = 1000;
+    std::int32_t m_Storage = 100;
+    std::int32_t m_StoragePerExtension = 100;
+    std::int32_t m_StorageUsed = 0;
+    std::vector<std::int32_t> m_ProductsInStorage;
+    std::vector<std::int32_t> m_ProductsSold;
+    std::vector<Products> m_OwnedRecipes;
+    std::int32_t m_BuildingsAutomated = 0;
+    std::int32_t m_QuickBoostsUsed = 0;
+    std::int32_t m_TreasureChestOpenedCount = 0;
+    std::int32_t m_GameResetCounter = 0;
+    std::vector<std::unique_ptr<Location>> m_AllLocations;
+    static inline bool m_IsWaitingForLocationPurchase = false;
+
+    // Controller.
+    static inline bool m_AutoSave = true;
+    static inline bool m_NotificationsAllowed = true;
+    float m_AutoSaveTimer = kFirstAutoSave;
+    float m_ChestTimerMin = 5.0f;
+    float m_ChestTimerMax = 7.0f;
+    float m_ChestTimerDuration = 1.0f;
+    float m_ChestTimer = -1.0f;
+    bool m_HasTreasureChest = false;
+    float m_QuestUpdateTimer = -1.0f;
+    double m_TotalPlayTime = 0.0;
+    double m_PlayTimeSinceLastReset = 0.0;
+    bool m_Paused = false;
+    bool m_IsActivelyPlaying = false;
+    bool m_IsInMainMenu = true;
+    bool m_SaveOnQuit = true;
+    bool m_IsCatchingUp = false;
+    bool m_NoScreenUpdate = false;
+    bool m_NotificationsInitialized = false;
+    BoostManagement m_BoostsAndUpgrades;
+    bool m_OptionsMenuOpen = false;
+    Color m_RedColor{0.815f, 0.0f, 0.0f, 1.0f};
+    Color m_DarkTextColor{0.188f, 0.188f, 0.188f, 1.0f};
+
+private:
+    void ResetHoldings();
+
+    GameplayHooks* m_Hooks;
+    InMemoryGemWallet m_OwnWallet;
+    GemWallet* m_Wallet;
+    std::unique_ptr<Database> m_Database;
+    std::unique_ptr<GameplayBoostHooks> m_BoostHooks;
+    bool m_ExitRequested = false;
+};

@@ -1,0 +1,118 @@
+#include "simulation/Location.h"
+
+#include "core/Database.h"
+#include "simulation/Gameplay.h"
+
+void Location::Init(LocationTypes department)
+{
+    m_LocationType = department;
+    m_AllBuildings.clear();
+    m_ModifiedProducts.assign(static_cast<std::size_t>(Database::sProductCount), 0);
+}
+
+Building& Location::CreateBuilding()
+{
+    auto building = std::make_unique<Building>();
+    building->InitBuildingh(m_LocationType, GetSlotCount());
+    m_AllBuildings.push_back(std::move(building));
+    return *m_AllBuildings.back();
+}
+
+Building& Location::AddNewBuilding()
+{
+    Building& building = CreateBuilding();
+    if (Gameplay* game = Gameplay::Instance()) {
+        game->Hooks().OnBuildingAddedToRecord(*this);
+    }
+    return building;
+}
+
+Building* Location::GetBuilding(std::int32_t index)
+{
+    return index >= 0 && index < GetSlotCount() ? m_AllBuildings[static_cast<std::size_t>(index)].get()
+                                                : nullptr;
+}
+
+const Building* Location::GetBuilding(std::int32_t index) const
+{
+    return const_cast<Location*>(this)->GetBuilding(index);
+}
+
+std::int32_t Location::GetAutomationCount() const
+{
+    std::int32_t count = 0;
+    for (const auto& building : m_AllBuildings) {
+        count += building->m_Manual ? 0 : 1;
+    }
+    return count;
+}
+
+void Location::UpdateProduction(float deltaTime)
+{
+    const auto size = static_cast<std::size_t>(Database::sProductCount);
+    if (m_ModifiedProducts.size() < size) {
+        m_ModifiedProducts.assign(size, 0);
+    }
+    std::fill(m_ModifiedProducts.begin(), m_ModifiedProducts.end(), 0);
+
+    // Every building sees the storage as it stood before this location's deliveries.
+    for (const auto& building : m_AllBuildings) {
+        building->UpdateProduction(deltaTime, *this, true, 0);
+    }
+
+    Gameplay* game = Gameplay::Instance();
+    for (std::size_t value = 0; value < size; ++value) {
+        if (m_ModifiedProducts[value] > 0 && game != nullptr) {
+            game->AddProduct(static_cast<Products>(value), m_ModifiedProducts[value]);
+        }
+        m_ModifiedProducts[value] = 0;
+    }
+}
+
+void Location::AddProduct(Products product, std::int32_t count)
+{
+    const auto value = static_cast<std::int64_t>(product);
+    if (value < 0 || value >= static_cast<std::int64_t>(m_ModifiedProducts.size())) {
+        return;
+    }
+    m_ModifiedProducts[static_cast<std::size_t>(value)] += count;
+}
+
+bool Location::HasProductionErrors() const
+{
+    for (const auto& building : m_AllBuildings) {
+        if (building->GetProductionError() != Building::EProductionError::None) {
+            return true;
+        }
+    }
+    return false;
+}
+
+float Location::GetNetProductionRatio() const
+{
+    float ratio = 0.0f;
+    for (const auto& building : m_AllBuildings) {
+        if (!building->m_Manual) {
+            ratio += building->GetNetProductionRatio();
+        }
+    }
+    return ratio;
+}
+
+std::vector<BuildingState> Location::Save() const
+{
+    std::vector<BuildingState> states;
+    states.reserve(m_AllBuildings.size());
+    for (const auto& building : m_AllBuildings) {
+        states.push_back(building->Save());
+    }
+    return states;
+}
+
+void Location::Load(const std::vector<BuildingState>& buildings)
+{
+    m_AllBuildings.clear();
+    for (const BuildingState& state : buildings) {
+        CreateBuilding().Load(state);
+    }
+}
