@@ -2,7 +2,6 @@
 #include "engine/PreferenceStore.h"
 
 #include <benchmark/benchmark.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -15,8 +14,8 @@ class ScratchDir {
 public:
     ScratchDir()
     {
-        std::string pattern
-            = (std::filesystem::temp_directory_path() / "hm-bench-store-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "hm-bench-store-XXXXXX").string();
         if (mkdtemp(pattern.data()))
             m_Path = pattern;
     }

@@ -3,15 +3,14 @@
 #include "engine/Clock.h"
 #include "engine/Log.h"
 
-#include <fmt/format.h>
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <fmt/format.h>
 #include <limits>
 #include <map>
 #include <set>
+#include <sqlite3.h>
 #include <system_error>
 #include <utility>
 #include <variant>
@@ -103,8 +102,8 @@ std::string TimeStamp(TimePoint now)
     const std::chrono::year_month_day ymd{day};
     const std::chrono::hh_mm_ss hms{now - day};
     return fmt::format("{:04}{:02}{:02}-{:02}{:02}{:02}", static_cast<int>(ymd.year()),
-        static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()), hms.hours().count(),
-        hms.minutes().count(), hms.seconds().count());
+                       static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
+                       hms.hours().count(), hms.minutes().count(), hms.seconds().count());
 }
 
 fs::path WithSuffix(const fs::path& file, std::string_view suffix)
@@ -184,8 +183,7 @@ struct PreferenceStore::Impl {
     bool Write();
     void MarkDirty(std::string_view key) { dirty.emplace(key); }
 
-    template <class T>
-    T Get(std::string_view key, T defaultValue) const
+    template <class T> T Get(std::string_view key, T defaultValue) const
     {
         auto it = values.find(key);
         if (it == values.end())
@@ -212,8 +210,9 @@ struct PreferenceStore::Impl {
 OpenError PreferenceStore::Impl::Open(const fs::path& path)
 {
     sqlite3* raw = nullptr;
-    const int code = sqlite3_open_v2(path.c_str(), &raw,
-        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int code =
+        sqlite3_open_v2(path.c_str(), &raw,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     db.reset(raw);
     if (code != SQLITE_OK)
         return ErrorOf(db.get(), code, "open");
@@ -300,10 +299,11 @@ OpenError PreferenceStore::Impl::CreateSchema()
 OpenError PreferenceStore::Impl::PrepareStatements()
 {
     int rc = SQLITE_OK;
-    upsert = Prepare(db.get(),
-        "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)"
-        " ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
-        rc);
+    upsert =
+        Prepare(db.get(),
+                "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)"
+                " ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+                rc);
     if (rc != SQLITE_OK)
         return ErrorOf(db.get(), rc, "prepare");
     remove = Prepare(db.get(), "DELETE FROM prefs WHERE key = ?1", rc);
@@ -338,10 +338,11 @@ OpenError PreferenceStore::Impl::LoadRows()
                 value = std::numeric_limits<float>::quiet_NaN();
             else if (type == SQLITE_FLOAT || type == SQLITE_INTEGER)
                 value = static_cast<float>(sqlite3_column_double(row, 2));
-        } else if (kind == static_cast<int>(Kind::String)
-            && (type == SQLITE_TEXT || type == SQLITE_BLOB)) {
+        } else if (kind == static_cast<int>(Kind::String) &&
+                   (type == SQLITE_TEXT || type == SQLITE_BLOB)) {
             const auto* bytes = static_cast<const char*>(sqlite3_column_blob(row, 2));
-            value = std::string(bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(row, 2)));
+            value =
+                std::string(bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(row, 2)));
         }
         if (!value) {
             // Left on disk untouched; only this entry is unreadable.
@@ -363,7 +364,7 @@ bool PreferenceStore::Impl::Write()
     int rc = Exec(handle, "BEGIN IMMEDIATE");
     auto fail = [&](std::string_view what) {
         log::Error("[Load&Save] Could not save the preferences ({}): {}", what,
-            sqlite3_errmsg(handle));
+                   sqlite3_errmsg(handle));
         if (!sqlite3_get_autocommit(handle))
             Exec(handle, "ROLLBACK");
         return false;
@@ -406,16 +407,12 @@ bool PreferenceStore::Impl::Write()
 static_assert(std::is_same_v<std::variant_alternative_t<static_cast<int>(Kind::Int), Value>, int>);
 static_assert(
     std::is_same_v<std::variant_alternative_t<static_cast<int>(Kind::Float), Value>, float>);
-static_assert(std::is_same_v<std::variant_alternative_t<static_cast<int>(Kind::String), Value>,
-    std::string>);
+static_assert(
+    std::is_same_v<std::variant_alternative_t<static_cast<int>(Kind::String), Value>, std::string>);
 
-PreferenceStore::PreferenceStore()
-    : m_Impl(std::make_unique<Impl>())
-{
-}
+PreferenceStore::PreferenceStore() : m_Impl(std::make_unique<Impl>()) {}
 
-PreferenceStore::PreferenceStore(const fs::path& file)
-    : m_Impl(std::make_unique<Impl>())
+PreferenceStore::PreferenceStore(const fs::path& file) : m_Impl(std::make_unique<Impl>())
 {
     m_Impl->file = file;
     std::error_code ec;
@@ -433,18 +430,18 @@ PreferenceStore::PreferenceStore(const fs::path& file)
         if (!m_Impl->movedAside) {
             log::Error("[Load&Save] The preference store {} is damaged ({}) and could not be moved"
                        " aside; this session's preferences will not be saved",
-                file.string(), error.reason);
+                       file.string(), error.reason);
             return;
         }
         log::Error("[Load&Save] The preference store {} is damaged ({}); it was moved to {} and"
                    " the game starts fresh",
-            file.string(), error.reason, m_Impl->movedAside->string());
+                   file.string(), error.reason, m_Impl->movedAside->string());
         error = m_Impl->Open(file);
     }
     if (error.failure != Failure::None) {
         log::Error("[Load&Save] Could not open the preference store {} ({}); this session's"
                    " preferences will not be saved",
-            file.string(), error.reason);
+                   file.string(), error.reason);
         m_Impl->upsert.reset();
         m_Impl->remove.reset();
         m_Impl->removeAll.reset();
@@ -522,7 +519,8 @@ bool PreferenceStore::Flush()
         return true;
     }
     if (!impl.db) {
-        log::Error("[Load&Save] The preference store {} is not open; the preferences were not saved",
+        log::Error(
+            "[Load&Save] The preference store {} is not open; the preferences were not saved",
             impl.file->string());
         return false;
     }

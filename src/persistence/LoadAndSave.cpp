@@ -2,9 +2,8 @@
 
 #include "engine/Log.h"
 
-#include <cxxabi.h>
-
 #include <cstdlib>
+#include <cxxabi.h>
 #include <memory>
 #include <optional>
 
@@ -43,8 +42,7 @@ std::optional<std::uint8_t> HexDigit(char c)
 
 } // namespace
 
-LoadAndSave::LoadAndSave(bool useFile)
-    : m_UseFile(useFile)
+LoadAndSave::LoadAndSave(bool useFile) : m_UseFile(useFile)
 {
     instance = this;
     UpdateSaveFormat();
@@ -109,7 +107,7 @@ std::vector<std::uint8_t> LoadAndSave::StringToByteArray(std::string_view hex)
 {
     if (hex.size() % 2 != 0) {
         engine::log::Warning("[Load&Save] StringToByteArray: odd length {}, no bytes read",
-            hex.size());
+                             hex.size());
         return {};
     }
     std::vector<std::uint8_t> bytes;
@@ -148,12 +146,12 @@ void LoadAndSave::CheckDeclared(std::string_view key, PreferenceKind kind)
         entry->kind == PreferenceKind::Json ? PreferenceKind::String : entry->kind;
     if (declared != kind)
         engine::log::Info("[Load&Save] Key \"{}\" is declared as {} but used as {}", key,
-            KindName(declared), KindName(kind));
+                          KindName(declared), KindName(kind));
 }
 
 void LoadAndSave::LogUnsupportedType(std::string_view operation, std::string_view key,
-    const std::type_info& type)
+                                     const std::type_info& type)
 {
     engine::log::Error("[Load&Save] {}: key \"{}\" has the unsupported type {}", operation, key,
-        TypeName(type));
+                       TypeName(type));
 }

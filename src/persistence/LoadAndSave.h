@@ -37,8 +37,7 @@ public:
 
     // T is std::string, int or float; any other T logs an error naming the key and the type and
     // gives T's zero value. An entry of another kind reads as the default.
-    template <class T>
-    static T LoadValue(std::string_view key, T defaultVal);
+    template <class T> static T LoadValue(std::string_view key, T defaultVal);
     // A text default reads a string.
     static std::string LoadValue(std::string_view key, const char* defaultVal)
     {
@@ -47,8 +46,7 @@ public:
 
     // T is string-like (std::string, std::string_view, a C string), int or float; any other T
     // logs an error naming the key and the type and stores nothing. Does not flush.
-    template <class T>
-    static void SaveValue(std::string_view key, const T& value);
+    template <class T> static void SaveValue(std::string_view key, const T& value);
 
     static void DeleteKey(std::string_view key);
     // Removes every entry of the store, not only the legacy keys.
@@ -73,11 +71,10 @@ private:
     // with another kind than declared there.
     static void CheckDeclared(std::string_view key, PreferenceKind kind);
     static void LogUnsupportedType(std::string_view operation, std::string_view key,
-        const std::type_info& type);
+                                   const std::type_info& type);
 };
 
-template <class T>
-T LoadAndSave::LoadValue(std::string_view key, T defaultVal)
+template <class T> T LoadAndSave::LoadValue(std::string_view key, T defaultVal)
 {
     if (!HasKey(key))
         return defaultVal;
@@ -99,8 +96,7 @@ T LoadAndSave::LoadValue(std::string_view key, T defaultVal)
     }
 }
 
-template <class T>
-void LoadAndSave::SaveValue(std::string_view key, const T& value)
+template <class T> void LoadAndSave::SaveValue(std::string_view key, const T& value)
 {
     if (!m_UsePreferenceStore)
         return;

@@ -118,8 +118,8 @@ bool MatchFrom(std::string_view pattern, std::string_view key)
     const std::string_view restPattern = pattern.substr(close + 1);
     const std::string_view restKey = key.substr(open);
     for (std::size_t length = 1; length <= restKey.size(); ++length) {
-        if (FitsPlaceholder(placeholder, restKey.substr(0, length))
-            && MatchFrom(restPattern, restKey.substr(length)))
+        if (FitsPlaceholder(placeholder, restKey.substr(0, length)) &&
+            MatchFrom(restPattern, restKey.substr(length)))
             return true;
     }
     return false;
@@ -160,8 +160,8 @@ const PreferenceKey* Find(std::string_view key)
     }
     const PreferenceKey* best = nullptr;
     for (const PreferenceKey& entry : kKeys) {
-        if (entry.IsPattern() && MatchFrom(entry.key, key)
-            && (!best || FixedTextLength(entry.key) > FixedTextLength(best->key)))
+        if (entry.IsPattern() && MatchFrom(entry.key, key) &&
+            (!best || FixedTextLength(entry.key) > FixedTextLength(best->key)))
             best = &entry;
     }
     return best;

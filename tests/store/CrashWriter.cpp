@@ -6,15 +6,14 @@
 #include "engine/PreferenceStore.h"
 #include "engine/store/CrashGeneration.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 
 namespace {
 

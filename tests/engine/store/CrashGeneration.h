@@ -52,8 +52,8 @@ inline CrashVerdict JudgeSnapshot(const CrashSnapshot& snapshot, std::size_t val
     if (it == snapshot.end())
         return {false, 0, "no generation key"};
     const std::string& text = it->second;
-    if (std::from_chars(text.data(), text.data() + text.size(), generation).ec != std::errc{}
-        || generation <= 0)
+    if (std::from_chars(text.data(), text.data() + text.size(), generation).ec != std::errc{} ||
+        generation <= 0)
         return {false, 0, "unreadable generation \"" + text + "\""};
     if (snapshot.size() != kCrashKeyCount + 1)
         return {false, generation, "holds " + std::to_string(snapshot.size()) + " keys"};

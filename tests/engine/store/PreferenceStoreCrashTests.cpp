@@ -5,19 +5,17 @@
 #include "engine/store/CrashGeneration.h"
 #include "engine/store/StoreTestSupport.h"
 
-#include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
+#include <fcntl.h>
+#include <gtest/gtest.h>
 #include <iostream>
 #include <random>
+#include <signal.h>
+#include <spawn.h>
 #include <sstream>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -172,7 +170,8 @@ KillFigures KillRepeatedly(const KillPlan& plan, const fs::path& file)
         } else {
             if (!writer.WaitForFirstAcknowledgement())
                 ADD_FAILURE() << "the writer stopped before its first save";
-            const auto delay = static_cast<int>(random() % static_cast<unsigned>(plan.maxDelayMicros));
+            const auto delay =
+                static_cast<int>(random() % static_cast<unsigned>(plan.maxDelayMicros));
             std::this_thread::sleep_for(std::chrono::microseconds(delay));
         }
         const WriterProcess::Result run = writer.KillAndCollect();
@@ -185,10 +184,10 @@ KillFigures KillRepeatedly(const KillPlan& plan, const fs::path& file)
         const CrashVerdict verdict = JudgeSnapshot(snapshot, plan.valueBytes);
         if (problem.empty() && !verdict.whole)
             problem = verdict.problem;
-        if (problem.empty() && verdict.generation != acknowledged
-            && verdict.generation != acknowledged + 1)
-            problem = "holds generation " + std::to_string(verdict.generation)
-                + " after generation " + std::to_string(acknowledged) + " was acknowledged";
+        if (problem.empty() && verdict.generation != acknowledged &&
+            verdict.generation != acknowledged + 1)
+            problem = "holds generation " + std::to_string(verdict.generation) +
+                      " after generation " + std::to_string(acknowledged) + " was acknowledged";
         if (problem.empty()) {
             if (verdict.generation == acknowledged + 1)
                 ++figures.aheadOfAcknowledgement;
@@ -209,10 +208,10 @@ KillFigures KillRepeatedly(const KillPlan& plan, const fs::path& file)
 
 std::string Describe(const KillFigures& f)
 {
-    std::string text = std::to_string(f.kills) + " kills, " + std::to_string(f.torn)
-        + " torn, " + std::to_string(f.aheadOfAcknowledgement)
-        + " a generation ahead of the last acknowledgement, highest generation "
-        + std::to_string(f.highestGeneration);
+    std::string text = std::to_string(f.kills) + " kills, " + std::to_string(f.torn) + " torn, " +
+                       std::to_string(f.aheadOfAcknowledgement) +
+                       " a generation ahead of the last acknowledgement, highest generation " +
+                       std::to_string(f.highestGeneration);
     for (const auto& example : f.examples)
         text += "\n  " + example;
     return text;
@@ -221,8 +220,8 @@ std::string Describe(const KillFigures& f)
 TEST(PreferenceStoreCrash, EveryKillLeavesOneWholeGeneration)
 {
     TempDir dir;
-    const KillFigures figures
-        = KillRepeatedly({Mode::Store, 300, 1024, 6000}, dir / "prefs.sqlite");
+    const KillFigures figures =
+        KillRepeatedly({Mode::Store, 300, 1024, 6000}, dir / "prefs.sqlite");
     std::cout << "[ store    ] " << Describe(figures) << "\n";
     RecordProperty("kills", figures.kills);
     EXPECT_EQ(figures.torn, 0) << Describe(figures);

@@ -1,16 +1,13 @@
-#include "engine/PreferenceStore.h"
-
 #include "engine/Clock.h"
-#include "engine/testing/LogCapture.h"
+#include "engine/PreferenceStore.h"
 #include "engine/store/StoreTestSupport.h"
-
-#include <gtest/gtest.h>
+#include "engine/testing/LogCapture.h"
 
 #include <chrono>
 #include <cmath>
-#include <functional>
 #include <fmt/format.h>
-
+#include <functional>
+#include <gtest/gtest.h>
 #include <limits>
 
 namespace {
@@ -101,9 +98,9 @@ class PreferenceStoreFile : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        engine::Clock::SetNow(engine::TimePoint{std::chrono::sys_days{std::chrono::year{2026}
-                                                    / 12 / 23}}
-            + std::chrono::hours{15} + std::chrono::minutes{23} + std::chrono::seconds{1});
+        engine::Clock::SetNow(
+            engine::TimePoint{std::chrono::sys_days{std::chrono::year{2026} / 12 / 23}} +
+            std::chrono::hours{15} + std::chrono::minutes{23} + std::chrono::seconds{1});
     }
     void TearDown() override { engine::Clock::UseSystemClock(); }
 
@@ -192,7 +189,7 @@ TEST_F(PreferenceStoreFile, FailedFlushWritesNothingAndKeepsTheChanges)
     EXPECT_TRUE(store.Flush());
     EXPECT_FALSE(store.HasPendingChanges());
     EXPECT_EQ(raw.Column("SELECT key FROM prefs ORDER BY key"),
-        (std::vector<std::string>{"a", "m", "z"}));
+              (std::vector<std::string>{"a", "m", "z"}));
 }
 
 TEST_F(PreferenceStoreFile, UnreadableEntryIsSkippedAndLeftOnDisk)
@@ -244,38 +241,41 @@ void WriteValidStore(const fs::path& file, int keys)
 {
     PreferenceStore store(file);
     for (int i = 0; i < keys; ++i)
-        store.SetString(fmt::format("key{:04}", i), std::string(200, static_cast<char>('a' + i % 26)));
+        store.SetString(fmt::format("key{:04}", i),
+                        std::string(200, static_cast<char>('a' + i % 26)));
     ASSERT_TRUE(store.Flush());
 }
 
 const DamageCase kDamageCases[] = {
     {"TextFile", [](const fs::path& f) { store_test::WriteBytes(f, "Money=1000\nGems=10\n"); }},
     {"TruncatedHeader",
-        [](const fs::path& f) { store_test::WriteBytes(f, std::string("SQLite format 3\0\x10", 18)); }},
+     [](const fs::path& f) {
+         store_test::WriteBytes(f, std::string("SQLite format 3\0\x10", 18));
+     }},
     {"OtherDatabase",
-        [](const fs::path& f) {
-            RawDb(f).Exec("CREATE TABLE scores (name TEXT, points INTEGER);"
-                          "INSERT INTO scores VALUES ('x', 1)");
-        }},
+     [](const fs::path& f) {
+         RawDb(f).Exec("CREATE TABLE scores (name TEXT, points INTEGER);"
+                       "INSERT INTO scores VALUES ('x', 1)");
+     }},
     {"WrongVersion",
-        [](const fs::path& f) {
-            WriteValidStore(f, 1);
-            RawDb(f).Exec("PRAGMA user_version=99");
-        }},
+     [](const fs::path& f) {
+         WriteValidStore(f, 1);
+         RawDb(f).Exec("PRAGMA user_version=99");
+     }},
     {"MissingTable",
-        [](const fs::path& f) {
-            WriteValidStore(f, 1);
-            RawDb(f).Exec("DROP TABLE prefs");
-        }},
+     [](const fs::path& f) {
+         WriteValidStore(f, 1);
+         RawDb(f).Exec("DROP TABLE prefs");
+     }},
     {"CorruptPage",
-        [](const fs::path& f) {
-            WriteValidStore(f, 400);
-            std::string bytes = store_test::ReadBytes(f);
-            ASSERT_GT(bytes.size(), 4u * 4096u);
-            for (size_t i = 2 * 4096 + 8; i < 3 * 4096; ++i)
-                bytes[i] = static_cast<char>(i * 7);
-            store_test::WriteBytes(f, bytes);
-        }},
+     [](const fs::path& f) {
+         WriteValidStore(f, 400);
+         std::string bytes = store_test::ReadBytes(f);
+         ASSERT_GT(bytes.size(), 4u * 4096u);
+         for (size_t i = 2 * 4096 + 8; i < 3 * 4096; ++i)
+             bytes[i] = static_cast<char>(i * 7);
+         store_test::WriteBytes(f, bytes);
+     }},
 };
 
 class PreferenceStoreDamage : public PreferenceStoreFile,
@@ -312,7 +312,7 @@ TEST_P(PreferenceStoreDamage, IsMovedAsideAndTheStoreStartsEmpty)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, PreferenceStoreDamage, ::testing::ValuesIn(kDamageCases),
-    [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PreferenceStoreFile, SecondDamageInTheSameSecondGetsItsOwnName)
 {

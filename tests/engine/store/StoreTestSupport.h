@@ -1,13 +1,12 @@
 #pragma once
 // Shared by the store tests: a scratch folder removed afterwards, and raw SQLite access to a store
 // file that goes around the store itself.
-#include <sqlite3.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sqlite3.h>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -55,7 +54,8 @@ class RawDb {
 public:
     explicit RawDb(const std::filesystem::path& file)
     {
-        if (sqlite3_open_v2(file.c_str(), &m_Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+        if (sqlite3_open_v2(file.c_str(), &m_Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                            nullptr) != SQLITE_OK)
             throw std::runtime_error("cannot open " + file.string());
     }
     ~RawDb() { sqlite3_close_v2(m_Db); }

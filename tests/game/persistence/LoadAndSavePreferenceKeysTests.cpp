@@ -1,9 +1,7 @@
+#include "core/Identifiers.h"
 #include "persistence/PreferenceKeys.h"
 
-#include "core/Identifiers.h"
-
 #include <gtest/gtest.h>
-
 #include <set>
 #include <string>
 
@@ -61,8 +59,10 @@ TEST_P(PreferenceKeysFind, ResolvesConcreteKeys)
     EXPECT_TRUE(preference_keys::Matches(*entry, c.key));
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, PreferenceKeysFind,
-    ::testing::Values(KeyCase{"Save_HasSaveGame", "Save_HasSaveGame", PreferenceKind::Int},
+INSTANTIATE_TEST_SUITE_P(
+    Keys, PreferenceKeysFind,
+    ::testing::Values(
+        KeyCase{"Save_HasSaveGame", "Save_HasSaveGame", PreferenceKind::Int},
         KeyCase{"OS_VC_GE", "OS_VC_GE", PreferenceKind::Int},
         KeyCase{"OS_VC_XX", nullptr, PreferenceKind::Int},
         KeyCase{"ButtonLocked_Logs", "ButtonLocked_<Product>", PreferenceKind::Int},
@@ -81,11 +81,10 @@ INSTANTIATE_TEST_SUITE_P(Keys, PreferenceKeysFind,
         KeyCase{"Farm_003_ProductCount", "<Location>_<n>_ProductCount", PreferenceKind::Int},
         KeyCase{"Consultant_Slot_3", "Consultant_Slot_<i>", PreferenceKind::String},
         KeyCase{"Consultant_Slot_12_Remaining", "Consultant_Slot_<i>_Remaining",
-            PreferenceKind::Float},
+                PreferenceKind::Float},
         KeyCase{"Quest_Sell_Logs01", "Quest_<id>", PreferenceKind::Int},
         KeyCase{"Quest_Sell_Logs01_Progress", "Quest_<id>_Progress", PreferenceKind::Int},
-        KeyCase{"Quest_", nullptr, PreferenceKind::Int},
-        KeyCase{"", nullptr, PreferenceKind::Int},
+        KeyCase{"Quest_", nullptr, PreferenceKind::Int}, KeyCase{"", nullptr, PreferenceKind::Int},
         KeyCase{"Unknown", nullptr, PreferenceKind::Int}));
 
 } // namespace

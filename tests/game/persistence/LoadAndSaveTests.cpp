@@ -1,11 +1,9 @@
-#include "persistence/LoadAndSave.h"
-
 #include "engine/PreferenceStore.h"
 #include "engine/testing/LogCapture.h"
-
-#include <gtest/gtest.h>
+#include "persistence/LoadAndSave.h"
 
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <numeric>
 
 namespace {
@@ -106,8 +104,8 @@ TEST_F(LoadAndSaveTest, DebugSwitchReportsKeysOutsideTheInventory)
     LoadAndSave::LoadValue("NotAGameKey", 0);
     LoadAndSave::LoadValue<std::string>("MoneyString", "");
     engine::log::ResetDebugSwitches();
-    EXPECT_EQ(log.Count(Level::Info,
-                  "Key \"Farm_000_ActionTimer\" is declared as float but used as int"),
+    EXPECT_EQ(
+        log.Count(Level::Info, "Key \"Farm_000_ActionTimer\" is declared as float but used as int"),
         1);
     EXPECT_EQ(log.Count(Level::Info, "Key \"NotAGameKey\" is not in the key inventory"), 1);
     EXPECT_EQ(log.Lines().size(), 2u);
@@ -199,6 +197,7 @@ TEST_P(LoadAndSaveBadHex, GivesNoBytesAndAWarning)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, LoadAndSaveBadHex,
-    ::testing::Values("0", "abc", "0g", "g0", "0aff0", " 0a", "0x0a", "0a-f", "\xC3\xA4"));
+                         ::testing::Values("0", "abc", "0g", "g0", "0aff0", " 0a", "0x0a", "0a-f",
+                                           "\xC3\xA4"));
 
 } // namespace
