@@ -51,7 +51,6 @@ public:
     Signal<bool>& OnChanged() { return m_OnChanged; }
     Sprite& CheckMark() { return *m_Check; }
 
-    std::string AccessibleText() const override;
     AccessibleRole Role() const override { return AccessibleRole::Toggle; }
 
 private:

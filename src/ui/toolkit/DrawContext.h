@@ -24,7 +24,8 @@ struct DrawContext {
     // Queues `texture` (or a solid fill when null) over `local`, a rectangle in the widget's
     // local space, keeping the transform's scale and rotation.
     void Image(SDL_Texture* texture, const Rect& local, Color color,
-               std::optional<SDL_Rect> source = std::nullopt) const;
+               std::optional<SDL_Rect> source = std::nullopt,
+               SDL_RendererFlip flip = SDL_FLIP_NONE) const;
     void Fill(const Rect& local, Color color) const { Image(nullptr, local, color); }
     // A texture at its own pixel size with its top left at `local` (text); drawn unscaled by the
     // view because it was rendered for it already.

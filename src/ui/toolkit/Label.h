@@ -65,8 +65,6 @@ private:
 
     // The cache and what it was made from.
     std::vector<Piece> m_Pieces;
-    std::vector<float> m_LineWidths; // pixels
-    std::vector<float> m_LineTops;   // pixels
     Vec2 m_BlockPixels;
     bool m_Dirty = true;
     int m_BuiltPixelSize = 0;

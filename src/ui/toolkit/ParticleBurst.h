@@ -26,7 +26,8 @@ public:
         float spin = 360.0f; // most degrees per second either way
     };
 
-    explicit ParticleBurst(std::string name = {}, Settings settings = {});
+    explicit ParticleBurst(std::string name = {});
+    ParticleBurst(std::string name, Settings settings);
 
     Settings& GetSettings() { return m_Settings; }
     void SetSeed(unsigned seed) { m_Random.seed(seed); }

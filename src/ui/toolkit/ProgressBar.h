@@ -14,7 +14,6 @@ public:
     Sprite& Background() { return *m_Background; }
     Sprite& FillSprite() { return *m_Fill; }
 
-    std::string AccessibleText() const override;
     void LayoutChildren() override;
 
 private:

@@ -14,13 +14,13 @@ public:
     void SetOffset(float offset, bool allowOutside = false);
 
     void BeginDrag();
-    // The finger moved by `delta` (content moves with it: a positive delta lowers the offset)
-    // over `dt` seconds.
-    void Drag(float delta, float dt);
+    // The finger moved by `delta` (content moves with it: a positive delta lowers the offset).
+    void Drag(float delta);
     void EndDrag();
     bool IsDragging() const { return m_Dragging; }
 
-    // Inertia and the spring back, one frame.
+    // One frame: while dragging, measures the finger's speed for the fling; else inertia and
+    // the spring back.
     void Step(float dt);
     // Still gliding or springing.
     bool IsMoving() const;
@@ -37,6 +37,7 @@ private:
     float m_Offset = 0.0f;
     float m_Max = 0.0f;
     float m_Velocity = 0.0f;
+    float m_DragThisFrame = 0.0f;
     bool m_Dragging = false;
 };
 

@@ -51,7 +51,6 @@ private:
     ScrollMotion m_X;
     ScrollMotion m_Y;
     Vec2 m_LastPointer;
-    float m_PendingDt = 1.0f / 60.0f;
     bool m_Held = false;
 };
 

@@ -29,7 +29,6 @@ public:
     float ValueAt(Vec2 point) const;
 
     AccessibleRole Role() const override { return AccessibleRole::Slider; }
-    std::string AccessibleText() const override;
     bool Adjust(int steps) override;
     bool KeepsDrag() const override { return true; }
     void LayoutChildren() override;

@@ -112,6 +112,7 @@ private:
     void QueueAdopt(Widget& parent, std::unique_ptr<Widget> child);
     void QueueMove(Widget& widget, Widget& parent);
     void QueueDestroy(Widget& widget);
+    void UpdateTree(Widget& widget, float dt);
     void Visit(Widget& widget, const DrawContext& parent, DrawList& list, int depth);
     Widget* HitTestIn(Widget& widget, Vec2 point, int depth, int& bestDepth, int& order,
                       int& bestOrder);

@@ -221,6 +221,13 @@ public:
     // `parentWorld`, then its children.
     void Layout(Vec2 parentSize, const Transform& parentWorld);
 
+protected:
+    // A scale on top of Scale() for press feedback, so that it never fights a scale tween.
+    void SetFeedbackScale(float scale) { m_FeedbackScale = scale; }
+    void SetPressed(bool pressed) { m_Pressed = pressed; }
+    // For widgets that size themselves while laying out their children (grids).
+    void ResizeInLayout(Vec2 size);
+
 private:
     friend class UiRoot;
 
@@ -241,6 +248,7 @@ private:
     Rect m_Rect;
     Transform m_World;
     Vec2 m_Scale{1, 1};
+    float m_FeedbackScale = 1.0f;
     float m_Rotation = 0.0f;
 
     bool m_Visible = true;
@@ -263,6 +271,7 @@ private:
     std::unique_ptr<AccessibleHook> m_Hook;
 
     std::vector<std::unique_ptr<Tween>> m_Tweens;
+    std::vector<std::unique_ptr<Tween>> m_RetiredTweens;
     std::vector<Subscription> m_Kept;
     bool m_Started = false;
     bool m_Destroying = false;

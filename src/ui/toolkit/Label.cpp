@@ -1,0 +1,170 @@
+#include "ui/toolkit/Label.h"
+
+#include "engine/Log.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ui {
+
+Label::Label(std::string text, float fontSize, std::string name)
+    : Widget(std::move(name)), m_Text(std::move(text)), m_FontSize(fontSize)
+{
+}
+
+void Label::SetText(std::string text)
+{
+    if (text != m_Text) {
+        m_Text = std::move(text);
+        m_Dirty = true;
+    }
+}
+
+void Label::SetFontSize(float size)
+{
+    if (size != m_FontSize) {
+        m_FontSize = size;
+        m_Dirty = true;
+    }
+}
+
+void Label::SetFontStyle(FontStyle style)
+{
+    if (style != m_Style) {
+        m_Style = style;
+        m_Dirty = true;
+    }
+}
+
+void Label::SetAlignment(HAlign h, VAlign v)
+{
+    if (h != m_HAlign) {
+        m_Dirty = true; // lines are aligned inside the block when it is built
+    }
+    m_HAlign = h;
+    m_VAlign = v;
+}
+
+void Label::SetWrap(bool wrap)
+{
+    if (wrap != m_Wrap) {
+        m_Wrap = wrap;
+        m_Dirty = true;
+    }
+}
+
+void Label::SetEffect(TextEffect effect, Color color)
+{
+    m_Effect = effect;
+    m_EffectColor = color;
+}
+
+void Label::SetLineSpacing(float spacing)
+{
+    if (spacing != m_LineSpacing) {
+        m_LineSpacing = spacing;
+        m_Dirty = true;
+    }
+}
+
+std::string Label::AccessibleText() const
+{
+    const std::string set = Widget::AccessibleText();
+    return set.empty() ? StripMarkup(m_Text) : set;
+}
+
+void Label::Rebuild(DrawContext& ctx, int pixelSize, float wrapPixels)
+{
+    m_Pieces.clear();
+    m_BlockPixels = {0, 0};
+    m_LinesLaidOut = 0;
+    m_Dirty = false;
+    m_BuiltPixelSize = pixelSize;
+    m_BuiltWrap = wrapPixels;
+    m_BuiltFor = ctx.renderer;
+    if (m_Text.empty() || ctx.resources == nullptr || ctx.renderer == nullptr) {
+        return;
+    }
+    const platform::Font* font = ctx.resources->fonts.Get(m_Style, pixelSize);
+    if (font == nullptr) {
+        return;
+    }
+    ++m_RenderCount;
+    const auto lines = WrapRuns(ParseMarkup(m_Text), wrapPixels, [font](std::string_view s) {
+        return static_cast<float>(font->Measure(s).x);
+    });
+    const float lineHeight = static_cast<float>(font->LineHeight());
+    const float spacing = m_LineSpacing * ctx.pixelScale;
+    float blockWidth = 0;
+    for (const auto& line : lines) {
+        blockWidth = std::max(blockWidth, line.width);
+    }
+    float top = 0;
+    for (const auto& line : lines) {
+        float x = std::round(AlignOffset(m_HAlign, line.width, blockWidth));
+        for (const auto& run : line.runs) {
+            platform::SurfacePtr surface(
+                TTF_RenderUTF8_Blended(font->Handle(), run.text.c_str(), {255, 255, 255, 255}));
+            if (!surface) {
+                engine::log::Warning("[UI] Text could not be rendered: {}", TTF_GetError());
+                continue;
+            }
+            Piece piece;
+            piece.texture.reset(SDL_CreateTextureFromSurface(ctx.renderer, surface.get()));
+            if (!piece.texture) {
+                continue;
+            }
+            SDL_SetTextureBlendMode(piece.texture.get(), SDL_BLENDMODE_BLEND);
+            piece.offset = {x, top};
+            piece.width = surface->w;
+            piece.height = surface->h;
+            piece.color = run.color;
+            x += static_cast<float>(surface->w);
+            m_Pieces.push_back(std::move(piece));
+        }
+        top += lineHeight + spacing;
+    }
+    m_LinesLaidOut = lines.size();
+    m_BlockPixels = {blockWidth, lines.empty() ? 0 : top - spacing};
+}
+
+void Label::Draw(DrawContext& ctx)
+{
+    const float scale = ctx.pixelScale > 0 ? ctx.pixelScale : 1.0f;
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(m_FontSize * scale)));
+    const float wrap = m_Wrap && !m_AutoSize ? ActualSize().x * scale : 0.0f;
+    if (m_Dirty || pixelSize != m_BuiltPixelSize || std::fabs(wrap - m_BuiltWrap) > 0.5f ||
+        ctx.renderer != m_BuiltFor) {
+        Rebuild(ctx, pixelSize, wrap);
+    }
+    m_TextSize = {m_BlockPixels.x / scale, m_BlockPixels.y / scale};
+    Vec2 box = ActualSize();
+    if (m_AutoSize) {
+        SetSize(m_TextSize);
+        box = m_TextSize;
+    }
+    const Vec2 origin{AlignOffset(m_HAlign, m_TextSize.x, box.x),
+                      AlignOffset(m_VAlign, m_TextSize.y, box.y)};
+    const Color base = GetColor();
+    const float o = std::max(1.0f, std::round(pixelSize / 16.0f)) / scale;
+    static constexpr Vec2 kOutline[4] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    static constexpr Vec2 kShadow[1] = {{1, 1}};
+    const Vec2* offsets = m_Effect == TextEffect::Outline ? kOutline : kShadow;
+    const int effectCount = m_Effect == TextEffect::Outline  ? 4
+                            : m_Effect == TextEffect::Shadow ? 1
+                                                             : 0;
+    const Color effect = m_EffectColor.WithAlpha(m_EffectColor.a * base.a);
+    for (int i = 0; i < effectCount; ++i) {
+        for (const auto& piece : m_Pieces) {
+            const Vec2 at = origin + piece.offset * (1.0f / scale) + offsets[i] * o;
+            ctx.PixelImage(piece.texture.get(), at, piece.width, piece.height, effect);
+        }
+    }
+    for (const auto& piece : m_Pieces) {
+        const Color color = piece.color ? piece.color->WithAlpha(base.a) : base;
+        ctx.PixelImage(piece.texture.get(), origin + piece.offset * (1.0f / scale), piece.width,
+                       piece.height, color);
+    }
+}
+
+} // namespace ui

@@ -1,0 +1,271 @@
+#include "ui/toolkit/Resources.h"
+
+#include "engine/Log.h"
+
+#include <SDL_image.h>
+#include <algorithm>
+#include <cctype>
+#include <system_error>
+#include <vector>
+
+namespace ui {
+
+namespace {
+
+std::string LowerExtension(const std::filesystem::path& file)
+{
+    std::string ext = file.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ext;
+}
+
+bool IsSvg(const std::filesystem::path& file)
+{
+    return LowerExtension(file) == ".svg";
+}
+
+// Rasterised sizes step by this many pixels.
+constexpr int kSvgStep = 32;
+
+int StepUp(int pixels)
+{
+    pixels = std::max(pixels, 1);
+    return (pixels + kSvgStep - 1) / kSvgStep * kSvgStep;
+}
+
+} // namespace
+
+SpriteRegistry::SpriteRegistry(const std::filesystem::path& dir)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) {
+        engine::log::Warning("[UI] The sprite folder {} does not exist", dir.string());
+        return;
+    }
+    std::vector<std::filesystem::path> files;
+    for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        const std::string ext = LowerExtension(it->path());
+        if (it->is_regular_file(ec) && (ext == ".png" || ext == ".svg")) {
+            files.push_back(it->path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) {
+        const std::string name = file.stem().string();
+        if (const auto known = m_Files.find(name); known != m_Files.end()) {
+            engine::log::Warning("[UI] Sprite name '{}' is used by {} and {}; keeping the first",
+                                 name, known->second.string(), file.string());
+            continue;
+        }
+        m_Files.emplace(name, file);
+    }
+}
+
+void SpriteRegistry::Register(std::string name, std::filesystem::path file)
+{
+    // A new file for a known name replaces its cached textures.
+    std::erase_if(m_Textures, [&](const auto& entry) { return std::get<0>(entry.first) == name; });
+    m_NaturalSizes.erase(name);
+    m_Reported.erase(name);
+    m_Files[std::move(name)] = std::move(file);
+}
+
+bool SpriteRegistry::Has(std::string_view name) const
+{
+    return m_Files.contains(std::string(name));
+}
+
+std::optional<std::filesystem::path> SpriteRegistry::FileOf(std::string_view name) const
+{
+    const auto it = m_Files.find(std::string(name));
+    if (it == m_Files.end()) {
+        return std::nullopt;
+    }
+    return it->second;
+}
+
+bool SpriteRegistry::PrepareRenderer(SDL_Renderer* renderer)
+{
+    if (renderer == nullptr) {
+        return false;
+    }
+    if (renderer != m_Renderer) {
+        ReleaseTextures();
+        m_Renderer = renderer;
+    }
+    return true;
+}
+
+void SpriteRegistry::ReleaseTextures()
+{
+    m_Textures.clear();
+    m_White.reset();
+    m_Placeholder.reset();
+    m_Renderer = nullptr;
+}
+
+std::size_t SpriteRegistry::CachedTextureCount() const
+{
+    return m_Textures.size();
+}
+
+SDL_Texture* SpriteRegistry::White(SDL_Renderer* renderer)
+{
+    if (!PrepareRenderer(renderer)) {
+        return nullptr;
+    }
+    if (!m_White) {
+        platform::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32,
+                                                                    SDL_PIXELFORMAT_RGBA32));
+        if (!surface) {
+            return nullptr;
+        }
+        SDL_FillRect(surface.get(), nullptr, SDL_MapRGBA(surface->format, 255, 255, 255, 255));
+        m_White.reset(SDL_CreateTextureFromSurface(renderer, surface.get()));
+        if (m_White) {
+            SDL_SetTextureBlendMode(m_White.get(), SDL_BLENDMODE_BLEND);
+        }
+    }
+    return m_White.get();
+}
+
+SpriteRegistry::Image SpriteRegistry::Placeholder(SDL_Renderer* renderer)
+{
+    constexpr int kSize = 16;
+    if (!m_Placeholder) {
+        platform::SurfacePtr surface(
+            SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_RGBA32));
+        if (!surface) {
+            return {};
+        }
+        const Uint32 magenta = SDL_MapRGBA(surface->format, 255, 0, 255, 255);
+        const Uint32 black = SDL_MapRGBA(surface->format, 0, 0, 0, 255);
+        for (int y = 0; y < kSize; y += kSize / 2) {
+            for (int x = 0; x < kSize; x += kSize / 2) {
+                const SDL_Rect cell{x, y, kSize / 2, kSize / 2};
+                SDL_FillRect(surface.get(), &cell, ((x + y) / (kSize / 2)) % 2 ? black : magenta);
+            }
+        }
+        m_Placeholder.reset(SDL_CreateTextureFromSurface(renderer, surface.get()));
+    }
+    return {m_Placeholder.get(), kSize, kSize, true};
+}
+
+SpriteRegistry::Image SpriteRegistry::Get(SDL_Renderer* renderer, std::string_view name,
+                                          int pixelWidth, int pixelHeight)
+{
+    if (!PrepareRenderer(renderer)) {
+        return {};
+    }
+    const auto file = FileOf(name);
+    if (!file) {
+        if (m_Reported.emplace(name).second) {
+            engine::log::Warning("[UI] Sprite '{}' is not known; drawing a placeholder", name);
+        }
+        return Placeholder(renderer);
+    }
+    const bool svg = IsSvg(*file);
+    const bool sized = svg && pixelWidth > 0 && pixelHeight > 0;
+    const auto key = std::make_tuple(std::string(name), sized ? StepUp(pixelWidth) : 0,
+                                     sized ? StepUp(pixelHeight) : 0);
+    if (const auto it = m_Textures.find(key); it != m_Textures.end()) {
+        if (!it->second.texture) {
+            return Placeholder(renderer);
+        }
+        return {it->second.texture.get(), it->second.width, it->second.height, false};
+    }
+
+    platform::SurfacePtr surface;
+    if (sized) {
+        if (SDL_RWops* rw = SDL_RWFromFile(file->string().c_str(), "rb")) {
+            surface.reset(IMG_LoadSizedSVG_RW(rw, std::get<1>(key), std::get<2>(key)));
+            SDL_RWclose(rw);
+        }
+    } else {
+        surface.reset(IMG_Load(file->string().c_str()));
+    }
+    Loaded loaded;
+    if (surface) {
+        loaded.texture.reset(SDL_CreateTextureFromSurface(renderer, surface.get()));
+        loaded.width = surface->w;
+        loaded.height = surface->h;
+        if (loaded.texture) {
+            SDL_SetTextureBlendMode(loaded.texture.get(), SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(loaded.texture.get(), SDL_ScaleModeLinear);
+        }
+    }
+    if (!loaded.texture) {
+        // Remembered as failed, so the file is not read again every frame.
+        if (m_Reported.emplace(name).second) {
+            engine::log::Warning("[UI] Sprite '{}' could not be loaded from {}: {}", name,
+                                 file->string(), IMG_GetError());
+        }
+        m_Textures.emplace(key, Loaded{});
+        return Placeholder(renderer);
+    }
+    if (!sized) {
+        m_NaturalSizes[std::string(name)] = {static_cast<float>(loaded.width),
+                                             static_cast<float>(loaded.height)};
+    }
+    const Image image{loaded.texture.get(), loaded.width, loaded.height, false};
+    m_Textures.emplace(key, std::move(loaded));
+    return image;
+}
+
+Vec2 SpriteRegistry::NaturalSize(SDL_Renderer* renderer, std::string_view name)
+{
+    if (const auto it = m_NaturalSizes.find(name); it != m_NaturalSizes.end()) {
+        return it->second;
+    }
+    const Image image = Get(renderer, name, 0, 0);
+    if (image.placeholder || !image.texture) {
+        return {0, 0};
+    }
+    return {static_cast<float>(image.width), static_cast<float>(image.height)};
+}
+
+FontCache::FontCache(std::filesystem::path regular, std::filesystem::path bold)
+    : m_Regular(std::move(regular)), m_Bold(std::move(bold))
+{
+}
+
+void FontCache::SetFile(FontStyle style, std::filesystem::path file)
+{
+    (style == FontStyle::Bold ? m_Bold : m_Regular) = std::move(file);
+    std::erase_if(m_Fonts, [&](const auto& entry) { return entry.first.first == style; });
+    m_Failed.erase(style);
+}
+
+const platform::Font* FontCache::Get(FontStyle style, int pixelSize)
+{
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    const auto key = std::make_pair(style, pixelSize);
+    if (const auto it = m_Fonts.find(key); it != m_Fonts.end()) {
+        return &it->second;
+    }
+    if (m_Failed.contains(style)) {
+        return nullptr;
+    }
+    const auto& file = style == FontStyle::Bold && !m_Bold.empty() ? m_Bold : m_Regular;
+    std::string error;
+    auto font = platform::Font::Open(file, pixelSize, error);
+    if (!font) {
+        engine::log::Warning("[UI] Labels in this style will stay empty: {}", error);
+        m_Failed.insert(style);
+        return nullptr;
+    }
+    return &m_Fonts.emplace(key, std::move(*font)).first->second;
+}
+
+UiResources UiResources::FromAssets(const std::filesystem::path& assetsDir)
+{
+    UiResources resources;
+    resources.sprites = SpriteRegistry(assetsDir / "sprites");
+    resources.fonts = FontCache(assetsDir / "fonts" / "DejaVuSans.ttf",
+                                assetsDir / "fonts" / "DejaVuSans-Bold.ttf");
+    return resources;
+}
+
+} // namespace ui
