@@ -1,0 +1,52 @@
+#include "ui/GameWindow.h"
+
+#include "ui/toolkit/UiRoot.h"
+
+int GameWindow::m_CurrentPanelDepth = 10;
+
+namespace {
+
+void RenumberPanels(ui::Widget& widget)
+{
+    for (const auto& child : widget.Children()) {
+        if (auto* panel = dynamic_cast<ui::Panel*>(child.get())) {
+            panel->SetDepth(++GameWindow::m_CurrentPanelDepth);
+        }
+        RenumberPanels(*child);
+    }
+}
+
+} // namespace
+
+GameWindow::GameWindow(std::string name) : ui::Panel(std::move(name), 0)
+{
+    SetAnchor(ui::Anchor::Fill());
+    UpdateDepth();
+}
+
+GameWindow::~GameWindow() = default;
+
+void GameWindow::Start()
+{
+    // Registered once the window is in the tree; the subscription ends with the window.
+    if (ui::UiRoot* root = Root()) {
+        Keep(root->OnAnyPress().Subscribe(
+            [this](ui::Widget& go, bool pressed) { WindowTouched(go, pressed); }));
+    }
+    UpdateDepth();
+}
+
+void GameWindow::UpdateDepth()
+{
+    ++m_CurrentPanelDepth;
+    SetDepth(++m_CurrentPanelDepth);
+    RenumberPanels(*this);
+}
+
+void GameWindow::WindowTouched(ui::Widget& go, bool bPressed)
+{
+    (void)bPressed; // on press and on release alike
+    if (go.FindAncestor<GameWindow>() == this) {
+        UpdateDepth();
+    }
+}

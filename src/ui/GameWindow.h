@@ -1,0 +1,20 @@
+#pragma once
+// A window that comes to the front when the player touches it: every press inside it gives its
+// panels the next drawing depths above every other window.
+#include "ui/toolkit/Panel.h"
+
+class GameWindow : public ui::Panel {
+public:
+    explicit GameWindow(std::string name = {});
+    ~GameWindow() override;
+
+    // The highest drawing depth handed out so far; 10 at start.
+    static int m_CurrentPanelDepth;
+    static void ResetPanelDepth() { m_CurrentPanelDepth = 10; }
+
+    // Gives this window (then its inner panels in tree order) the next depths.
+    void UpdateDepth();
+    void WindowTouched(ui::Widget& go, bool bPressed);
+
+    void Start() override;
+};

@@ -1,0 +1,156 @@
+#include "ui/windows/ConfirmationWindow.h"
+
+#include "core/Localization.h"
+#include "ui/toolkit/UiRoot.h"
+#include "ui/toolkit/WidgetTweens.h"
+#include "ui/windows/TextInputField.h"
+#include "ui/windows/WindowStyle.h"
+
+#include <cmath>
+
+namespace {
+constexpr float kFrameWidth = 480.0f;
+}
+
+ConfirmationWindow::ConfirmationWindow() : GameWindow("ConfirmationWindow")
+{
+    BuildFrame();
+}
+
+void ConfirmationWindow::BuildFrame()
+{
+    using window_style::ButtonKind;
+    m_MainContainer = &window_style::Frame(*this, {kFrameWidth, FrameHeight()});
+    m_HeadingLabel = &window_style::Heading(*m_MainContainer, "");
+    m_TextLabel = &window_style::Body(*m_MainContainer, "");
+    m_OKButton_Right = &window_style::FrameButton(*m_MainContainer, "OKButton_Right",
+                                                  Localization::Get("OK"), ButtonKind::Primary,
+                                                  105);
+    m_CancelButton = &window_style::FrameButton(*m_MainContainer, "CancelButton",
+                                                Localization::Get("Cancel"),
+                                                ButtonKind::Secondary, -105);
+    m_OKButton_Center = &window_style::FrameButton(*m_MainContainer, "OKButton_Center",
+                                                   Localization::Get("OK"), ButtonKind::Primary,
+                                                   0, 220);
+    Keep(m_OKButton_Right->OnClick().Subscribe([this](ui::Widget&) { OnOK(); }));
+    Keep(m_OKButton_Center->OnClick().Subscribe([this](ui::Widget&) { OnOK(); }));
+    Keep(m_CancelButton->OnClick().Subscribe([this](ui::Widget&) { OnCancel(); }));
+
+    m_ClosingTween = &m_MainContainer->AddTween<ui::PositionTween>(ui::Vec2{0, 0},
+                                                                   ui::Vec2{0, 0}, 0.35f,
+                                                                   ui::Ease::InBack);
+    m_ClosingTween->Stop();
+    m_ClosingTween->SetEnabled(false);
+    m_ClosingTween->SetOnFinished([this] { CloseTweenDone(); });
+    window_style::PlayOpenAnimation(*m_MainContainer);
+}
+
+float ConfirmationWindow::FrameHeight()
+{
+    const ui::UiRoot* root = ScreenSystem::GetUICamera();
+    const float height = root ? root->VirtualSize().y : 960.0f;
+    return std::trunc(height / 4.0f);
+}
+
+void ConfirmationWindow::Start()
+{
+    GameWindow::Start();
+    // The first answer gets the keyboard focus, so Enter confirms at once.
+    if (ui::UiRoot* root = Root()) {
+        root->SetFocus(m_OKButton_Center->IsVisible() ? m_OKButton_Center : m_OKButton_Right);
+    }
+}
+
+void ConfirmationWindow::Init(const std::string& heading, const std::string& text,
+                              bool showCancelButton, GenericCallbackFunc onOKCallback,
+                              GenericCallbackFunc onCancelCallback)
+{
+    m_MainContainer->SetSize({kFrameWidth, FrameHeight()});
+    m_HeadingLabel->SetText(heading);
+    m_TextLabel->SetText(text);
+    m_OKButton_Right->SetVisible(showCancelButton);
+    m_CancelButton->SetVisible(showCancelButton);
+    m_OKButton_Center->SetVisible(!showCancelButton);
+    m_OnOKCallback = std::move(onOKCallback);
+    m_OnCancelCallback = std::move(onCancelCallback);
+}
+
+void ConfirmationWindow::OnOK()
+{
+    m_WasCanceled = false;
+    CloseWindow();
+}
+
+void ConfirmationWindow::OnCancel()
+{
+    m_WasCanceled = true;
+    CloseWindow();
+}
+
+bool ConfirmationWindow::IsClosing() const
+{
+    return m_ClosingTween->IsEnabled();
+}
+
+void ConfirmationWindow::CloseWindow()
+{
+    // A second answer while it slides out changes nothing.
+    if (IsClosing()) {
+        return;
+    }
+    m_ClosingTween->SetFrom(m_MainContainer->Position());
+    m_ClosingTween->SetTo({m_MainContainer->Position().x, ScreenSystem::SlideOutDistance()});
+    m_ClosingTween->SetEnabled(true);
+    m_ClosingTween->ResetToBeginning();
+    m_ClosingTween->PlayForward();
+}
+
+void ConfirmationWindow::CloseTweenDone()
+{
+    // Taken first: hiding destroys this window and a callback may open the next one.
+    GenericCallbackFunc callback = m_WasCanceled ? m_OnCancelCallback : m_OnOKCallback;
+    ScreenSystem::HideConfirmationWindow();
+    if (callback) {
+        callback();
+    }
+}
+
+ConfirmationWindow_SaveGame::ConfirmationWindow_SaveGame()
+{
+    SetName("ConfirmationWindow_SaveGame");
+    m_OKButton = m_OKButton_Right;
+    m_OKButton_Center->SetVisible(false);
+    m_TextLabel->SetVisible(false);
+    m_HeadingLabel->SetText(Localization::Get("SaveGame_Heading"));
+    m_InputField = &m_MainContainer->Add<TextInputField>("InputField");
+    m_InputField->SetAnchor(ui::Anchor::TopStretch());
+    m_InputField->SetMargins({34, 0, 34, 0});
+    m_InputField->SetPosition({0, 92});
+    m_InputField->SetSize({0, 60});
+}
+
+void ConfirmationWindow_SaveGame::Init(const std::string& startingText,
+                                       std::function<void(const std::string&)> onOK,
+                                       GenericCallbackFunc onCancel)
+{
+    m_MainContainer->SetSize({kFrameWidth, FrameHeight()});
+    m_InputField->SetValue(startingText, false);
+    m_OnOKCallback = std::move(onOK);
+    m_OnCancelCallback = std::move(onCancel);
+}
+
+void ConfirmationWindow_SaveGame::CloseTweenDone()
+{
+    const bool canceled = m_WasCanceled;
+    const std::string text = m_InputField->Value();
+    auto onOK = m_OnOKCallback;
+    auto onCancel = m_OnCancelCallback;
+    ScreenSystem::HideConfirmationWindow();
+    if (canceled) {
+        if (onCancel) {
+            onCancel();
+        }
+    } else if (onOK) {
+        onOK(text);
+    }
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The generic yes/no window, and its variant with a one-line text input (save import). Both
+// slide out below the screen when answered and call back once the window is gone, so a callback
+// may open the next confirmation.
+#include "ui/GameWindow.h"
+#include "ui/ScreenSystem.h"
+
+#include <functional>
+#include <string>
+
+namespace ui {
+class Button;
+class Label;
+class PositionTween;
+class Sprite;
+} // namespace ui
+class TextInputField;
+
+class ConfirmationWindow : public GameWindow {
+public:
+    using GenericCallbackFunc = ScreenSystem::GenericCallbackFunc;
+
+    ConfirmationWindow();
+
+    void Init(const std::string& heading, const std::string& text, bool showCancelButton,
+              GenericCallbackFunc onOKCallback, GenericCallbackFunc onCancelCallback);
+    void OnOK();
+    void OnCancel();
+    void CloseWindow();
+    virtual void CloseTweenDone();
+    bool IsClosing() const;
+
+    ui::Label* m_HeadingLabel = nullptr;
+    ui::Label* m_TextLabel = nullptr;
+    ui::Button* m_OKButton_Right = nullptr;
+    ui::Button* m_OKButton_Center = nullptr;
+    ui::Button* m_CancelButton = nullptr;
+    ui::Sprite* m_MainContainer = nullptr;
+    ui::PositionTween* m_ClosingTween = nullptr;
+    GenericCallbackFunc m_OnOKCallback;
+    GenericCallbackFunc m_OnCancelCallback;
+    bool m_WasCanceled = false;
+
+    // The frame's height: a quarter of the UI root's height, whole units.
+    static float FrameHeight();
+
+    void Start() override;
+
+protected:
+    // Builds the frame and the parts both variants share.
+    void BuildFrame();
+};
+
+class ConfirmationWindow_SaveGame : public ConfirmationWindow {
+public:
+    ConfirmationWindow_SaveGame();
+
+    void Init(const std::string& startingText, std::function<void(const std::string&)> onOK,
+              GenericCallbackFunc onCancel);
+    void CloseTweenDone() override;
+
+    ui::Button* m_OKButton = nullptr;
+    TextInputField* m_InputField = nullptr;
+    std::function<void(const std::string&)> m_OnOKCallback;
+    GenericCallbackFunc m_OnCancelCallback;
+};

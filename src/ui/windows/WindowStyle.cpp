@@ -1,0 +1,79 @@
+#include "ui/windows/WindowStyle.h"
+
+#include "ui/toolkit/WidgetTweens.h"
+
+namespace window_style {
+
+namespace {
+constexpr float kFrameSlice = 40.0f;  // sprite pixels of the frame's corners
+constexpr float kButtonSlice = 30.0f; // and of the buttons' rounded ends
+} // namespace
+
+ui::Sprite& Frame(ui::Widget& parent, ui::Vec2 size, std::string name)
+{
+    auto& frame = parent.Add<ui::Sprite>("ui_window_frame", std::move(name));
+    frame.Place(ui::Anchor::Center(), {0, 0}, size);
+    frame.SetSlices({kFrameSlice, kFrameSlice, kFrameSlice, kFrameSlice}, 0.75f);
+    // A press on the frame belongs to the window, not to what lies under it.
+    frame.SetInteractive(true);
+    return frame;
+}
+
+ui::Label& Heading(ui::Widget& frame, std::string text)
+{
+    auto& label = frame.Add<ui::Label>(std::move(text), 34.0f, "HeadingLabel");
+    label.Place(ui::Anchor::TopStretch(), {0, 26}, {0, 46});
+    label.SetMargins({28, 0, 28, 0});
+    label.SetFontStyle(ui::FontStyle::Bold);
+    label.SetColor(kHeadingText);
+    label.SetFocusable(true);
+    return label;
+}
+
+ui::Label& Body(ui::Widget& frame, std::string text)
+{
+    auto& label = frame.Add<ui::Label>(std::move(text), 26.0f, "TextLabel");
+    label.SetAnchor(ui::Anchor::Fill());
+    label.SetMargins({34, 80, 34, 96});
+    label.SetColor(kDarkText);
+    label.SetFocusable(true);
+    return label;
+}
+
+ui::Button& StyledButton(ui::Widget& parent, std::string name, std::string text,
+                         ButtonKind kind, ui::Vec2 size, float fontSize)
+{
+    const char* sprite = kind == ButtonKind::Primary     ? "ui_button_primary"
+                         : kind == ButtonKind::Secondary ? "ui_button_secondary"
+                                                         : "ui_button_danger";
+    auto& button = parent.Add<ui::Button>(std::move(name), sprite);
+    button.SetSize(size);
+    button.Background().SetSlices({kButtonSlice, kButtonSlice, kButtonSlice, kButtonSlice},
+                                  size.y / 96.0f);
+    ui::Label& label = button.SetText(std::move(text), fontSize);
+    label.SetFontStyle(ui::FontStyle::Bold);
+    label.SetEffect(ui::TextEffect::Shadow, ui::Color{0, 0, 0, 0.45f});
+    label.SetMargins({14, 0, 14, 4});
+    label.SetWrap(false);
+    return button;
+}
+
+ui::Button& FrameButton(ui::Widget& frame, std::string name, std::string text, ButtonKind kind,
+                        float centerX, float width)
+{
+    ui::Button& button =
+        StyledButton(frame, std::move(name), std::move(text), kind, {width, 70}, 28.0f);
+    button.SetAnchor(ui::Anchor::At(0.5f, 1.0f));
+    button.SetPosition({centerX, -22});
+    return button;
+}
+
+void PlayOpenAnimation(ui::Widget& frame)
+{
+    auto& pop = frame.AddTween<ui::ScaleTween>(0.86f, 1.0f, 0.22f, ui::Ease::OutBack);
+    pop.Sample(0.0f);
+    auto& fade = frame.AddTween<ui::AlphaTween>(0.0f, 1.0f, 0.15f, ui::Ease::OutQuad);
+    fade.Sample(0.0f);
+}
+
+} // namespace window_style
