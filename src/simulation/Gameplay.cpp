@@ -198,9 +198,10 @@ void Gameplay::UpdateProduction(float deltaTime)
 
 void Gameplay::UpdateTreasureChestTimer(float deltaTime)
 {
+    // A countdown landing exactly on 0 counts as run out; it would otherwise stop for good.
     if (m_ChestTimer > 0.0f) {
         m_ChestTimer -= deltaTime;
-        if (m_ChestTimer < 0.0f) {
+        if (m_ChestTimer <= 0.0f) {
             if (m_HasTreasureChest) {
                 m_HasTreasureChest = false;
                 m_Hooks->RemoveTreasureChest();
@@ -214,7 +215,7 @@ void Gameplay::UpdateTreasureChestTimer(float deltaTime)
             }
         }
     }
-    if (m_ChestTimer < 0.0f) {
+    if (m_ChestTimer <= 0.0f) {
         m_ChestTimer = engine::Random::Range(m_ChestTimerMin, m_ChestTimerMax) * 60.0f;
     }
 }

@@ -1,0 +1,106 @@
+#include "simulation/GameHost.h"
+
+#include "core/Localization.h"
+#include "engine/FrameDriver.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Random.h"
+#include "engine/Routines.h"
+#include "engine/Time.h"
+#include "options/OptionsMenu.h"
+
+#include <cmath>
+
+GameHost::GameHost(GameHostOptions options) : m_Options(std::move(options))
+{
+    engine::Time::Reset();
+    engine::Random::Seed(m_Options.seed);
+    if (m_Options.now) {
+        engine::Clock::SetNow(*m_Options.now);
+    }
+    Gameplay::ResetStatics();
+    OptionsMenu::ResetStatics();
+    GameplayFormatters::ResetFormatterState();
+
+    // The store first: every later step reads it.
+    if (m_Options.storeFile) {
+        engine::PreferenceStore::SetInstance(
+            std::make_unique<engine::PreferenceStore>(*m_Options.storeFile));
+    } else {
+        engine::PreferenceStore::SetInstance(std::make_unique<engine::PreferenceStore>());
+    }
+
+    Localization::Reset();
+    if (!m_Options.localizationFolder.empty()) {
+        LocalizationLoader loader;
+        loader.m_LocalizationFiles = LocalizationLoader::TablesInFolder(m_Options.localizationFolder);
+        loader.LoadLocalizationFiles();
+    }
+
+    m_Scheduler = std::make_unique<engine::RoutineScheduler>();
+    m_Driver = std::make_unique<engine::FrameDriver>(*m_Scheduler, m_Options.frameSeconds);
+    m_Driver->SetCallback([this] { Frame(); });
+
+    m_Gameplay = std::make_unique<Gameplay>(&m_Hooks, &m_Wallet);
+    m_CatalogueOk = m_Gameplay->OnEnable(m_Options.catalogueFolder);
+    m_Gameplay->Start();
+    if (m_Options.continueGame) {
+        m_Gameplay->ContinueGame(false);
+    }
+}
+
+GameHost::~GameHost()
+{
+    m_Gameplay.reset();
+    m_Driver.reset();
+    m_Scheduler.reset();
+    Localization::Reset();
+    engine::PreferenceStore::SetInstance(nullptr);
+    engine::Clock::UseSystemClock();
+    engine::Time::Reset();
+    Gameplay::ResetStatics();
+    OptionsMenu::ResetStatics();
+    GameplayFormatters::ResetFormatterState();
+}
+
+const std::vector<std::string>& GameHost::CatalogueErrors() const
+{
+    return m_Gameplay->GetDatabase()->Errors();
+}
+
+void GameHost::SetFrameSeconds(float seconds)
+{
+    m_Driver->SetFrameSeconds(seconds);
+}
+
+float GameHost::FrameSeconds() const
+{
+    return m_Driver->FrameSeconds();
+}
+
+void GameHost::StepFrames(std::int64_t frames)
+{
+    for (std::int64_t i = 0; i < frames; ++i) {
+        m_Driver->Step(1);
+    }
+}
+
+std::int64_t GameHost::StepSeconds(double seconds)
+{
+    return m_Driver->StepSeconds(seconds);
+}
+
+void GameHost::Frame()
+{
+    const double frame = engine::Time::DeltaTime();
+    m_ElapsedSeconds += frame;
+    // The injected clock moves with play, in whole seconds.
+    if (engine::Clock::IsInjected()) {
+        m_ClockRemainder += frame;
+        const double whole = std::floor(m_ClockRemainder);
+        if (whole >= 1.0) {
+            engine::Clock::Advance(std::chrono::seconds(static_cast<std::int64_t>(whole)));
+            m_ClockRemainder -= whole;
+        }
+    }
+    m_Gameplay->Update();
+}

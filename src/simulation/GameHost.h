@@ -1,0 +1,72 @@
+#pragma once
+// Builds the whole game without a window, in the order the game starts (store, catalogue and
+// texts, controller, first frame, continue), with an injected clock, seed and store, and steps
+// frames of a chosen length. Tests, benchmarks and the simulator use it. One host at a time:
+// the game's static registrations belong to it and are reset when it is destroyed.
+#include "simulation/Gameplay.h"
+#include "simulation/RecordingHooks.h"
+
+#include "engine/Clock.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class FrameDriver;
+class RoutineScheduler;
+} // namespace engine
+
+struct GameHostOptions {
+    // The preference store file; an in-memory store without one.
+    std::optional<std::filesystem::path> storeFile;
+    std::uint64_t seed = 1;
+    // The UTC "now" the game starts at; the real clock without one.
+    std::optional<engine::TimePoint> now;
+    std::filesystem::path catalogueFolder = Database::DefaultFolder();
+    // Text tables; none are loaded when empty (texts then read as their keys).
+    std::filesystem::path localizationFolder;
+    float frameSeconds = 1.0f / 60.0f;
+    // Runs the title screen's ContinueGame(false) at the end of start-up.
+    bool continueGame = true;
+};
+
+class GameHost {
+public:
+    explicit GameHost(GameHostOptions options = {});
+    ~GameHost();
+    GameHost(const GameHost&) = delete;
+    GameHost& operator=(const GameHost&) = delete;
+
+    Gameplay& Game() { return *m_Gameplay; }
+    Database& Catalogue() { return *m_Gameplay->GetDatabase(); }
+    RecordingHooks& Recorder() { return m_Hooks; }
+    InMemoryGemWallet& Wallet() { return m_Wallet; }
+    engine::RoutineScheduler& Scheduler() { return *m_Scheduler; }
+    // False when a catalogue file is broken; CatalogueErrors() says which and where.
+    bool CatalogueOk() const { return m_CatalogueOk; }
+    const std::vector<std::string>& CatalogueErrors() const;
+
+    void SetFrameSeconds(float seconds);
+    float FrameSeconds() const;
+    void StepFrames(std::int64_t frames);
+    // Whole frames until at least `seconds` of play have passed; the clock moves along.
+    std::int64_t StepSeconds(double seconds);
+    double ElapsedSeconds() const { return m_ElapsedSeconds; }
+
+private:
+    void Frame();
+
+    GameHostOptions m_Options;
+    RecordingHooks m_Hooks;
+    InMemoryGemWallet m_Wallet;
+    std::unique_ptr<engine::RoutineScheduler> m_Scheduler;
+    std::unique_ptr<engine::FrameDriver> m_Driver;
+    std::unique_ptr<Gameplay> m_Gameplay;
+    bool m_CatalogueOk = false;
+    double m_ElapsedSeconds = 0.0;
+    double m_ClockRemainder = 0.0;
+};

@@ -1,0 +1,63 @@
+#pragma once
+// A fresh headless game for each test: the shipped catalogue, a new game, play started.
+#include "boosts/QuickBoost.h"
+#include "simulation/GameHost.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class GameFixture : public ::testing::Test {
+protected:
+    void SetUp() override { host = std::make_unique<GameHost>(); }
+    void TearDown() override { host.reset(); }
+
+    Gameplay& game() { return host->Game(); }
+    Database& db() { return host->Catalogue(); }
+    RecordingHooks& recorder() { return host->Recorder(); }
+
+    ProductData& Record(Database::Products product)
+    {
+        for (ProductData& data : db().m_Products) {
+            if (data.m_Product == product) {
+                return data;
+            }
+        }
+        ADD_FAILURE() << "no record";
+        return db().m_Products.front();
+    }
+
+    // Owns the location with its first building and returns that building.
+    Building& Own(Database::LocationTypes location)
+    {
+        if (game().GetLocation(location) == nullptr) {
+            game().UnlockLocationForPlayer(location);
+        }
+        return *game().GetLocation(location)->GetBuilding(0);
+    }
+
+    // A running quick boost of the given kind, added to the catalogue for the test.
+    void RunBoost(BoostBase::RewardType type, int value,
+                  Database::LocationTypes location = Database::LocationTypes::None,
+                  Database::Products product = Database::Products::None)
+    {
+        QuickBoost boost;
+        boost.m_ID = "Test_" + std::to_string(db().m_QuickBoosts.size());
+        boost.m_RewardType = type;
+        boost.m_Value = value;
+        boost.m_AffectedDepartment = location;
+        boost.m_AffectedProduct = product;
+        db().m_QuickBoosts.push_back(boost);
+        for (auto& slot : game().m_BoostsAndUpgrades.m_QuickBoostSlots) {
+            if (!slot->HasQuickBoost()) {
+                slot->ActivateBoost(db().m_QuickBoosts.back().m_ID);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no free slot";
+    }
+
+    void Fill(Database::Products product, int count) { game().AddProduct(product, count); }
+
+    std::unique_ptr<GameHost> host;
+};
