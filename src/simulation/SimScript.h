@@ -1,0 +1,44 @@
+#pragma once
+// The command language of the headless simulator: one command per line, '#' starts a comment.
+// Each command is checked in full before it changes anything, the way a screen checks prices
+// and holdings before it calls the game; a refused command names its line and why.
+#include "simulation/GameHost.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class SimScript {
+public:
+    // The store file inside a data folder.
+    static constexpr const char* kStoreFileName = "preferences.db";
+
+    explicit SimScript(std::ostream& out);
+    ~SimScript();
+
+    // Runs one line; false (and `error` says why, with the line number) when it was refused.
+    bool RunLine(std::string_view line, int lineNumber, std::string& error);
+    // Runs every line; refused lines are reported to `errors` and change nothing. Returns the
+    // number of refused lines.
+    int RunAll(std::istream& in, std::ostream& errors);
+
+    // The whole state of the running game.
+    nlohmann::ordered_json State() const;
+    GameHost* Host() { return m_Host.get(); }
+    static std::string HelpText();
+
+private:
+    std::optional<std::string> Execute(const std::vector<std::string>& words);
+    void NewGame(GameHostOptions options);
+
+    std::ostream& m_Out;
+    std::unique_ptr<GameHost> m_Host;
+    std::uint64_t m_Seed = 1;
+    float m_FrameSeconds = 1.0f / 60.0f;
+};

@@ -1,0 +1,72 @@
+#include "simulation/SimScript.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+TEST(SimScriptTest, PlaysFromTheFirstLocationToAnAutomatedCraftedChain)
+{
+    std::ostringstream out, errors;
+    SimScript sim(out);
+    std::istringstream script(R"(# a first session
+buy-location Lumberyard
+select Lumberyard 0 Logs
+tap Lumberyard 0 40
+advance 5
+sell Logs
+add-gems 100
+add-money 100000
+buy-location Quarry gems
+buy-recipe Stone
+buy-location Furnace gems
+select Furnace 0 Metal
+buy-recipe IronOre
+select Quarry 0 IronOre
+automate Quarry 0 gems
+automate Furnace 0 gems
+buy-building Quarry
+select Quarry 1 Coal
+automate Quarry 1 gems
+frame 0.5
+advance 600
+boost 0 Boost_MarketDay
+advance 60
+cancel-boost 0
+sell Metal all
+state
+)");
+    EXPECT_EQ(sim.RunAll(script, errors), 0) << errors.str();
+    const auto state = nlohmann::ordered_json::parse(out.str());
+    EXPECT_GT(state["sold"]["Logs"].get<int>(), 0);
+    EXPECT_GT(state["sold"]["Metal"].get<int>(), 10);
+    EXPECT_EQ(state["buildingsAutomated"], 3);
+    EXPECT_EQ(state["quickBoostsUsed"], 1);
+    EXPECT_TRUE(state["boostSlots"][0]["boost"].is_null());
+    EXPECT_EQ(state["locations"].size(), 8u);
+}
+
+TEST(SimScriptTest, ARefusedCommandNamesItsLineAndChangesNothing)
+{
+    std::ostringstream out, errors;
+    SimScript sim(out);
+    std::istringstream script("buy-location Farm\n\n  # nothing\nbuy-location Lumberyard\n"
+                              "buy-location Lumberyard\nsell Logs 5\nselect Lumberyard 0 Timber\n"
+                              "tap Lumberyard 3\nfly away\nadvance -1\n");
+    EXPECT_EQ(sim.RunAll(script, errors), 7);
+    const std::string text = errors.str();
+    for (const char* expected :
+         {"line 1: buy-location: not enough money: 5000 needed, 1000 held",
+          "line 5: buy-location: Lumberyard is already owned", "line 6: sell: only 0 in storage",
+          "line 7: select: the recipe of Timber is not owned",
+          "line 8: tap: expected a building slot from 0 to 0", "line 9: fly: unknown command",
+          "line 10: advance: usage"}) {
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    }
+    const auto state = sim.State();
+    EXPECT_EQ(state["money"], 500u);
+    EXPECT_EQ(state["storage"]["used"], 0);
+}
+
+} // namespace
