@@ -1,0 +1,63 @@
+#pragma once
+// The platform-services side of the game in one place: the ad system and the controller's ad
+// offer, the notification schedule, the analytics facade and the rate prompt, built with their
+// settings. The game's hooks forward their service calls here (see the Hook calls below).
+#include "services/AdOffer.h"
+#include "services/AdSystem.h"
+#include "services/GameAnalytics.h"
+#include "services/NotificationSchedule.h"
+#include "services/RateAppPrompt.h"
+#include "services/ServicesSettings.h"
+
+#include <map>
+#include <string>
+
+class Gameplay;
+
+namespace engine {
+class RoutineScheduler;
+}
+
+class GameServices {
+public:
+    // Everything referenced must outlive this object.
+    GameServices(
+        Gameplay& gameplay, engine::RoutineScheduler& scheduler, RateAppRecord& rateRecord,
+        ServicesSettings settings = ServicesSettings::Load(ServicesSettings::DefaultFile()));
+
+    AdSystem& Ads() { return m_AdSystem; }
+    AdOffer& Offer() { return m_AdOffer; }
+    NotificationSchedule& Notifications() { return m_Notifications; }
+    GameAnalytics& Analytics() { return m_Analytics; }
+    RateAppPrompt& RatePrompt() { return m_RatePrompt; }
+    const ServicesSettings& Settings() const { return m_Settings; }
+
+    // Before the first frame (the components' start).
+    void Start();
+    // Every frame, also on the title screen and while the game is paused or catching up.
+    void Update(float deltaTime);
+    void OnApplicationFocus(bool focus);
+    void OnApplicationPause(bool paused);
+    // The game was loaded from its records.
+    void OnGameLoaded();
+
+    // Hook calls: GameplayHooks::UpdateAdTimer, SetUpNotifications, CancelAllNotifications,
+    // ScheduleNotifications, SendAnalyticsEvent and SendAnalyticsState forward to these.
+    void UpdateAdTimer(float deltaTime);
+    void SetUpNotifications();
+    void CancelAllNotifications();
+    void ScheduleNotifications();
+    void SendAnalyticsEvent(const std::string& name,
+                            const std::map<std::string, std::string>& parameters);
+    // Gameplay.UpdateAnalytics.
+    void SendAnalyticsState();
+
+private:
+    Gameplay& m_Gameplay;
+    ServicesSettings m_Settings;
+    AdSystem m_AdSystem;
+    AdOffer m_AdOffer;
+    NotificationSchedule m_Notifications;
+    GameAnalytics m_Analytics;
+    RateAppPrompt m_RatePrompt;
+};
