@@ -53,9 +53,12 @@ void ScrollView::RestrictWithinBounds(bool instant)
 void ScrollView::ScrollIntoView(const Widget& descendant)
 {
     UpdateRanges();
+    // Measured in the content's own space, which does not depend on the current scroll.
     const Rect b = descendant.WorldBounds();
-    const Vec2 topLeft = WorldTransform().ApplyInverse({b.x, b.y});
-    const Vec2 bottomRight = WorldTransform().ApplyInverse({b.Right(), b.Bottom()});
+    const Vec2 scroll = ScrollOffset();
+    const Vec2 topLeft = m_Content->WorldTransform().ApplyInverse({b.x, b.y}) - scroll;
+    const Vec2 bottomRight =
+        m_Content->WorldTransform().ApplyInverse({b.Right(), b.Bottom()}) - scroll;
     const Vec2 view = ActualSize();
     // low and high: the widget's edges relative to the view's start, as it stands now.
     auto fit = [](ScrollMotion& m, float low, float high, float extent) {

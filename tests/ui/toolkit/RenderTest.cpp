@@ -1,0 +1,226 @@
+// Drawing under SDL's offscreen video driver with the software renderer.
+#include "engine/Log.h"
+#include "platform/Window.h"
+#include "ui/toolkit/Label.h"
+#include "ui/toolkit/Panel.h"
+#include "ui/toolkit/ParticleBurst.h"
+#include "ui/toolkit/ScrollView.h"
+#include "ui/toolkit/Sprite.h"
+#include "ui/toolkit/UiRoot.h"
+#include "ui/toolkit/WidgetTweens.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <optional>
+#include <unistd.h>
+
+namespace ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Render : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        platform::WindowOptions options;
+        options.hidden = true;
+        options.softwareRenderer = true;
+        options.vsync = false;
+        std::string error;
+        window = platform::Window::Open(options, error);
+        ASSERT_TRUE(window) << error;
+        root.emplace(UiResources::FromAssets(HM_ASSETS_DIR));
+    }
+    void TearDown() override
+    {
+        root.reset(); // textures before the renderer
+        window.reset();
+        engine::log::SetSink({});
+    }
+    SDL_Renderer* Renderer() { return window->Renderer(); }
+    void Frame()
+    {
+        root->Update(1.0f / 60);
+        root->Render(Renderer());
+    }
+    SDL_Color PixelAt(int x, int y)
+    {
+        Uint32 pixel = 0;
+        const SDL_Rect r{x, y, 1, 1};
+        SDL_RenderReadPixels(Renderer(), &r, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+        SDL_Color c;
+        std::memcpy(&c, &pixel, 4);
+        return c;
+    }
+    std::optional<platform::Window> window;
+    std::optional<UiRoot> root;
+};
+
+TEST_F(Render, TextIsRenderedOnceUntilTextFontOrSizeChange)
+{
+    auto& label = root->Tree().Add<Label>("[FF0000]red[-] plain", 30.0f, "label");
+    label.Place(Anchor::TopLeft(), {10, 10}, {400, 60});
+    Frame();
+    EXPECT_EQ(label.RenderCount(), 1);
+    ASSERT_GT(label.TextSize().x, 0);
+
+    // Colour, alpha and position are applied when drawing.
+    label.SetColor({0, 0, 1, 1});
+    label.SetAlpha(0.5f);
+    label.SetPosition({20, 30});
+    label.SetText("[FF0000]red[-] plain");
+    Frame();
+    EXPECT_EQ(label.RenderCount(), 1);
+
+    const auto& cmds = root->LastDrawList().Commands();
+    ASSERT_EQ(cmds.size(), 2u); // one piece per colour run
+    EXPECT_EQ(cmds[0].color.r, 255);
+    EXPECT_EQ(cmds[0].color.b, 0);
+    EXPECT_EQ(cmds[1].color.b, 255);
+    EXPECT_EQ(cmds[1].color.a, 128);
+
+    label.SetText("other");
+    Frame();
+    EXPECT_EQ(label.RenderCount(), 2);
+    label.SetFontStyle(FontStyle::Bold);
+    Frame();
+    EXPECT_EQ(label.RenderCount(), 3);
+    label.SetFontSize(40);
+    Frame();
+    EXPECT_EQ(label.RenderCount(), 4);
+    // A bigger window renders at the new pixel size so that text stays sharp.
+    SDL_SetWindowSize(window->Handle(), 1080, 1920);
+    Frame();
+    EXPECT_EQ(label.RenderCount(), 5);
+}
+
+TEST_F(Render, LabelsWrapToTheirWidthAndAccessibleTextHasNoCodes)
+{
+    auto& label = root->Tree().Add<Label>(
+        "[00FF00]A rather long[-] line of text that cannot fit into a narrow box", 28.0f);
+    label.Place(Anchor::TopLeft(), {0, 0}, {200, 400});
+    Frame();
+    EXPECT_GE(label.LineCount(), 3);
+    EXPECT_LE(label.TextSize().x, 200.5f);
+    EXPECT_EQ(label.AccessibleText(),
+              "A rather long line of text that cannot fit into a narrow box");
+    label.SetWrap(false);
+    Frame();
+    EXPECT_EQ(label.LineCount(), 1);
+    EXPECT_GT(label.TextSize().x, 200);
+}
+
+TEST_F(Render, MissingSpritesLogOnceAndDrawAPlaceholder)
+{
+    int warnings = 0;
+    engine::log::SetSink([&](engine::log::Level level, std::string_view text) {
+        warnings += level == engine::log::Level::Warning &&
+                    text.find("no_such_sprite") != std::string_view::npos;
+    });
+    auto& sprite = root->Tree().Add<Sprite>("no_such_sprite");
+    sprite.Place(Anchor::TopLeft(), {0, 0}, {100, 100});
+    root->Tree().Add<Sprite>("no_such_sprite").Place(Anchor::TopLeft(), {200, 0}, {50, 50});
+    Frame();
+    Frame();
+    EXPECT_EQ(warnings, 1);
+    const auto& cmds = root->LastDrawList().Commands();
+    ASSERT_EQ(cmds.size(), 2u);
+    EXPECT_NE(cmds[0].texture, nullptr);
+    const SDL_Color c = PixelAt(10, 10);
+    EXPECT_EQ(c.r, 255);
+    EXPECT_EQ(c.g, 0);
+    EXPECT_EQ(c.b, 255);
+}
+
+TEST_F(Render, SvgSpritesAreRasterisedPerSizeAndCached)
+{
+    const fs::path dir = fs::temp_directory_path() / ("hm_svg_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path file = dir / "disc.svg";
+    std::ofstream(file) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">)"
+                           R"(<circle cx="5" cy="5" r="5" fill="#00ff00"/></svg>)";
+    auto& sprites = root->Resources().sprites;
+    sprites.Register("disc", file);
+    auto& sprite = root->Tree().Add<Sprite>("disc");
+    sprite.Place(Anchor::TopLeft(), {0, 0}, {100, 100});
+    Frame();
+    const auto first = sprites.CachedTextureCount();
+    EXPECT_GE(first, 1u);
+    // A press-scale tween changes the drawn size but not the raster size.
+    sprite.AddTween<ScaleTween>(1.0f, 0.9f, 0.1f);
+    for (int i = 0; i < 10; ++i) {
+        Frame();
+    }
+    EXPECT_EQ(sprites.CachedTextureCount(), first);
+    sprite.SetSize({300, 300});
+    Frame();
+    EXPECT_EQ(sprites.CachedTextureCount(), first + 1);
+    const SDL_Color c = PixelAt(150, 150);
+    EXPECT_EQ(c.g, 255);
+    EXPECT_EQ(c.r, 0);
+    root->Tree().Children().front()->Destroy();
+    Frame();
+    fs::remove_all(dir);
+}
+
+TEST_F(Render, PanelsDrawInDepthOrderWhateverTheTreeOrder)
+{
+    auto& top = root->Tree().Add<Panel>("top", 10);
+    auto& bottom = root->Tree().Add<Panel>("bottom", 0);
+    auto& red = top.Add<Sprite>();
+    red.Place(Anchor::TopLeft(), {0, 0}, {100, 100});
+    red.SetColor({1, 0, 0, 1});
+    auto& blue = bottom.Add<Sprite>();
+    blue.Place(Anchor::TopLeft(), {50, 50}, {100, 100});
+    blue.SetColor({0, 0, 1, 1});
+    Frame();
+    EXPECT_EQ(PixelAt(75, 75).r, 255); // the overlap shows the higher panel
+    EXPECT_EQ(PixelAt(125, 125).b, 255);
+    top.SetDepth(-1);
+    Frame();
+    EXPECT_EQ(PixelAt(75, 75).b, 255);
+}
+
+TEST_F(Render, ScrollViewsClipTheirContent)
+{
+    auto& view = root->Tree().Add<ScrollView>("view");
+    view.Place(Anchor::TopLeft(), {0, 100}, {540, 100});
+    view.Content().SetSize({540, 400});
+    auto& tall = view.Content().Add<Sprite>();
+    tall.Place(Anchor::TopLeft(), {0, 0}, {540, 400});
+    tall.SetColor({1, 1, 0, 1});
+    Frame();
+    EXPECT_EQ(PixelAt(10, 150).r, 255);
+    EXPECT_EQ(PixelAt(10, 250).r, 0); // below the view
+    const auto& list = root->LastDrawList();
+    ASSERT_EQ(list.Clips().size(), 1u);
+    EXPECT_EQ(list.Clips()[0].y, 100);
+    EXPECT_EQ(list.Clips()[0].h, 100);
+}
+
+TEST_F(Render, ParticleBurstsFinishOnceAndDrawWhileAlive)
+{
+    auto& burst = root->Tree().Add<ParticleBurst>("coins");
+    burst.Place(Anchor::Center(), {0, 0}, {10, 10});
+    burst.GetSettings().count = 12;
+    int finished = 0;
+    auto sub = burst.OnFinished().Subscribe([&] { ++finished; });
+    Frame();
+    burst.Play();
+    Frame();
+    EXPECT_EQ(root->LastDrawList().Commands().size(), 12u);
+    for (int i = 0; i < 120; ++i) {
+        Frame();
+    }
+    EXPECT_FALSE(burst.IsPlaying());
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(root->LastDrawList().Commands().empty());
+}
+
+} // namespace
+} // namespace ui
