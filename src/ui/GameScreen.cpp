@@ -24,6 +24,9 @@ void GameScreen::SetFades(float fadeIn, float fadeOut, float fadeOutDelay)
 
 void GameScreen::Start()
 {
+    if (!m_BehavioursEnabled) {
+        return;
+    }
     ScreenSystem* system = ScreenSystem::Instance();
     if (system == nullptr || ScreenSystem::GetUIRoot() == nullptr) {
         engine::log::Warning("UI Root is null!");

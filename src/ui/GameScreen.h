@@ -41,6 +41,9 @@ public:
     // A navigation request: remembers the target and (re)starts the fade-out; the last one wins.
     void FadeOutTo(ScreenSystem::ScreenId next);
 
+    // Off for copies made only to warm the caches: they show but never act.
+    bool m_BehavioursEnabled = true;
+
     ui::AlphaTween* m_FadeInTween = nullptr;
     ui::AlphaTween* m_FadeOutTween = nullptr;
 

@@ -28,12 +28,16 @@ GameWindow::~GameWindow() = default;
 
 void GameWindow::Start()
 {
+    if (!m_BehavioursEnabled) {
+        return;
+    }
     // Registered once the window is in the tree; the subscription ends with the window.
     if (ui::UiRoot* root = Root()) {
         Keep(root->OnAnyPress().Subscribe(
             [this](ui::Widget& go, bool pressed) { WindowTouched(go, pressed); }));
     }
     UpdateDepth();
+    OnStart();
 }
 
 void GameWindow::UpdateDepth()

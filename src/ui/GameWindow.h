@@ -16,5 +16,12 @@ public:
     void UpdateDepth();
     void WindowTouched(ui::Widget& go, bool bPressed);
 
-    void Start() override;
+    void Start() final;
+
+    // Off for copies made only to warm the caches: they show but never act.
+    bool m_BehavioursEnabled = true;
+
+protected:
+    // The window's own start, after it has registered for touches.
+    virtual void OnStart() {}
 };

@@ -52,9 +52,8 @@ float ConfirmationWindow::FrameHeight()
     return std::trunc(height / 4.0f);
 }
 
-void ConfirmationWindow::Start()
+void ConfirmationWindow::OnStart()
 {
-    GameWindow::Start();
     // The first answer gets the keyboard focus, so Enter confirms at once.
     if (ui::UiRoot* root = Root()) {
         root->SetFocus(m_OKButton_Center->IsVisible() ? m_OKButton_Center : m_OKButton_Right);

@@ -44,7 +44,7 @@ public:
     // The frame's height: a quarter of the UI root's height, whole units.
     static float FrameHeight();
 
-    void Start() override;
+    void OnStart() override;
 
 protected:
     // Builds the frame and the parts both variants share.

@@ -17,9 +17,8 @@ PlaceholderWindow::PlaceholderWindow(std::string name, std::string titleKey,
     window_style::PlayOpenAnimation(frame);
 }
 
-void PlaceholderWindow::Start()
+void PlaceholderWindow::OnStart()
 {
-    GameWindow::Start();
     if (ui::UiRoot* root = Root()) {
         root->SetFocus(Find("CloseButton"));
     }

@@ -18,9 +18,8 @@ PopupWindow::PopupWindow() : GameWindow("PopupWindow")
     window_style::PlayOpenAnimation(frame);
 }
 
-void PopupWindow::Start()
+void PopupWindow::OnStart()
 {
-    GameWindow::Start();
     if (ui::UiRoot* root = Root()) {
         root->SetFocus(Find("CloseButton"));
     }

@@ -37,7 +37,7 @@ TextInputField::TextInputField(std::string name) : ui::Sprite("ui_input_field", 
 {
     SetInteractive(true);
     SetFocusable(true);
-    SetSlices({20, 20, 20, 20}, 0.75f);
+    SetSlices({30, 30, 30, 30}, 0.5f);
     m_Text = &Add<ui::Label>("", 24.0f, "Text");
     m_Text->SetAnchor(ui::Anchor::Fill());
     m_Text->SetMargins({16, 4, 16, 4});

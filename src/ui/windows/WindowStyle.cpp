@@ -5,15 +5,15 @@
 namespace window_style {
 
 namespace {
-constexpr float kFrameSlice = 40.0f;  // sprite pixels of the frame's corners
-constexpr float kButtonSlice = 30.0f; // and of the buttons' rounded ends
+constexpr float kFrameSlice = 72.0f;  // sprite pixels of the frame's corners
+constexpr float kButtonSlice = 66.0f; // and of the buttons' rounded ends
 } // namespace
 
 ui::Sprite& Frame(ui::Widget& parent, ui::Vec2 size, std::string name)
 {
     auto& frame = parent.Add<ui::Sprite>("ui_window_frame", std::move(name));
     frame.Place(ui::Anchor::Center(), {0, 0}, size);
-    frame.SetSlices({kFrameSlice, kFrameSlice, kFrameSlice, kFrameSlice}, 0.75f);
+    frame.SetSlices({kFrameSlice, kFrameSlice, kFrameSlice, kFrameSlice}, 0.4f);
     // A press on the frame belongs to the window, not to what lies under it.
     frame.SetInteractive(true);
     return frame;
@@ -49,7 +49,7 @@ ui::Button& StyledButton(ui::Widget& parent, std::string name, std::string text,
     auto& button = parent.Add<ui::Button>(std::move(name), sprite);
     button.SetSize(size);
     button.Background().SetSlices({kButtonSlice, kButtonSlice, kButtonSlice, kButtonSlice},
-                                  size.y / 96.0f);
+                                  size.y / 144.0f);
     ui::Label& label = button.SetText(std::move(text), fontSize);
     label.SetFontStyle(ui::FontStyle::Bold);
     label.SetEffect(ui::TextEffect::Shadow, ui::Color{0, 0, 0, 0.45f});

@@ -1,0 +1,197 @@
+#include "ui/GameApp.h"
+
+#include "core/Database.h"
+#include "core/Localization.h"
+#include "engine/Log.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Time.h"
+#include "platform/DeviceLanguage.h"
+#include "platform/Events.h"
+#include "platform/FrameLimiter.h"
+#include "platform/Window.h"
+#include "simulation/Gameplay.h"
+#include "ui/GameWindow.h"
+#include "ui/LanguageChoice.h"
+#include "ui/Preloader.h"
+#include "ui/screens/main/MainScreen.h"
+#include "ui/screens/mapview/MapViewScreen.h"
+#include "ui/screens/mapview/PlaceholderScreen.h"
+#include "ui/windows/Overlays.h"
+#include "ui/windows/PlaceholderWindow.h"
+#include "ui/windows/TextInputField.h"
+
+void GameApp::RegisterInterfaceResources(ScreenSystem::Registry& registry)
+{
+    overlays::RegisterScreenSystemResources(registry);
+    MainScreen::Register(registry);
+    MapViewScreen::Register(registry);
+    // Last: stand-ins only where no real screen or window registered itself.
+    PlaceholderScreen::RegisterMissing(registry);
+    PlaceholderWindow::RegisterMissing(registry);
+}
+
+GameApp::GameApp(GameAppOptions options) : m_Options(std::move(options))
+{
+    engine::RoutineScheduler::ResetInstance();
+    GameWindow::ResetPanelDepth();
+    engine::PreferenceStore::SetInstance(
+        m_Options.storeFile ? std::make_unique<engine::PreferenceStore>(*m_Options.storeFile)
+                            : std::make_unique<engine::PreferenceStore>());
+    m_Root = std::make_unique<ui::UiRoot>(ui::UiResources::FromAssets(m_Options.assetsDir));
+}
+
+GameApp::~GameApp()
+{
+    m_Screens.reset();
+    m_Root.reset();
+    if (m_Gameplay) {
+        m_Gameplay->OnApplicationQuit();
+    }
+    m_Gameplay.reset();
+    engine::RoutineScheduler::ResetInstance();
+}
+
+void GameApp::ChooseLanguage()
+{
+    const std::string device =
+        m_Options.deviceLocale ? *m_Options.deviceLocale : platform::PreferredLocaleTag();
+    m_Language = ui::LanguageChoice::ApplyAtStart(engine::PreferenceStore::Instance(), device);
+    if (!m_Options.language.empty()) {
+        const std::string asked = ui::LanguageChoice::FromNameOrCode(m_Options.language);
+        if (asked.empty()) {
+            engine::log::Warning("[Localization] '{}' is no language the game offers; playing "
+                                 "in {}.",
+                                 m_Options.language, m_Language);
+        } else {
+            // A language from the command line is for this run only; it is not stored.
+            Localization::SetLanguage(asked);
+            m_Language = asked;
+        }
+    }
+}
+
+void GameApp::Start(SDL_Renderer* renderer)
+{
+    if (m_Started) {
+        return;
+    }
+    m_Started = true;
+
+    Localization::Reset();
+    LocalizationLoader loader;
+    loader.m_LocalizationFiles =
+        LocalizationLoader::TablesInFolder(m_Options.assetsDir / "localization");
+    loader.LoadLocalizationFiles();
+
+    if (m_Options.withGame) {
+        m_Gameplay = std::make_unique<Gameplay>();
+        if (!m_Gameplay->OnEnable(m_Options.assetsDir / "data")) {
+            engine::log::Error("[App] The catalogue could not be read; the game cannot be "
+                               "played.");
+        }
+        m_Gameplay->Start();
+    }
+    ChooseLanguage();
+
+    ScreenSystem::Registry& registry = ScreenSystem::Resources();
+    RegisterInterfaceResources(registry);
+
+    ScreenSystem::AppHooks hooks;
+    hooks.quit = [this] { m_Quit = true; };
+    hooks.isCatchingUp = [this] { return m_Gameplay && m_Gameplay->IsCatchingUp(); };
+    m_Screens = std::make_unique<ScreenSystem>(*m_Root, Scheduler(), std::move(hooks));
+
+    // The first screens draw once out of sight, so their pictures and texts are ready.
+    if (!m_Options.preload.empty()) {
+        auto& loader3d = m_Root->Tree().Add<AssetGPULoader>();
+        loader3d.m_PreloadObjects = m_Options.preload;
+        m_Screens->m_PreloadRoot = loader3d.Handle();
+        m_Root->Update(0.0f);
+        if (renderer != nullptr) {
+            m_Root->Render(renderer);
+        }
+    }
+    m_Screens->Awake();
+}
+
+void GameApp::Resize(int pixelWidth, int pixelHeight, int windowWidth, int windowHeight)
+{
+    m_Root->Resize(pixelWidth, pixelHeight, windowWidth, windowHeight);
+}
+
+void GameApp::Frame(const std::vector<SDL_Event>& input, bool backKey, float dt)
+{
+    engine::Time::BeginFrame(dt);
+    for (const SDL_Event& event : input) {
+        if (TextInputField::RouteKey(*m_Root, event)) {
+            continue;
+        }
+        // Escape is the back key, which the screen system hands to the screen.
+        if ((event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) &&
+            (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
+            continue;
+        }
+        m_Root->HandleEvent(event);
+    }
+    if (backKey) {
+        m_Screens->OnBackKeyDown();
+    }
+    m_Screens->Update();
+    Scheduler().Update();
+    if (m_Gameplay) {
+        m_Gameplay->Update();
+    }
+    m_Root->Update(engine::Time::DeltaTime());
+}
+
+void GameApp::Render(SDL_Renderer* renderer)
+{
+    m_Root->Render(renderer, ui::Color::Rgb(0x10, 0x10, 0x24));
+}
+
+int GameApp::RunInWindow(platform::Window& window, GameAppOptions options, int frames,
+                         const std::filesystem::path& screenshot)
+{
+    GameApp app(std::move(options));
+    SDL_Point pixels = window.OutputSize();
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GetWindowSize(window.Handle(), &windowWidth, &windowHeight);
+    app.Resize(pixels.x, pixels.y, windowWidth, windowHeight);
+    app.Start(window.Renderer());
+
+    platform::FrameLimiter limiter(engine::Time::kTargetFrameRate);
+    bool minimised = false;
+    float dt = 1.0f / engine::Time::kTargetFrameRate;
+    for (int frame = 1;; ++frame) {
+        const platform::FrameEvents events = platform::PumpEvents(window.Handle());
+        if (events.quit) {
+            break;
+        }
+        minimised = events.minimised || (minimised && !events.restored && !events.focusGained);
+        limiter.SetSleeping(!window.HasVsync() || minimised);
+        pixels = window.OutputSize();
+        SDL_GetWindowSize(window.Handle(), &windowWidth, &windowHeight);
+        app.Resize(pixels.x, pixels.y, windowWidth, windowHeight);
+
+        app.Frame(events.input, events.back, dt);
+        if (app.QuitRequested()) {
+            break;
+        }
+        if (!minimised) {
+            app.Render(window.Renderer());
+        }
+        if (frames > 0 && frame >= frames) {
+            std::string error;
+            if (!screenshot.empty() && !window.SaveScreenshot(screenshot, error)) {
+                engine::log::Error("[App] {}", error);
+                return 1;
+            }
+            window.Present();
+            break;
+        }
+        window.Present();
+        dt = limiter.EndFrame();
+    }
+    return 0;
+}

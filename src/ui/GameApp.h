@@ -1,0 +1,79 @@
+#pragma once
+// The interface side of the game put together: the widget root, the routine scheduler, the
+// screen system with every registered screen and window, the language at start, the preload of
+// the first screens, and one frame of input, update and drawing.
+#include "engine/Routines.h"
+#include "ui/ScreenSystem.h"
+#include "ui/toolkit/UiRoot.h"
+
+#include <SDL.h>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class Gameplay;
+
+namespace platform {
+struct FrameEvents;
+class Window;
+} // namespace platform
+
+struct GameAppOptions {
+    std::filesystem::path assetsDir;
+    // The player's --lang text (a name or a code); empty: the stored choice or the device's.
+    std::string language;
+    // The device's locale tag ("de_DE"); the system's when unset.
+    std::optional<std::string> deviceLocale;
+    // Builds the game controller (catalogue, options, saves). Off in interface tests.
+    bool withGame = true;
+    // The preference store's file; an in-memory store when unset.
+    std::optional<std::filesystem::path> storeFile;
+    // Resource paths built once out of sight before the first frame.
+    std::vector<std::string> preload = {"UIElements/Screens/Screen_MapView",
+                                        "UIElements/ConfirmationWindow"};
+};
+
+class GameApp {
+public:
+    explicit GameApp(GameAppOptions options);
+    ~GameApp();
+    GameApp(const GameApp&) = delete;
+    GameApp& operator=(const GameApp&) = delete;
+
+    // Every screen, window and overlay factory of the interface. A screen of a later feature
+    // adds its Register call here; stand-ins fill the paths still missing.
+    static void RegisterInterfaceResources(ScreenSystem::Registry& registry);
+
+    // Texts, language, preload and the screen system's creation (the title screen opens).
+    // `renderer` may be null (no drawing).
+    void Start(SDL_Renderer* renderer);
+    // One frame: input, screen system, routines, game, widgets. `dt` in seconds.
+    void Frame(const std::vector<SDL_Event>& input, bool backKey, float dt);
+    void Render(SDL_Renderer* renderer);
+    // Drawable size in pixels (and the window's size for mouse coordinates).
+    void Resize(int pixelWidth, int pixelHeight, int windowWidth = 0, int windowHeight = 0);
+
+    bool QuitRequested() const { return m_Quit; }
+    ui::UiRoot& Root() { return *m_Root; }
+    ScreenSystem& Screens() { return *m_Screens; }
+    engine::RoutineScheduler& Scheduler() { return engine::RoutineScheduler::Instance(); }
+    const std::string& Language() const { return m_Language; }
+
+    // The whole game in a window until the player quits or `frames` (> 0) have run; writes a
+    // screenshot of the last frame when asked. Returns the process exit code.
+    static int RunInWindow(platform::Window& window, GameAppOptions options, int frames,
+                           const std::filesystem::path& screenshot);
+
+private:
+    void ChooseLanguage();
+
+    GameAppOptions m_Options;
+    std::unique_ptr<ui::UiRoot> m_Root;
+    std::unique_ptr<Gameplay> m_Gameplay;
+    std::unique_ptr<ScreenSystem> m_Screens;
+    std::string m_Language;
+    bool m_Quit = false;
+    bool m_Started = false;
+};

@@ -1,0 +1,215 @@
+#include "ui/screens/main/MainScreen.h"
+
+#include "core/Localization.h"
+#include "simulation/Gameplay.h"
+#include "ui/ScreenSpeech.h"
+#include "ui/toolkit/UiRoot.h"
+#include "ui/toolkit/WidgetTweens.h"
+#include "ui/windows/WindowStyle.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr ui::Vec2 kBackgroundSize{800, 960}; // the picture's own proportions
+constexpr ui::Color kTitleGold{1.0f, 0.86f, 0.52f, 1.0f};
+constexpr ui::Color kTitleOutline{0.23f, 0.10f, 0.20f, 1.0f};
+
+} // namespace
+
+MainScreen::MainScreen() : GameScreen("Screen_MainMenu")
+{
+    SetFades(0.35f, 0.6f);
+
+    m_Background = &Add<ui::Sprite>("title_background", "Background");
+    m_Background->Place(ui::Anchor::Center(), {0, 0}, kBackgroundSize);
+
+    // The logo picture per language when there is one; otherwise the title in letters.
+    m_LogoTexture = &Add<ui::Sprite>("", "Logo");
+    m_LogoTexture->Place(ui::Anchor::At(0.5f, 0.2f), {0, 0}, {480, 220});
+    m_LogoTexture->SetPreserveAspect(true);
+    m_LogoTexture->SetVisible(false);
+
+    m_TitleLabel = &Add<ui::Label>("", 92.0f, "TitleLabel");
+    m_TitleLabel->Place(ui::Anchor::At(0.5f, 0.17f), {0, 0}, {520, 120});
+    m_TitleLabel->SetFontStyle(ui::FontStyle::Bold);
+    m_TitleLabel->SetColor(kTitleGold);
+    m_TitleLabel->SetEffect(ui::TextEffect::Outline, kTitleOutline);
+    m_TitleLabel->SetWrap(false);
+    m_TitleLabel->SetFocusable(true);
+
+    m_SubtitleLabel = &Add<ui::Label>("", 28.0f, "SubtitleLabel");
+    m_SubtitleLabel->Place(ui::Anchor::At(0.5f, 0.255f), {0, 0}, {500, 44});
+    m_SubtitleLabel->SetColor({1.0f, 0.93f, 0.85f, 0.95f});
+    m_SubtitleLabel->SetEffect(ui::TextEffect::Shadow, {0.1f, 0.05f, 0.2f, 0.8f});
+
+    auto& titlePulse =
+        m_TitleLabel->AddTween<ui::ScaleTween>(1.0f, 1.03f, 1.6f, ui::Ease::InOutQuad);
+    titlePulse.SetStyle(ui::TweenStyle::PingPong);
+
+    using window_style::ButtonKind;
+    m_PlayButton = &window_style::StyledButton(*this, "PlayButton", "", ButtonKind::Primary,
+                                               {320, 104}, 40.0f);
+    m_PlayButton->SetAnchor(ui::Anchor::At(0.5f, 0.87f));
+    m_PlayButton->SetPosition({0, -96});
+    Keep(m_PlayButton->OnClick().Subscribe([this](ui::Widget&) { OnPlay(); }));
+
+    m_OptionsButton = &window_style::StyledButton(*this, "OptionsButton", "",
+                                                  ButtonKind::Secondary, {260, 80}, 30.0f);
+    m_OptionsButton->SetAnchor(ui::Anchor::At(0.5f, 0.87f));
+    m_OptionsButton->SetPosition({0, 10});
+    Keep(m_OptionsButton->OnClick().Subscribe([this](ui::Widget&) { OnOptions(); }));
+
+    m_VersionLabel = &Add<ui::Label>("", 18.0f, "VersionLabel");
+    m_VersionLabel->Place(ui::Anchor::BottomRight(), {-16, -10}, {240, 28});
+    m_VersionLabel->SetAlignment(ui::HAlign::Right);
+    m_VersionLabel->SetColor({1, 1, 1, 0.55f});
+
+    RefreshTexts();
+    LayoutBackground();
+}
+
+void MainScreen::Register(ScreenSystem::Registry& registry)
+{
+    registry.Register(kResourcePath, [] { return std::make_unique<MainScreen>(); });
+}
+
+void MainScreen::RefreshTexts()
+{
+    m_TitleLabel->SetText(Localization::Get("GameTitle"));
+    m_SubtitleLabel->SetText(Localization::Get("GameSubtitle"));
+    m_PlayButton->SetText(Localization::Get("Play"), 40.0f);
+    m_OptionsButton->SetText(Localization::Get("Options"), 30.0f);
+    m_VersionLabel->SetText(Localization::Get("Version") + " " + HM_VERSION);
+}
+
+std::string MainScreen::AccessibleText() const
+{
+    return Localization::Get("GameTitle");
+}
+
+void MainScreen::LayoutBackground()
+{
+    // Covers the whole view, phone or tablet, cropping the picture's sides rather than
+    // leaving bars.
+    const ui::UiRoot* root = ScreenSystem::GetUICamera();
+    const ui::Vec2 view = root ? root->VirtualSize() : ui::kBaseVirtualSize;
+    const float scale = std::max(view.x / kBackgroundSize.x, view.y / kBackgroundSize.y);
+    m_Background->SetSize(kBackgroundSize * scale);
+}
+
+void MainScreen::ResolutionChanged()
+{
+    LayoutBackground();
+}
+
+void MainScreen::Open()
+{
+    if (Gameplay* game = Gameplay::Instance(); game && game->IsActivelyPlaying()) {
+        game->SaveGame_Full();
+        game->SetNotActivelyPlaying();
+    }
+    ScreenSystem::ShowMainMenuFX(true);
+}
+
+void MainScreen::Create()
+{
+    screen_speech::EnableMagicGestures(true);
+    LayoutBackground();
+    if (ui::UiRoot* root = Root()) {
+        root->SetFocus(m_PlayButton);
+    }
+    StartGame(m_TitleHoldSeconds);
+}
+
+void MainScreen::StartGame(float hold)
+{
+    ScreenSystem::ShowTopAndBottomMenu(false);
+    ScreenSystem::ShowWorldMap(false);
+    ScreenSystem::ShowBackground(true);
+    if (Gameplay* game = Gameplay::Instance()) {
+        game->ContinueGame(false);
+    }
+    m_FadeOutTween->SetDelay(hold);
+    FadeOutTo(ScreenSystem::ScreenId::MapView);
+}
+
+void MainScreen::OnPlay()
+{
+    StartGame(0.0f);
+}
+
+void MainScreen::OnMoreGames()
+{
+    m_FadeOutTween->SetDelay(0.0f);
+    FadeOutTo(ScreenSystem::ScreenId::MoreGames);
+}
+
+void MainScreen::OnOptions()
+{
+    ScreenSystem::ToggleOptionsMenu();
+}
+
+void MainScreen::OnQuitGame()
+{
+    screen_speech::Say(Localization::Get("Accessibility_Goodbye"));
+    screen_speech::Say(Localization::Get("Accessibility_PleaseResumeTalkback"));
+    if (ScreenSystem* system = ScreenSystem::Instance()) {
+        system->Scheduler().Invoke(this, "ReallyQuit", 2.5f, [] { ScreenSystem::QuitApplication(); });
+    }
+}
+
+void MainScreen::OnClose()
+{
+    if (ScreenSystem* system = ScreenSystem::Instance()) {
+        system->Scheduler().CancelInvoke(this);
+    }
+}
+
+void MainScreen::ReallyQuit()
+{
+    ScreenSystem::QuitApplication();
+}
+
+void MainScreen::OnBack()
+{
+    if (ScreenSystem::IsCatchingUp()) {
+        return;
+    }
+    if (Gameplay* game = Gameplay::Instance(); game && game->IsCatchingUp()) {
+        return;
+    }
+    ScreenSystem::QuitApplication();
+}
+
+void MainScreen::GoToNextScreen()
+{
+    ScreenSystem::ShowMainMenuFX(false);
+    GameScreen::GoToNextScreen();
+}
+
+void MainScreen::Update(float dt)
+{
+    if (m_LogoTapTimer > 0.0f) {
+        m_LogoTapTimer -= dt;
+    }
+    const std::string& language = Localization::GetLanguage();
+    if (language == m_CurrentLanguage) {
+        return;
+    }
+    m_CurrentLanguage = language;
+    ui::UiRoot* root = Root();
+    if (root == nullptr) {
+        return;
+    }
+    auto& sprites = root->Resources().sprites;
+    std::string logo = "Logo_" + language;
+    if (!sprites.Has(logo)) {
+        logo = "Logo_English";
+    }
+    const bool picture = sprites.Has(logo);
+    m_LogoTexture->SetSprite(picture ? logo : "");
+    m_LogoTexture->SetVisible(picture);
+    m_TitleLabel->SetVisible(!picture);
+    m_SubtitleLabel->SetVisible(!picture);
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The title screen: the dusk landscape, the game's logo, play and options. It starts the game
+// as soon as it is created and fades over to the map view after a short look at the title.
+#include "ui/GameScreen.h"
+
+#include <string>
+
+namespace ui {
+class Button;
+class Label;
+class Sprite;
+} // namespace ui
+
+class MainScreen : public GameScreen {
+public:
+    MainScreen();
+
+    static constexpr const char* kResourcePath = "UIElements/Screens/Screen_MainMenu";
+    static void Register(ScreenSystem::Registry& registry);
+
+    // How long the title stays before its fade-out starts (a setting of the screen).
+    float m_TitleHoldSeconds = 4.0f;
+
+    void OnPlay();
+    void OnMoreGames();
+    void OnOptions();
+    void OnQuitGame();
+    void OnDebugMenu() {}
+    void OnLogoTapped() {}
+    void ReallyQuit();
+
+    void Open() override;
+    void OnBack() override;
+    void OnClose() override;
+    void GoToNextScreen() override;
+    void ResolutionChanged() override;
+    void Update(float dt) override;
+    std::string AccessibleText() const override;
+
+    ui::Label* m_BetaVersionLabel = nullptr;
+    ui::Label* m_VersionLabel = nullptr;
+    float m_LogoTapTimer = -1.0f;
+    ui::Sprite* m_LogoTexture = nullptr;
+    std::string m_CurrentLanguage;
+
+    ui::Button* m_PlayButton = nullptr;
+    ui::Button* m_OptionsButton = nullptr;
+
+protected:
+    void Create() override;
+    void RefreshTexts() override;
+
+private:
+    void StartGame(float hold);
+    void LayoutBackground();
+
+    ui::Sprite* m_Background = nullptr;
+    ui::Label* m_TitleLabel = nullptr;
+    ui::Label* m_SubtitleLabel = nullptr;
+};
