@@ -39,6 +39,13 @@ constexpr PreferenceKey kKeys[] = {
     {"Mine", K::Json, kSaveGame},
     {"Princess", K::Json, kSaveGame},
     {"Homestead", K::Json, kSaveGame},
+    // Kept aside by the save game: damaged record texts and the save set an import replaced
+    // (<id> stands for a save ID here).
+    {"Damaged_<id>", K::String, kSaveGame},
+    {"Damaged_<id>_TimeStamp", K::String, kSaveGame},
+    {"Backup_<id>", K::Json, kSaveGame},
+    {kBackupHasSaveGame, K::Int, kSaveGame},
+    {kBackupTimeStamp, K::String, kSaveGame},
     // Outside the save set.
     {kGemBalance, K::Int, "OnlineServices"},
     {kMerchantOfferBalance, K::Int, "OnlineServices"},

@@ -47,6 +47,14 @@ inline constexpr std::string_view kNotificationsEnabled = "Option_NotificationsE
 inline constexpr std::string_view kLanguage = "Option_Language";
 inline constexpr std::string_view kSettings = "Hollowmere_Settings";
 inline constexpr std::string_view kLegacyHasActiveGame = "HasActiveGame";
+// A record text that could not be read, kept aside under "Damaged_" + its save ID, with the time
+// it was found under that key + "_TimeStamp".
+inline constexpr std::string_view kDamagedPrefix = "Damaged_";
+inline constexpr std::string_view kTimeStampSuffix = "_TimeStamp";
+// The save set an import replaced: "Backup_" + each save ID, the marker and the time of the import.
+inline constexpr std::string_view kBackupPrefix = "Backup_";
+inline constexpr std::string_view kBackupHasSaveGame = "Backup_HasSaveGame";
+inline constexpr std::string_view kBackupTimeStamp = "Backup_TimeStamp";
 
 // The whole inventory. The location records are keyed by the bare location name, so the legacy
 // storage count of the product None shares the key "None" with the location record None; the

@@ -1,0 +1,174 @@
+#pragma once
+// Strict reading and canonical writing of save-record JSON. Every value is checked for its JSON
+// type and range before it is copied, floats that are not finite never reach the text, and the
+// written text is plain ASCII on one line.
+#include "engine/Json.h"
+
+#include <cmath>
+#include <concepts>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace record_json {
+
+using Json = engine::json::Json;
+
+// Texts from the store or a pasted save: far larger than any record, far shallower than any
+// nesting a record needs.
+inline constexpr engine::json::ParseLimits kRecordLimits{1u << 20, 16};
+
+// One line, ASCII only. Besides what JSON must escape, the characters '~', '*', '|' and '@' are
+// written as \u escapes inside strings, so that no record text can contain the export text's
+// line-break stand-ins nor leave the printable range once shifted (see SaveGameExport).
+std::string Dump(const Json& value);
+
+// A float as the shortest decimal that reads back as the same float (0.1f is written 0.1, not
+// 0.10000000149011612); a value that is not finite becomes `fallback`.
+Json FloatValue(float value, float fallback);
+Json DoubleValue(double value, double fallback);
+
+// The member of a record element or top-level record: read from JSON, or written to it.
+template <class T> struct IsList : std::false_type {};
+template <class T> struct IsList<std::vector<T>> : std::true_type {};
+
+template <class T>
+concept Element = requires(T& t, const Json& j, std::string& error) {
+    { t.ReadJson(j, error) } -> std::same_as<bool>;
+    { std::as_const(t).ToJson() } -> std::same_as<Json>;
+};
+
+// Reads one value into `out`; false (with the reason in `error`) when the JSON type does not fit
+// or the number is out of the member's range. `out` may be partly written on failure, so callers
+// read into a copy.
+bool FromJson(const Json& j, bool& out, std::string& error);
+bool FromJson(const Json& j, std::int32_t& out, std::string& error);
+bool FromJson(const Json& j, std::uint32_t& out, std::string& error);
+bool FromJson(const Json& j, std::uint64_t& out, std::string& error);
+bool FromJson(const Json& j, float& out, std::string& error);
+bool FromJson(const Json& j, double& out, std::string& error);
+bool FromJson(const Json& j, std::string& out, std::string& error);
+
+template <Element T> bool FromJson(const Json& j, T& out, std::string& error)
+{
+    return out.ReadJson(j, error);
+}
+
+template <class T> bool FromJson(const Json& j, std::vector<T>& out, std::string& error)
+{
+    if (!j.is_array()) {
+        error = "expected a list";
+        return false;
+    }
+    std::vector<T> values;
+    values.reserve(j.size());
+    for (const Json& item : j) {
+        T value{};
+        if (!FromJson(item, value, error))
+            return false;
+        values.push_back(std::move(value));
+    }
+    out = std::move(values);
+    return true;
+}
+
+inline Json ToJson(bool value) { return value; }
+inline Json ToJson(std::int32_t value) { return value; }
+inline Json ToJson(std::uint32_t value) { return value; }
+inline Json ToJson(std::uint64_t value) { return value; }
+inline Json ToJson(const std::string& value) { return value; }
+template <Element T> Json ToJson(const T& value) { return value.ToJson(); }
+template <class T> Json ToJson(const std::vector<T>& values)
+{
+    Json array = Json::array();
+    for (const T& value : values) {
+        if constexpr (std::is_same_v<T, bool>)
+            array.push_back(static_cast<bool>(value));
+        else
+            array.push_back(ToJson(value));
+    }
+    return array;
+}
+
+// Reads the members present in an object, in any order; members it does not name are ignored.
+class Reader {
+public:
+    Reader(const Json& object, std::string& error) : m_Object(object), m_Error(error)
+    {
+        if (!object.is_object()) {
+            m_Error = "expected an object";
+            m_Ok = false;
+        }
+    }
+
+    template <class T> void operator()(std::string_view name, T& field)
+    {
+        if (!m_Ok)
+            return;
+        const auto it = m_Object.find(name);
+        if (it == m_Object.end())
+            return;
+        if (!FromJson(*it, field, m_Error)) {
+            m_Error = std::string(name) + ": " + m_Error;
+            m_Ok = false;
+        }
+    }
+    // A float or double member: a value too large for the member reads as its default.
+    template <std::floating_point T> void operator()(std::string_view name, T& field, T fallback)
+    {
+        (*this)(name, field);
+        if (!std::isfinite(field))
+            field = fallback;
+    }
+
+    bool Ok() const { return m_Ok; }
+
+private:
+    const Json& m_Object;
+    std::string& m_Error;
+    bool m_Ok = true;
+};
+
+// Writes the members in the order they are named.
+class Writer {
+public:
+    template <class T> void operator()(std::string_view name, const T& field)
+    {
+        m_Object[std::string(name)] = ToJson(field);
+    }
+    void operator()(std::string_view name, const float& field, float fallback)
+    {
+        m_Object[std::string(name)] = FloatValue(field, fallback);
+    }
+    void operator()(std::string_view name, const double& field, double fallback)
+    {
+        m_Object[std::string(name)] = DoubleValue(field, fallback);
+    }
+
+    Json Take() { return std::move(m_Object); }
+
+private:
+    Json m_Object = Json::object();
+};
+
+// For a type with `template <class Self, class V> static void Fields(Self&, V&)`: reading and
+// writing both follow that one list of members, so names and order cannot drift apart.
+template <class T> bool ReadFields(T& target, const Json& j, std::string& error)
+{
+    Reader reader(j, error);
+    T::Fields(target, reader);
+    return reader.Ok();
+}
+
+template <class T> Json WriteFields(const T& source)
+{
+    Writer writer;
+    T::Fields(source, writer);
+    return writer.Take();
+}
+
+} // namespace record_json

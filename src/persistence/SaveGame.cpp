@@ -1,0 +1,170 @@
+#include "persistence/SaveGame.h"
+
+#include "engine/Clock.h"
+#include "engine/Log.h"
+#include "engine/PreferenceStore.h"
+#include "persistence/PreferenceKeys.h"
+
+#include <cmath>
+#include <limits>
+
+namespace keys = preference_keys;
+
+SaveGame::SaveGame(bool debugOutput) : m_DebugOutput(debugOutput)
+{
+    saveGame = this;
+    LoadAll();
+}
+
+SaveGame::~SaveGame()
+{
+    if (saveGame == this)
+        saveGame = nullptr;
+}
+
+void SaveGame::ResetStatics()
+{
+    saveGame = nullptr;
+    saveGameVersion = SAVEGAME_VERSION;
+}
+
+bool SaveGame::DebugOutput() const
+{
+    return m_DebugOutput || engine::log::IsDebug("Load&Save");
+}
+
+void SaveGame::Reset()
+{
+    tutorialData = TutorialData();
+    princessData = PrincessData();
+    playerData_HighFrequency = PlayerData_HighFrequency();
+    playerData_LowFrequency = PlayerData_LowFrequency();
+    questData = QuestData();
+    questData.Reset();
+    activeQuestData = ActiveQuestData();
+    boostData = BoostData();
+
+    locationData.clear();
+    locationData.reserve(static_cast<std::size_t>(DatabaseIdentifiers::sLocationCount));
+    for (std::int32_t i = 0; i < DatabaseIdentifiers::sLocationCount; ++i)
+        locationData.emplace_back(static_cast<LocationTypes>(i));
+    RebuildAllData();
+}
+
+void SaveGame::RebuildAllData()
+{
+    m_AllData.clear();
+    m_AllData.insert(m_AllData.end(),
+                     {&tutorialData, &princessData, &playerData_HighFrequency,
+                      &playerData_LowFrequency, &questData, &activeQuestData, &boostData});
+    for (LocationData& location : locationData)
+        m_AllData.push_back(&location);
+}
+
+bool SaveGame::SaveAll()
+{
+    if (m_FullSavesBlocked) {
+        engine::log::Warning("[Load&Save] Full save refused: the stored save waits for the game to "
+                             "reload.");
+        return false;
+    }
+    engine::PreferenceStore& store = engine::PreferenceStore::Instance();
+    store.SetInt(keys::kHasSaveGame, saveGameVersion);
+    playerData_LowFrequency.m_SaveGameVersion = SAVEGAME_VERSION;
+    for (const SaveGameData* record : m_AllData)
+        record->Save();
+    const bool flushed = store.Flush();
+    if (DebugOutput())
+        engine::log::Info("[Load&Save] Saved.");
+    return flushed;
+}
+
+void SaveGame::LoadAll()
+{
+    Reset();
+    m_DamagedRecords.clear();
+    if (!HasLocalSaveGame())
+        return;
+    engine::PreferenceStore& store = engine::PreferenceStore::Instance();
+    const std::string now = engine::FormatRfc1123(engine::Clock::UtcNow());
+    for (SaveGameData* record : m_AllData) {
+        const std::string& id = record->GetSaveID();
+        const std::string text = store.GetString(id, "");
+        if (DebugOutput())
+            engine::log::Info("[Load&Save] Loading {} as {}", id, text);
+        std::string error;
+        if (record->Load(text, error))
+            continue;
+        // Load changes nothing on failure, so the record still holds its defaults.
+        const std::string aside = std::string(keys::kDamagedPrefix) + id;
+        engine::log::Error("[Load&Save] The saved record {} could not be read ({}); it starts "
+                           "from its defaults and its text is kept under {}.",
+                           id, error, aside);
+        store.SetString(aside, text);
+        store.SetString(aside + std::string(keys::kTimeStampSuffix), now);
+        m_DamagedRecords.push_back(id);
+    }
+    // The damaged texts must outlive the next save, which writes defaults over them.
+    if (!m_DamagedRecords.empty())
+        store.Flush();
+}
+
+bool SaveGame::HasLocalSaveGame()
+{
+    return engine::PreferenceStore::Instance().GetInt(keys::kHasSaveGame, 0) == saveGameVersion;
+}
+
+void SaveGame::RemoveSaveGame()
+{
+    engine::PreferenceStore& store = engine::PreferenceStore::Instance();
+    store.DeleteKey(keys::kHasSaveGame);
+    store.Flush();
+}
+
+const std::array<std::string, SaveGame::kRecordCount>& SaveGame::ExportOrder()
+{
+    static const std::array<std::string, kRecordCount> order = [] {
+        std::array<std::string, kRecordCount> ids;
+        std::size_t n = 0;
+        for (std::string_view id : {keys::kTutorialData, keys::kPrincessData, keys::kPlayerDataHF,
+                                    keys::kPlayerDataLF})
+            ids[n++] = std::string(id);
+        for (std::int32_t i = 0; i < DatabaseIdentifiers::sLocationCount; ++i)
+            ids[n++] = std::string(DatabaseIdentifiers::LocationTypeName(static_cast<LocationTypes>(i)));
+        for (std::string_view id : {keys::kQuestData, keys::kActiveQuestData, keys::kBoostData})
+            ids[n++] = std::string(id);
+        return ids;
+    }();
+    return order;
+}
+
+SaveGame::SaveGameData* SaveGame::FindRecord(std::string_view saveID)
+{
+    for (SaveGameData* record : m_AllData) {
+        if (record->GetSaveID() == saveID)
+            return record;
+    }
+    return nullptr;
+}
+
+SaveGame::LocationData* SaveGame::GetLocationData(LocationTypes location)
+{
+    const auto index = static_cast<std::size_t>(DatabaseIdentifiers::Index(location));
+    return index < locationData.size() ? &locationData[index] : nullptr;
+}
+
+std::int32_t SaveGame::ConvertFloatSave(float val)
+{
+    // A NaN or infinite timer would otherwise be an undefined conversion and a lost value.
+    if (!std::isfinite(val))
+        return 0;
+    // In float arithmetic, as the timers are kept: 0.29f x 100 is 29 there, 28.99... in double.
+    const double hundredths = static_cast<double>(std::floor(val * 100.0f));
+    constexpr double lo = std::numeric_limits<std::int32_t>::min();
+    constexpr double hi = std::numeric_limits<std::int32_t>::max();
+    if (hundredths <= lo)
+        return std::numeric_limits<std::int32_t>::min();
+    if (hundredths >= hi)
+        return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(hundredths);
+}

@@ -1,0 +1,244 @@
+// The export text and the import of a pasted one, with the copy of the save an import replaces.
+#include "engine/Clock.h"
+#include "engine/Log.h"
+#include "engine/PreferenceStore.h"
+#include "persistence/ExportText.h"
+#include "persistence/PreferenceKeys.h"
+#include "persistence/SaveGame.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace keys = preference_keys;
+
+namespace {
+
+constexpr std::string_view kNotValid = "Not a valid save game.";
+constexpr std::string_view kNoSeparator = "Not a valid save game. Checksum error.";
+constexpr std::string_view kBadChecksum = "Not a valid save game, invalid checksum.";
+// Marks a string entry's absence: no record text can start with a control character.
+constexpr std::string_view kAbsent = "\x01";
+
+std::string_view Trim(std::string_view text)
+{
+    constexpr std::string_view space = " \t\n\r\v\f";
+    const auto first = text.find_first_not_of(space);
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = text.find_last_not_of(space);
+    return text.substr(first, last - first + 1);
+}
+
+// Pasted text goes into log lines and messages: short, and without control characters.
+std::string Shown(std::string_view text)
+{
+    constexpr std::size_t kMax = 40;
+    std::string out;
+    for (char c : text.substr(0, kMax))
+        out += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
+    if (text.size() > kMax)
+        out += "...";
+    return out;
+}
+
+std::unique_ptr<save_records::SaveGameData> MakeRecord(std::string_view saveID)
+{
+    using namespace save_records;
+    if (saveID == keys::kTutorialData)
+        return std::make_unique<TutorialData>();
+    if (saveID == keys::kPrincessData)
+        return std::make_unique<PrincessData>();
+    if (saveID == keys::kPlayerDataHF)
+        return std::make_unique<PlayerData_HighFrequency>();
+    if (saveID == keys::kPlayerDataLF)
+        return std::make_unique<PlayerData_LowFrequency>();
+    if (saveID == keys::kQuestData)
+        return std::make_unique<QuestData>();
+    if (saveID == keys::kActiveQuestData)
+        return std::make_unique<ActiveQuestData>();
+    if (saveID == keys::kBoostData)
+        return std::make_unique<BoostData>();
+    if (auto location = DatabaseIdentifiers::LocationTypeFromName(saveID);
+        location && DatabaseIdentifiers::Index(*location) < DatabaseIdentifiers::sLocationCount)
+        return std::make_unique<LocationData>(*location);
+    return nullptr;
+}
+
+std::optional<std::string> StoredText(const engine::PreferenceStore& store, std::string_view key)
+{
+    std::string text = store.GetString(key, kAbsent);
+    if (text == kAbsent)
+        return std::nullopt;
+    return text;
+}
+
+std::string BackupKey(std::string_view saveID)
+{
+    return std::string(keys::kBackupPrefix) + std::string(saveID);
+}
+
+} // namespace
+
+std::string SaveGame::SaveToExportString()
+{
+    playerData_LowFrequency.m_SaveGameVersion = SAVEGAME_VERSION;
+    std::string body;
+    for (const std::string& id : ExportOrder()) {
+        const SaveGameData* record = FindRecord(id);
+        body += id;
+        body += '\n';
+        body += record ? record->Save() : std::string();
+        body += '\n';
+    }
+    // Record texts are valid UTF-8 (plain ASCII, in fact), so decoding cannot fail here.
+    const std::u32string shifted =
+        export_text::ShiftUp(export_text::DecodeUtf8(export_text::EscapeLineBreaks(body))
+                                 .value_or(std::u32string()));
+    return export_text::EncodeUtf8(shifted) + std::string(export_text::kSeparator) +
+           std::to_string(export_text::Checksum(shifted));
+}
+
+bool SaveGame::LoadFromImportString(std::string_view saveDataAsString, std::string& errorMessage)
+{
+    errorMessage.clear();
+    auto refuse = [&errorMessage](std::string message) {
+        errorMessage = std::move(message);
+        return false;
+    };
+    if (saveDataAsString.size() > export_text::kMaxImportLength)
+        return refuse(fmt::format("{} The text is longer than {} bytes.", kNotValid,
+                                  export_text::kMaxImportLength));
+    const std::string_view text = Trim(saveDataAsString);
+    if (text.empty())
+        return refuse(std::string(kNotValid));
+    const auto separator = text.rfind(export_text::kSeparator);
+    if (separator == std::string_view::npos)
+        return refuse(std::string(kNoSeparator));
+    const std::string_view given = text.substr(separator + export_text::kSeparator.size());
+    const auto shifted = export_text::DecodeUtf8(text.substr(0, separator));
+    if (!shifted)
+        return refuse(fmt::format("{} The text is not UTF-8.", kNotValid));
+    const std::string computed = std::to_string(export_text::Checksum(*shifted));
+    if (computed != given) {
+        engine::log::Warning("[Load&Save] Checksum invalid. Calculated {} but it should be {}",
+                             computed, Shown(given));
+        return refuse(std::string(kBadChecksum));
+    }
+    if (DebugOutput())
+        engine::log::Info("[Load&Save] Valid Checksum");
+    const auto unshifted = export_text::ShiftDown(*shifted);
+    if (!unshifted)
+        return refuse(fmt::format("{} It holds characters outside the save format.", kNotValid));
+    const std::string body =
+        export_text::UnescapeLineBreaks(export_text::EncodeUtf8(*unshifted));
+
+    // Split at line feeds, empty pieces kept; pieces pair up as key and record text.
+    std::vector<std::string_view> pieces;
+    for (std::size_t start = 0;;) {
+        const auto end = body.find('\n', start);
+        pieces.push_back(std::string_view(body).substr(start, end == std::string::npos
+                                                                  ? std::string::npos
+                                                                  : end - start));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+
+    // Every record is read as its type before anything is written.
+    const auto& order = ExportOrder();
+    std::vector<std::unique_ptr<SaveGameData>> records(order.size());
+    std::size_t i = 0;
+    for (; i + 1 < pieces.size(); i += 2) {
+        const std::string_view key = Trim(pieces[i]);
+        const std::string_view value = Trim(pieces[i + 1]);
+        const auto slot = std::find(order.begin(), order.end(), key);
+        if (slot == order.end())
+            return refuse(
+                fmt::format("{} It holds the unknown entry \"{}\".", kNotValid, Shown(key)));
+        auto& record = records[static_cast<std::size_t>(slot - order.begin())];
+        if (record)
+            return refuse(fmt::format("{} The entry \"{}\" appears more than once.", kNotValid,
+                                      Shown(key)));
+        record = MakeRecord(key);
+        std::string error;
+        if (value.empty() || !record->Load(value, error)) {
+            engine::log::Warning("[Load&Save] Imported record {} is damaged: {}", key,
+                                 value.empty() ? "empty" : error);
+            return refuse(fmt::format("{} The entry \"{}\" is damaged.", kNotValid, key));
+        }
+        if (DebugOutput())
+            engine::log::Info("[Load&Save] Saving {} key as {}", key, value);
+    }
+    if (i < pieces.size() && !Trim(pieces[i]).empty())
+        return refuse(fmt::format("{} The entry \"{}\" has no record.", kNotValid,
+                                  Shown(Trim(pieces[i]))));
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        if (!records[k])
+            return refuse(fmt::format("{} The entry \"{}\" is missing.", kNotValid, order[k]));
+    }
+
+    // Accepted: keep the save it replaces, then write the records as read.
+    engine::PreferenceStore& store = engine::PreferenceStore::Instance();
+    for (const std::string& id : order) {
+        if (auto stored = StoredText(store, id))
+            store.SetString(BackupKey(id), *stored);
+        else
+            store.DeleteKey(BackupKey(id));
+    }
+    if (store.HasKey(keys::kHasSaveGame))
+        store.SetInt(keys::kBackupHasSaveGame, store.GetInt(keys::kHasSaveGame, 0));
+    else
+        store.DeleteKey(keys::kBackupHasSaveGame);
+    store.SetString(keys::kBackupTimeStamp, engine::FormatRfc1123(engine::Clock::UtcNow()));
+
+    store.SetInt(keys::kHasSaveGame, saveGameVersion);
+    for (const auto& record : records)
+        store.SetString(record->GetSaveID(), record->ToJsonText());
+    if (!store.Flush())
+        engine::log::Error("[Load&Save] The imported save could not be written to disk yet.");
+    LoadAll();
+    if (DebugOutput()) {
+        const LocationData* farm = GetLocationData(LocationTypes::Farm);
+        engine::log::Info("[Load&Save] Farm Building Count: {}",
+                          farm ? farm->buildingData.size() : 0);
+    }
+    BlockFullSavesUntilReload();
+    return true;
+}
+
+bool SaveGame::HasImportBackup()
+{
+    return engine::PreferenceStore::Instance().HasKey(keys::kBackupTimeStamp);
+}
+
+bool SaveGame::RestoreImportBackup(std::string& errorMessage)
+{
+    errorMessage.clear();
+    if (!HasImportBackup()) {
+        errorMessage = "There is no replaced save to restore.";
+        return false;
+    }
+    engine::PreferenceStore& store = engine::PreferenceStore::Instance();
+    for (const std::string& id : ExportOrder()) {
+        if (auto kept = StoredText(store, BackupKey(id)))
+            store.SetString(id, *kept);
+        else if (StoredText(store, id))
+            store.DeleteKey(id);
+        store.DeleteKey(BackupKey(id));
+    }
+    if (store.HasKey(keys::kBackupHasSaveGame))
+        store.SetInt(keys::kHasSaveGame, store.GetInt(keys::kBackupHasSaveGame, 0));
+    else
+        store.DeleteKey(keys::kHasSaveGame);
+    store.DeleteKey(keys::kBackupHasSaveGame);
+    store.DeleteKey(keys::kBackupTimeStamp);
+    if (!store.Flush())
+        engine::log::Error("[Load&Save] The restored save could not be written to disk yet.");
+    engine::log::Info("[Load&Save] The save replaced by the last import was restored.");
+    LoadAll();
+    BlockFullSavesUntilReload();
+    return true;
+}
