@@ -371,6 +371,7 @@ bool Database::LoadFromFolder(const std::filesystem::path& folder)
         m_HomesteadLevels.clear();
     }
 
+    RebuildLookups();
     for (const std::string& problem : Validate()) {
         engine::log::Warning("[Database] {}", problem);
     }

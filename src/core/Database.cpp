@@ -4,7 +4,20 @@
 #include "core/Localization.h"
 #include "quests/Quest.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
+
+// Size and last eight characters of an ID: boost IDs share their front ("Boost_"), so this
+// tells them apart in a compare or two before any full comparison.
+std::size_t Fingerprint(std::string_view id)
+{
+    std::uint64_t tail = 0;
+    const std::size_t n = std::min<std::size_t>(id.size(), sizeof(tail));
+    std::memcpy(&tail, id.data() + id.size() - n, n);
+    return static_cast<std::size_t>(tail ^ (static_cast<std::uint64_t>(id.size()) << 56));
+}
 
 Database*& Registered()
 {
@@ -16,6 +29,7 @@ Database*& Registered()
 
 Database::Database()
 {
+    m_ProductIndex.fill(-1);
     Registered() = this;
 }
 
@@ -41,8 +55,33 @@ const DepartmentData* Database::GetDepartmentData(LocationTypes location) const
     return nullptr;
 }
 
+void Database::RebuildLookups()
+{
+    m_QuickBoostHashes.clear();
+    for (const QuickBoost& boost : m_QuickBoosts) {
+        m_QuickBoostHashes.push_back(Fingerprint(boost.m_ID));
+    }
+    m_ProductIndex.fill(-1);
+    for (std::size_t i = m_Products.size(); i-- > 0;) {
+        const std::int32_t value = Index(m_Products[i].m_Product);
+        if (value >= 0 && value < sProductCount && i < 0x7fff) {
+            m_ProductIndex[static_cast<std::size_t>(value)] = static_cast<std::int16_t>(i);
+        }
+    }
+}
+
 const ProductData* Database::GetProductData(Products product) const
 {
+    // Production asks this for every cycle, so the first record is remembered by value; a list
+    // changed without RebuildLookups falls back to the scan.
+    const std::int32_t value = Index(product);
+    if (value >= 0 && value < sProductCount) {
+        const std::int16_t at = m_ProductIndex[static_cast<std::size_t>(value)];
+        if (at >= 0 && static_cast<std::size_t>(at) < m_Products.size() &&
+            m_Products[static_cast<std::size_t>(at)].m_Product == product) {
+            return &m_Products[static_cast<std::size_t>(at)];
+        }
+    }
     for (const ProductData& data : m_Products) {
         if (data.m_Product == product) {
             return &data;
@@ -63,6 +102,21 @@ const DepartmentPriceTable* Database::GetPriceTableForLocation(LocationTypes loc
 
 const QuickBoost* Database::GetQuickBoostByID(std::string_view id) const
 {
+    if (m_QuickBoostHashes.size() <= m_QuickBoosts.size()) {
+        const std::size_t hash = Fingerprint(id);
+        for (std::size_t i = 0; i < m_QuickBoostHashes.size(); ++i) {
+            if (m_QuickBoostHashes[i] == hash && m_QuickBoosts[i].m_ID == id) {
+                return &m_QuickBoosts[i];
+            }
+        }
+        // Boosts added after the index was built are looked at one by one.
+        for (std::size_t i = m_QuickBoostHashes.size(); i < m_QuickBoosts.size(); ++i) {
+            if (m_QuickBoosts[i].m_ID == id) {
+                return &m_QuickBoosts[i];
+            }
+        }
+        return nullptr;
+    }
     for (const QuickBoost& boost : m_QuickBoosts) {
         if (boost.m_ID == id) {
             return &boost;

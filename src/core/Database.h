@@ -6,6 +6,7 @@
 #include "core/DatabaseRecords.h"
 #include "core/Identifiers.h"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -18,6 +19,7 @@
 class BoostManagement;
 class Quest;
 class QuickBoost;
+class SaveGame;
 
 // What the catalogue's formulas read of the running game. Gameplay provides it; without one the
 // holdings are empty and every modifier is neutral.
@@ -96,6 +98,35 @@ public:
     // Below 50 unchanged; else down to the step of its size, plus one step unless roundDown.
     static std::int32_t RoundPrice(std::int32_t price, bool roundDown);
 
+    // ---- Quest list (src/quests/DatabaseQuests.cpp) ----
+    // Reads quests.json of the folder into m_Quests and links every quest requirement (of quests
+    // and quick boosts). A missing file is a warning; a broken one an error naming the file and
+    // the entry, and no quest is loaded. False on error; Errors() says why.
+    bool LoadQuestsFromFolder(const std::filesystem::path& folder);
+    const std::vector<std::unique_ptr<Quest>>& GetQuests() const { return m_Quests; }
+    Quest* GetQuestByID(std::string_view id) const;
+    // In catalogue order.
+    std::vector<Quest*> GetActiveQuests() const;
+    std::int32_t GetActiveQuestCount() const;
+    bool IsAnyQuestReadyToClaim() const;
+    std::vector<Quest*> GetQuestsClaimedThisRound() const;
+    std::int32_t GetGrandfatheredQuestCount() const;
+    bool HasActiveBoostQuest() const;
+    void UpdateQuestProgess();
+    std::vector<Quest*> CreateListOfPotentialQuests(bool countDoneAsComplete);
+    // Tops the active quests up to five; the first fill of a game never asks for chests.
+    void FillQuestList(bool firstTime);
+    // The offered quest that replaced `quest`, or null when nothing could (nothing changed).
+    Quest* RerollQuest(Quest& quest);
+    bool ClaimSingleQuestReward(Quest& quest);
+    void ResetQuestsGrandfathereThisRoundStatus();
+    void DeactivateBoostSlotQuests();
+    void LoadQuestData(SaveGame& saveGame);
+    void SaveQuestData(SaveGame& saveGame, bool fullSave);
+    std::string GetQuestGroupIDFromShortID(std::string_view shortID) const;
+    static constexpr std::int32_t kMaxActiveQuests = 5;
+    // ---- end of the quest list ----
+
     std::string m_AutomationIconName = "icon_cog";
     std::string m_StorageIconName = "storage";
     std::string m_TimeSpeedIconName = "icon_stopwatch";
@@ -116,7 +147,16 @@ public:
                                                 "production_quarry"};
     std::string m_ProductionSoundDefault = "production_default";
 
+    // Rebuilds the indexes of GetProductData and GetQuickBoostByID; call after changing
+    // m_Products or the IDs of m_QuickBoosts by hand (added boosts are found without it).
+    void RebuildLookups();
+
 private:
     const CatalogueContext* m_Context = nullptr;
+    // Position of each product's first record, -1 for none.
+    std::array<std::int16_t, sProductCount> m_ProductIndex{};
+    // Fingerprint of each quick boost's ID, parallel to m_QuickBoosts: every modifier query looks up
+    // the boost of each running slot by its ID.
+    std::vector<std::size_t> m_QuickBoostHashes;
     std::vector<std::string> m_Errors;
 };

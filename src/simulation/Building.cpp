@@ -70,6 +70,12 @@ bool Building::OnPerformAction()
     }
     const Database* db = Database::Instance();
     m_ProgressValue = 0.0f;
+    // Waiting buildings retry at every update, so the ingredients are checked before the
+    // modifier queries; a cycle that cannot start discards its carry either way.
+    if (!HasIngredients()) {
+        m_CarryOvertime = 0.0f;
+        return false;
+    }
     const float d = db != nullptr ? db->GetProductionTime(m_Product) : 1.0f;
     m_ActionDuration = d;
     if (!m_Manual && m_CarryOvertime > 0.0f) {
@@ -86,10 +92,6 @@ bool Building::OnPerformAction()
         }
     }
     m_ProductCount = db != nullptr ? db->GetProductionCount(m_Product) : 1;
-    if (!HasIngredients()) {
-        m_CarryOvertime = 0.0f;
-        return false;
-    }
     if (m_Manual) {
         m_Interactable = false;
     }

@@ -1,0 +1,124 @@
+// A late-game production step: all eight locations with 25 automated buildings each, crafted
+// chains running on ingredients from the gathering locations, and four boosts in the slots.
+#include "simulation/GameHost.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+namespace {
+
+std::atomic<std::uint64_t> gAllocations{0};
+
+} // namespace
+
+// Every heap allocation of the benchmark binary is counted, so a step can show it makes none.
+void* operator new(std::size_t size)
+{
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+namespace {
+
+using P = Database::Products;
+using L = Database::LocationTypes;
+using R = BoostBase::RewardType;
+
+std::unique_ptr<GameHost> LateGame()
+{
+    GameHostOptions options;
+    options.continueGame = true;
+    auto host = std::make_unique<GameHost>(options);
+    Gameplay& game = host->Game();
+    Database& db = host->Catalogue();
+    // Claimed quests that keep workers and boosts running for a whole day of steps.
+    auto& claimed = game.m_BoostsAndUpgrades.m_PrecalculatedRewards;
+    claimed.AddFlatModifier(R::AutomationDuration, P::None, 1500);
+    claimed.AddFlatModifier(R::QuickBoostDuration, P::None, 1500);
+    claimed.AddPercentageModifier(R::ProductionSpeed, L::None, -10);
+    game.m_Storage = 100'000'000;
+    game.m_Money = 4'000'000'000ull;
+
+    for (int v = 3; v <= 10; ++v) {
+        const auto type = static_cast<L>(v);
+        game.UnlockLocationForPlayer(type);
+        Location& location = *game.GetLocation(type);
+        while (location.GetSlotCount() < 25) {
+            location.AddNewBuilding();
+        }
+        const auto products = db.GetProductListForDepartment(type);
+        for (int i = 0; i < 25; ++i) {
+            Building& building = *location.GetBuilding(i);
+            building.SelectProduct(products[static_cast<std::size_t>(i) % products.size()]);
+            game.AddAutomation(type);
+            building.MakeMachine();
+        }
+    }
+    int slot = 0;
+    for (const char* id : {"Boost_MarketDay", "Boost_BuilderDiscount", "Boost_LumberjackRush",
+                           "Boost_DoubleLogs"}) {
+        if (db.GetQuickBoostByID(id) != nullptr) {
+            game.m_BoostsAndUpgrades.GetBoostSlot(slot++)->ActivateBoost(id);
+        }
+    }
+    // Into steady state: every chain has started and the first ingredients have arrived.
+    for (int i = 0; i < 600; ++i) {
+        game.UpdateProduction(1.0f);
+    }
+    return host;
+}
+
+void BM_UpdateProductionStep(benchmark::State& state)
+{
+    auto host = LateGame();
+    Gameplay& game = host->Game();
+    const std::uint64_t before = gAllocations.load();
+    std::int64_t steps = 0;
+    for (auto _ : state) {
+        game.UpdateProduction(1.0f);
+        ++steps;
+    }
+    state.counters["allocs_per_step"] =
+        static_cast<double>(gAllocations.load() - before) / static_cast<double>(steps);
+    state.counters["stored"] = game.m_StorageUsed;
+}
+BENCHMARK(BM_UpdateProductionStep);
+
+void BM_DayOfProductionSteps(benchmark::State& state)
+{
+    std::uint64_t allocations = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto host = LateGame();
+        const std::uint64_t before = gAllocations.load();
+        state.ResumeTiming();
+        for (int i = 0; i < 86'400; ++i) {
+            host->Game().UpdateProduction(1.0f);
+        }
+        state.PauseTiming();
+        allocations += gAllocations.load() - before;
+        benchmark::DoNotOptimize(host->Game().m_StorageUsed);
+        host.reset();
+        state.ResumeTiming();
+    }
+    state.counters["allocs_per_day"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_DayOfProductionSteps)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
