@@ -16,6 +16,8 @@ std::atomic<std::uint64_t> gAllocations{0};
 } // namespace
 
 // Every heap allocation of the benchmark binary is counted, so a step can show it makes none.
+// (The compiler cannot see that these replacements pair malloc with free themselves.)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size)
 {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
