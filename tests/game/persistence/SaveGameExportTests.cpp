@@ -1,0 +1,307 @@
+#include "PersistenceFixture.h"
+
+#include "persistence/ExportText.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Location = DatabaseIdentifiers::LocationTypes;
+
+// A plain body (key line, record line, ...) turned into an export text with a valid checksum.
+std::string Seal(const std::string& body)
+{
+    const auto shifted = export_text::ShiftUp(
+        *export_text::DecodeUtf8(export_text::EscapeLineBreaks(body)));
+    return export_text::EncodeUtf8(shifted) + "???" + std::to_string(export_text::Checksum(shifted));
+}
+
+// The plain body of an export text (the checksum is not checked).
+std::string Open(const std::string& text)
+{
+    const auto body = text.substr(0, text.rfind("???"));
+    return export_text::UnescapeLineBreaks(
+        export_text::EncodeUtf8(*export_text::ShiftDown(*export_text::DecodeUtf8(body))));
+}
+
+class SaveGameExport : public PersistenceTest {
+protected:
+    void SetUp() override
+    {
+        PersistenceTest::SetUp();
+        m_Dir = fs::temp_directory_path() / ("hm_export_" + std::to_string(::getpid()));
+        fs::remove_all(m_Dir);
+        fs::create_directories(m_Dir);
+        engine::PreferenceStore::SetInstance(
+            std::make_unique<engine::PreferenceStore>(m_Dir / "store.db"));
+    }
+    void TearDown() override
+    {
+        PersistenceTest::TearDown();
+        fs::remove_all(m_Dir);
+    }
+
+    std::string StoreBytes() const
+    {
+        std::string bytes;
+        for (const auto& entry : fs::directory_iterator(m_Dir)) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            bytes += entry.path().filename().string() + ":";
+            bytes.append(std::istreambuf_iterator<char>(in), {});
+        }
+        return bytes;
+    }
+
+    static void FillLateGame(SaveGame& save)
+    {
+        save.tutorialData.m_HasTriedBoosts = true;
+        save.tutorialData.m_QueuedTips.push_back({1, "Zum Markt >>> gehen *** ~ \xC3\xBC"});
+        save.princessData.m_StampLevel = 4;
+        save.princessData.m_LastSavedTimeStamp = "5249997465651500000";
+        save.playerData_HighFrequency.m_Money = 987654321;
+        save.playerData_HighFrequency.m_Gems = 42;
+        save.playerData_HighFrequency.m_ChestTimer = 12.25f;
+        save.playerData_HighFrequency.m_ProductsInStorage[1] = 50;
+        save.playerData_HighFrequency.m_RecipeOwned[2] = true;
+        save.playerData_LowFrequency.m_CurrentEstateLevel = 3;
+        save.playerData_LowFrequency.m_TimeOfLastSave = "Tue, 03 Jan 2023 14:05:09 GMT";
+        save.playerData_LowFrequency.m_TimeToCatchup = 90.5;
+        save.playerData_LowFrequency.m_LocationOwned[3] = true;
+        save.GetLocationData(Location::Farm)->buildingData = {{1, 150, 300, 2, 0, -1, 5},
+                                                             {0, -1, 300, 2, 25, 99900, 6}};
+        save.questData.activeQuests = {"Sell_Logs01"};
+        save.questData.grandFatheredQuests = {"Build_Farm0"};
+        save.activeQuestData.SetQuestProgress("Sell_Logs01", 17);
+        save.boostData.m_BoostSlots = {{true, "QB_Gold", 600.0f, 250.5f, true, 300}, {}, {}, {}};
+    }
+
+    static std::vector<std::string> RecordTexts(const SaveGame& save)
+    {
+        std::vector<std::string> texts;
+        for (const auto* record : save.m_AllData)
+            texts.push_back(record->ToJsonText());
+        return texts;
+    }
+
+    fs::path m_Dir;
+};
+
+TEST_F(SaveGameExport, ExportThenImportGivesBackTheSameRecords)
+{
+    std::string text;
+    std::vector<std::string> exported;
+    {
+        SaveGame save;
+        FillLateGame(save);
+        text = save.SaveToExportString();
+        exported = RecordTexts(save);
+        EXPECT_EQ(save.playerData_LowFrequency.m_SaveGameVersion, 2);
+        // Every record went to the store as a side effect, without a flush.
+        EXPECT_EQ(Store().GetString("Farm"), save.GetLocationData(Location::Farm)->ToJsonText());
+    }
+    EXPECT_EQ(text.find_first_of(" \t\r\n"), std::string::npos);
+    for (unsigned char c : text)
+        EXPECT_TRUE(c > 0x20 && c < 0x7F) << int(c);
+
+    // Another device.
+    engine::PreferenceStore::SetInstance(nullptr);
+    SaveGame other;
+    std::string error;
+    ASSERT_TRUE(other.LoadFromImportString("  \n" + text + "\r\n ", error)) << error;
+    EXPECT_TRUE(error.empty());
+    EXPECT_EQ(RecordTexts(other), exported);
+    EXPECT_EQ(Store().GetInt("Save_HasSaveGame"), 2);
+    EXPECT_FALSE(Store().HasPendingChanges());
+    EXPECT_TRUE(other.AreFullSavesBlocked());
+    EXPECT_FALSE(other.SaveAll());
+}
+
+TEST_F(SaveGameExport, TheChecksumIsSignedDecimalAndTheLastSeparatorCounts)
+{
+    SaveGame save;
+    save.tutorialData.m_QueuedTips.push_back({0, ">>>"}); // shifted, this is "???"
+    bool sawNegative = false;
+    bool sawPositive = false;
+    for (std::uint64_t money = 1; money < 64 && !(sawNegative && sawPositive); ++money) {
+        save.playerData_HighFrequency.m_Money = money;
+        const std::string text = save.SaveToExportString();
+        const std::string checksum = text.substr(text.rfind("???") + 3);
+        ASSERT_FALSE(checksum.empty());
+        EXPECT_NE(checksum.find("???"), 0u);
+        (checksum[0] == '-' ? sawNegative : sawPositive) = true;
+        EXPECT_NE(checksum[checksum[0] == '-' ? 1 : 0], '0') << checksum;
+
+        SaveGame target;
+        std::string error;
+        ASSERT_TRUE(target.LoadFromImportString(text, error)) << error;
+        EXPECT_EQ(target.playerData_HighFrequency.m_Money, money);
+        EXPECT_EQ(target.tutorialData.m_QueuedTips.at(0).m_TipText, ">>>");
+    }
+    EXPECT_TRUE(sawNegative && sawPositive);
+}
+
+struct RefusalCase {
+    const char* name;
+    std::function<std::string(const std::string& exportText)> make;
+    const char* message;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+std::string ReplaceRecord(const std::string& text, const std::string& key,
+                          const std::string& record)
+{
+    std::string body = Open(text);
+    const auto at = body.find("\n" + key + "\n");
+    const auto start = at + key.size() + 2;
+    body.replace(start, body.find('\n', start) - start, record);
+    return Seal(body);
+}
+
+class ImportRefusal : public SaveGameExport, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(ImportRefusal, LeavesTheStoreAndTheRecordsUntouched)
+{
+    SaveGame save;
+    FillLateGame(save);
+    ASSERT_TRUE(save.SaveAll());
+    const std::string text = save.SaveToExportString();
+    ASSERT_TRUE(Store().Flush());
+    const std::string before = StoreBytes();
+    const auto records = RecordTexts(save);
+
+    std::string error;
+    EXPECT_FALSE(save.LoadFromImportString(GetParam().make(text), error));
+    EXPECT_EQ(error, GetParam().message);
+    EXPECT_FALSE(Store().HasPendingChanges());
+    EXPECT_EQ(StoreBytes(), before);
+    EXPECT_EQ(RecordTexts(save), records);
+    EXPECT_FALSE(SaveGame::HasImportBackup());
+    EXPECT_FALSE(save.AreFullSavesBlocked());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ImportRefusal,
+    ::testing::Values(
+        RefusalCase{"Empty", [](auto&) { return std::string(); }, "Not a valid save game."},
+        RefusalCase{"Blank", [](auto&) { return std::string(" \r\n\t "); },
+                    "Not a valid save game."},
+        RefusalCase{"NoSeparator",
+                    [](const std::string& t) { return t.substr(0, t.find("???")); },
+                    "Not a valid save game. Checksum error."},
+        RefusalCase{"OneCharacterChanged",
+                    [](std::string t) {
+                        t[t.size() / 2] = t[t.size() / 2] == 'A' ? 'B' : 'A';
+                        return t;
+                    },
+                    "Not a valid save game, invalid checksum."},
+        RefusalCase{"ChecksumWithLeadingZero",
+                    [](std::string t) { return t.insert(t.rfind("???") + 3, "0"); },
+                    "Not a valid save game, invalid checksum."},
+        RefusalCase{"TooLong",
+                    [](const std::string& t) { return t + std::string(4u << 20, ' '); },
+                    "Not a valid save game. The text is longer than 4194304 bytes."},
+        RefusalCase{"NotUtf8", [](const std::string& t) { return "\xC3(" + t; },
+                    "Not a valid save game. The text is not UTF-8."},
+        RefusalCase{"UnknownKey",
+                    [](const std::string& t) {
+                        return Seal(Open(t) + "Option_Language\nGerman\n");
+                    },
+                    "Not a valid save game. It holds the unknown entry \"Option_Language\"."},
+        RefusalCase{"Duplicate",
+                    [](const std::string& t) {
+                        return Seal(Open(t) + "Farm\n{\"buildingData\":[]}\n");
+                    },
+                    "Not a valid save game. The entry \"Farm\" appears more than once."},
+        RefusalCase{"DamagedJson",
+                    [](const std::string& t) {
+                        return ReplaceRecord(t, "Save_PlayerDataHF", "{\"m_Money\":");
+                    },
+                    "Not a valid save game. The entry \"Save_PlayerDataHF\" is damaged."},
+        RefusalCase{"WrongMemberType",
+                    [](const std::string& t) {
+                        return ReplaceRecord(t, "Mine", "{\"buildingData\":[{\"m\":true}]}");
+                    },
+                    "Not a valid save game. The entry \"Mine\" is damaged."},
+        RefusalCase{"TooDeep",
+                    [](const std::string& t) {
+                        return ReplaceRecord(t, "Save_BoostData",
+                                             "{\"x\":" + std::string(40, '[') +
+                                                 std::string(40, ']') + "}");
+                    },
+                    "Not a valid save game. The entry \"Save_BoostData\" is damaged."},
+        RefusalCase{"EmptyRecord",
+                    [](const std::string& t) { return ReplaceRecord(t, "City", ""); },
+                    "Not a valid save game. The entry \"City\" is damaged."},
+        RefusalCase{"Missing",
+                    [](const std::string& t) {
+                        const std::string body = Open(t);
+                        return Seal(body.substr(0, body.find("Save_BoostData\n")));
+                    },
+                    "Not a valid save game. The entry \"Save_BoostData\" is missing."},
+        RefusalCase{"KeyWithoutRecord",
+                    [](const std::string& t) { return Seal(Open(t) + "Save_Extra"); },
+                    "Not a valid save game. The entry \"Save_Extra\" has no record."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SaveGameExport, AnImportKeepsTheReplacedSaveForThePlayerToRestore)
+{
+    std::string incoming;
+    {
+        SaveGame friendSave;
+        FillLateGame(friendSave);
+        friendSave.playerData_HighFrequency.m_Money = 5;
+        incoming = friendSave.SaveToExportString();
+    }
+    engine::PreferenceStore::SetInstance(
+        std::make_unique<engine::PreferenceStore>(m_Dir / "store.db"));
+    SaveGame save;
+    save.playerData_HighFrequency.m_Money = 4000;
+    ASSERT_TRUE(save.SaveAll());
+    const auto own = RecordTexts(save);
+
+    std::string error;
+    ASSERT_TRUE(save.LoadFromImportString(incoming, error)) << error;
+    EXPECT_EQ(save.playerData_HighFrequency.m_Money, 5u);
+    EXPECT_TRUE(SaveGame::HasImportBackup());
+    EXPECT_EQ(Store().GetString("Backup_TimeStamp"), "Tue, 03 Jan 2023 14:05:09 GMT");
+    EXPECT_EQ(Store().GetInt("Backup_HasSaveGame"), 2);
+
+    ASSERT_TRUE(save.RestoreImportBackup(error)) << error;
+    EXPECT_EQ(RecordTexts(save), own);
+    EXPECT_EQ(save.playerData_HighFrequency.m_Money, 4000u);
+    EXPECT_FALSE(SaveGame::HasImportBackup());
+    EXPECT_FALSE(Store().HasKey("Backup_Save_PlayerDataHF"));
+    EXPECT_FALSE(Store().HasPendingChanges());
+    EXPECT_TRUE(save.AreFullSavesBlocked());
+
+    EXPECT_FALSE(save.RestoreImportBackup(error));
+    EXPECT_EQ(error, "There is no replaced save to restore.");
+}
+
+TEST_F(SaveGameExport, RestoringAfterAnImportOnAFreshDeviceLeavesNoSave)
+{
+    std::string incoming;
+    {
+        SaveGame friendSave;
+        incoming = friendSave.SaveToExportString();
+    }
+    engine::PreferenceStore::SetInstance(nullptr);
+    SaveGame save;
+    std::string error;
+    ASSERT_TRUE(save.LoadFromImportString(incoming, error)) << error;
+    EXPECT_TRUE(SaveGame::HasLocalSaveGame());
+    ASSERT_TRUE(save.RestoreImportBackup(error));
+    EXPECT_FALSE(SaveGame::HasLocalSaveGame());
+    EXPECT_FALSE(Store().HasKey("Save_PlayerDataHF"));
+}
+
+} // namespace
