@@ -3,6 +3,7 @@
 
 #include "core/Database.h"
 #include "core/Localization.h"
+#include "services/GameAnalytics.h"
 #include "simulation/Gameplay.h"
 
 #include <algorithm>
@@ -139,6 +140,8 @@ void Quest::Grandfather(bool force)
     m_QuestState = QuestState::Grandfathered;
     if (!force) {
         m_QuestGrandfatheredThisRound = true;
+        const std::string pair[] = {"Quest", m_ID};
+        GameAnalytics::LogEvent(GameAnalytics::GameAnalyticsEvent::QuestClaimed, pair);
     }
 }
 

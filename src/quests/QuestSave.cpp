@@ -4,6 +4,7 @@
 #include "core/Database.h"
 #include "persistence/SaveGame.h"
 #include "quests/Quest.h"
+#include "services/GameAnalytics.h"
 #include "simulation/Gameplay.h"
 
 #include <algorithm>
@@ -36,6 +37,8 @@ void Quest::CompleteQuest()
                                 {"totalPlayTime", std::to_string(game->GetTotalPlayTimeInSecs())},
                                 {"totalResetCount", std::to_string(game->GetTotalResetCount())}});
     }
+    const std::string pair[] = {"Quest", m_ID};
+    GameAnalytics::LogEvent(GameAnalytics::GameAnalyticsEvent::QuestComplete, pair);
 }
 
 void Quest::LoadData(SaveGame& saveGame)

@@ -259,3 +259,38 @@ TEST_F(QuestList, TheGameLoopDrivesProgressAndANewGameGetsItsQuests)
 
 } // namespace
 } // namespace quests_test
+
+namespace quests_test {
+namespace {
+
+// The shipped quests through a new game, a round of claims and a restart.
+TEST_F(QuestList, ShippedQuestsCarryANewGameThroughItsFirstRestart)
+{
+    ASSERT_TRUE(db().LoadQuestsFromFolder(Database::DefaultFolder()));
+    game().ContinueGame(false);
+    std::vector<Quest*> first = db().GetActiveQuests();
+    ASSERT_EQ(first.size(), 5u);
+    for (const Quest* quest : first) {
+        EXPECT_EQ(quest->m_Requirement, Task::None) << quest->m_ID;
+        EXPECT_NE(quest->m_TaskType, Task::MinTreasureChestsFound) << quest->m_ID;
+        EXPECT_LT(quest->GetProgressValue(), 1.0f) << quest->m_ID;
+    }
+
+    game().UnlockLocationForPlayer(Location::Lumberyard);
+    for (Quest* quest : first) {
+        quest->m_QuestState = State::Done;
+        ASSERT_TRUE(db().ClaimSingleQuestReward(*quest));
+    }
+    EXPECT_EQ(db().GetQuestsClaimedThisRound().size(), 5u);
+    Restart();
+    const std::vector<Quest*> second = db().GetActiveQuests();
+    ASSERT_EQ(second.size(), 5u);
+    for (const Quest* quest : second) {
+        EXPECT_EQ(quest->GetQuestState(), State::Default) << quest->m_ID;
+        EXPECT_TRUE(quest->AreRequirementsMet(true)) << quest->m_ID;
+        EXPECT_EQ(std::find(first.begin(), first.end(), quest), first.end()) << quest->m_ID;
+    }
+}
+
+} // namespace
+} // namespace quests_test
