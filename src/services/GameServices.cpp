@@ -1,22 +1,33 @@
 #include "services/GameServices.h"
 
+#include "engine/Routines.h"
+#include "engine/Time.h"
 #include "services/AnalyticsEvents.h"
 #include "simulation/Gameplay.h"
 
 GameServices::GameServices(Gameplay& gameplay, engine::RoutineScheduler& scheduler,
                            RateAppRecord& rateRecord, ServicesSettings settings)
-    : m_Gameplay(gameplay), m_Settings(std::move(settings)), m_AdOffer(gameplay, scheduler),
-      m_RatePrompt(scheduler, rateRecord, m_Settings)
+    : m_Gameplay(gameplay), m_Scheduler(scheduler), m_Settings(std::move(settings)),
+      m_AdOffer(gameplay, scheduler), m_RatePrompt(scheduler, rateRecord, m_Settings)
 {
     m_AdOffer.ApplySettings(m_Settings.m_AdOffer);
     m_RatePrompt.SetScreenReaderQuery(
         [&gameplay] { return gameplay.Hooks().IsScreenReaderActive(); });
 }
 
+GameServices::~GameServices()
+{
+    m_Scheduler.CancelInvoke(this);
+}
+
 void GameServices::Start()
 {
     m_AdSystem.Start();
     m_Analytics.Start();
+    if (!m_Scheduler.IsInvoking(this, "UpdateAdSystem")) {
+        m_Scheduler.InvokeRepeating(this, "UpdateAdSystem", 0.0f, 0.0f,
+                                    [this] { Update(engine::Time::DeltaTime()); });
+    }
 }
 
 void GameServices::Update(float deltaTime)

@@ -32,9 +32,13 @@ public:
     RateAppPrompt& RatePrompt() { return m_RatePrompt; }
     const ServicesSettings& Settings() const { return m_Settings; }
 
-    // Before the first frame (the components' start).
+    ~GameServices();
+    GameServices(const GameServices&) = delete;
+    GameServices& operator=(const GameServices&) = delete;
+
+    // Before the first frame (the components' start). From then on the ad system's own update
+    // runs every frame through the scheduler, also on the title screen and during a catch-up.
     void Start();
-    // Every frame, also on the title screen and while the game is paused or catching up.
     void Update(float deltaTime);
     void OnApplicationFocus(bool focus);
     void OnApplicationPause(bool paused);
@@ -54,6 +58,7 @@ public:
 
 private:
     Gameplay& m_Gameplay;
+    engine::RoutineScheduler& m_Scheduler;
     ServicesSettings m_Settings;
     AdSystem m_AdSystem;
     AdOffer m_AdOffer;

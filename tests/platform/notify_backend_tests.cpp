@@ -47,7 +47,7 @@ protected:
     DesktopNotifications service;
 };
 
-TEST_F(DesktopNotificationsTest, ARemindersIsShownWhenDueWhileTheGameRuns)
+TEST_F(DesktopNotificationsTest, AReminderIsShownWhenDueWhileTheGameRuns)
 {
     service.Initialize({"default", "Notifications", "Main notifications"});
     EXPECT_EQ(log.category, "default");

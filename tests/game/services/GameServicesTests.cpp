@@ -1,0 +1,109 @@
+#include "engine/testing/RecordingServices.h"
+#include "services/GameServices.h"
+#include "simulation/GameHost.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using engine::testing::RecordingAnalytics;
+using engine::testing::RecordingNotifications;
+using engine::testing::ScriptedRewardedVideo;
+
+// The game's hooks with the service calls forwarded, as the real hooks do it.
+class ForwardingHooks final : public RecordingHooks {
+public:
+    GameServices* services = nullptr;
+    bool activeGame = true;
+
+    bool HasActiveGame() const override { return activeGame; }
+    void UpdateAdTimer(float deltaTime) override { services->UpdateAdTimer(deltaTime); }
+    void SetUpNotifications() override { services->SetUpNotifications(); }
+    void CancelAllNotifications() override { services->CancelAllNotifications(); }
+    void ScheduleNotifications() override { services->ScheduleNotifications(); }
+    void SendAnalyticsEvent(const std::string& name,
+                            const std::map<std::string, std::string>& parameters) override
+    {
+        RecordingHooks::SendAnalyticsEvent(name, parameters);
+        services->SendAnalyticsEvent(name, parameters);
+    }
+    void SendAnalyticsState() override { services->SendAnalyticsState(); }
+};
+
+class GameServicesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        engine::Services::Reset();
+        auto video = std::make_unique<ScriptedRewardedVideo>();
+        this->video = video.get();
+        engine::Services::SetRewardedVideo(0, std::move(video));
+        auto notifications = std::make_unique<RecordingNotifications>();
+        this->notifications = notifications.get();
+        engine::Services::SetNotifications(std::move(notifications));
+        auto analytics = std::make_unique<RecordingAnalytics>();
+        this->analytics = analytics.get();
+        engine::Services::SetAnalytics(std::move(analytics));
+
+        host = std::make_unique<GameHost>();
+        services = std::make_unique<GameServices>(host->Game(), host->Scheduler(), rateRecord);
+        hooks.services = services.get();
+        host->Game().SetHooks(&hooks);
+        services->Start();
+        host->Game().Start();
+    }
+    void TearDown() override
+    {
+        host->Game().SetHooks(nullptr);
+        services.reset();
+        host.reset();
+        engine::Services::Reset();
+    }
+
+    ForwardingHooks hooks;
+    MemoryRateAppRecord rateRecord;
+    std::unique_ptr<GameHost> host;
+    std::unique_ptr<GameServices> services;
+    ScriptedRewardedVideo* video = nullptr;
+    RecordingNotifications* notifications = nullptr;
+    RecordingAnalytics* analytics = nullptr;
+};
+
+TEST_F(GameServicesTest, TheControllersLoopDrivesTheOfferAndAWatchedVideoPays)
+{
+    EXPECT_EQ(analytics->Named("PlayerStats").size(), 1u) << "the summary at start";
+    host->StepSeconds(119.0);
+    EXPECT_FALSE(AdOffer::ShowAdOfferButton());
+    host->StepSeconds(1.5);
+    ASSERT_TRUE(AdOffer::ShowAdOfferButton());
+    const std::uint32_t gems = host->Game().GetPlayerGemCount();
+    AdOffer::OnUserChoseToWatchAd(false, true);
+    host->StepSeconds(0.5);
+    EXPECT_EQ(host->Game().GetPlayerGemCount(), gems + 1);
+}
+
+TEST_F(GameServicesTest, LeavingSchedulesAndComingBackWithdraws)
+{
+    ASSERT_EQ(notifications->initializeCalls, 1);
+    host->Game().m_BuildingsAutomated = 1;
+    host->Game().OnApplicationPause(true);
+    ASSERT_EQ(notifications->scheduled.size(), 1u);
+    EXPECT_EQ(notifications->scheduled[0].delaySeconds, 7200);
+    host->Game().OnApplicationPause(false);
+    EXPECT_TRUE(notifications->scheduled.empty());
+    EXPECT_GE(notifications->cancelDeliveredCalls, 2);
+}
+
+TEST_F(GameServicesTest, EconomyEventsReachTheAnalyticsServiceTyped)
+{
+    host->Game().m_Money = 1'000'000;
+    host->Game().BuyStorage();
+    const auto storage = analytics->Named("StorageSize");
+    ASSERT_EQ(storage.size(), 1u);
+    EXPECT_EQ(storage[0].parameters.at("storage"),
+              engine::AnalyticsValue{std::int64_t{host->Game().m_Storage}});
+    EXPECT_TRUE(analytics->Named("StorageUpgrade").empty()) << "a facade event stays inside";
+}
+
+} // namespace
