@@ -56,6 +56,7 @@ constexpr PreferenceKey kKeys[] = {
     {kNotificationsEnabled, K::Int, "OptionsMenu"},
     {kLanguage, K::String, "OptionsMenu"},
     {kSettings, K::Json, "OptionsMenu"},
+    {"Analytics_OptedOut", K::Int, "AnalyticsFile"},
     // The previous save format.
     {kLegacyHasActiveGame, K::Int, kLegacy, true},
     {"MoneyString", K::String, kLegacy, true},
