@@ -1,9 +1,11 @@
 #include "Manifest.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <system_error>
 #include <vector>
 
@@ -41,6 +43,27 @@ std::optional<std::map<std::string, std::string>> CollectSprites(
     return sprites;
 }
 
+std::optional<std::array<int, 4>> ReadSlices(const std::filesystem::path& svgFile)
+{
+    std::ifstream in(svgFile);
+    std::string head(512, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    const std::string key = "data-slices=\"";
+    const auto at = head.find(key);
+    if (at == std::string::npos) {
+        return std::nullopt;
+    }
+    std::istringstream values(head.substr(at + key.size()));
+    std::array<int, 4> slices{};
+    for (int& v : slices) {
+        if (!(values >> v) || v < 0) {
+            return std::nullopt;
+        }
+    }
+    return slices;
+}
+
 bool WriteManifest(const std::filesystem::path& spriteDir, std::string& error)
 {
     const auto sprites = CollectSprites(spriteDir, error);
@@ -49,8 +72,15 @@ bool WriteManifest(const std::filesystem::path& spriteDir, std::string& error)
     }
     nlohmann::ordered_json root;
     root["sprites"] = nlohmann::ordered_json::object();
+    root["slices"] = nlohmann::ordered_json::object();
     for (const auto& [name, file] : *sprites) {
         root["sprites"][name] = file;
+        if (const auto slices = ReadSlices(spriteDir / file)) {
+            root["slices"][name] = {{"left", (*slices)[0]},
+                                    {"top", (*slices)[1]},
+                                    {"right", (*slices)[2]},
+                                    {"bottom", (*slices)[3]}};
+        }
     }
     std::ofstream out(spriteDir / "manifest.json", std::ios::trunc);
     out << root.dump(2) << '\n';

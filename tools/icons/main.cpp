@@ -5,6 +5,7 @@
 #include "IconRenderer.h"
 #include "IconTable.h"
 #include "Manifest.h"
+#include "MapPreview.h"
 #include "Surfaces.h"
 
 #include <SDL.h>
@@ -34,6 +35,8 @@ void Usage()
         "      rasterise a picture the way the game does\n"
         "  hm-icons sheet OUT.png [--cell PIXELS] [--columns N] FILE...\n"
         "      lay pictures out in a grid with their names\n"
+        "  hm-icons map OUT.png [PERCENT] [--plots]\n"
+        "      the world map with the location pictures and chest spots in their places\n"
         "  hm-icons manifest [--sprites DIR]\n"
         "      write DIR/manifest.json of every sprite (default DIR: assets/sprites)\n",
         stderr);
@@ -147,6 +150,32 @@ int Sheet(const std::vector<std::string_view>& args)
     return 0;
 }
 
+int Map(const std::vector<std::string_view>& args)
+{
+    if (args.empty()) {
+        Usage();
+        return 2;
+    }
+    float scale = 0.5f;
+    bool plots = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--plots") {
+            plots = true;
+        } else if (const auto percent = ToInt(args[i]); percent && *percent > 0) {
+            scale = static_cast<float>(*percent) / 100.0f;
+        } else {
+            Usage();
+            return 2;
+        }
+    }
+    std::string error;
+    if (!icons::WriteMapPreview(kAssets / "sprites", fs::path(args[0]), scale, plots, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 int Manifest(const std::vector<std::string_view>& args)
 {
     fs::path dir = kAssets / "sprites";
@@ -188,6 +217,8 @@ int main(int argc, char** argv)
         result = RenderIcons(args);
     } else if (mode == "preview") {
         result = Preview(args);
+    } else if (mode == "map") {
+        result = Map(args);
     } else if (mode == "sheet") {
         result = Sheet(args);
     } else {
