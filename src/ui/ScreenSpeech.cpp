@@ -1,5 +1,6 @@
 #include "ui/ScreenSpeech.h"
 
+#include "accessibility/Orvane_AccessibilityManager.h"
 #include "ui/toolkit/UiRoot.h"
 #include "ui/toolkit/Widget.h"
 
@@ -7,24 +8,29 @@ namespace screen_speech {
 
 bool IsEnabled()
 {
-    return false;
+    return Orvane_AccessibilityManager::IsEnabled();
 }
 
 void Say(const std::string& text)
 {
-    (void)text;
+    Orvane_AccessibilityManager::Say(text, true, true,
+                                     Orvane_AccessibilityManager::EInterrupt::Elements);
 }
 
 void Select(ui::Widget& widget)
 {
+    // The widget's focus is what the keyboard and the reader's element layer follow.
     if (ui::UiRoot* root = widget.Root()) {
         root->SetFocus(&widget);
+    }
+    if (IsEnabled()) {
+        Say(widget.AccessibleText());
     }
 }
 
 void EnableMagicGestures(bool enable)
 {
-    (void)enable;
+    Orvane_AccessibilityManager::EnableMagicGestures(enable);
 }
 
 } // namespace screen_speech

@@ -256,6 +256,12 @@ void ScreenSystem::Update()
             if (fade == nullptr) {
                 fade = &loading->AddTween<ui::AlphaTween>(1.0f, 0.0f, 0.6f, ui::Ease::InQuad);
             }
+            // Once faded it no longer covers or catches touches, even before it is destroyed.
+            fade->SetOnFinished([cover = loading->Handle()] {
+                if (ui::Widget* w = cover.Get()) {
+                    w->SetVisible(false);
+                }
+            });
             fade->SetEnabled(true);
             fade->PlayForward();
         }

@@ -76,12 +76,19 @@ void ConfirmationWindow::Init(const std::string& heading, const std::string& tex
 
 void ConfirmationWindow::OnOK()
 {
+    // The first answer stands while the window slides out.
+    if (IsClosing()) {
+        return;
+    }
     m_WasCanceled = false;
     CloseWindow();
 }
 
 void ConfirmationWindow::OnCancel()
 {
+    if (IsClosing()) {
+        return;
+    }
     m_WasCanceled = true;
     CloseWindow();
 }

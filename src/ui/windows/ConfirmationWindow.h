@@ -35,7 +35,7 @@ public:
     ui::Button* m_OKButton_Right = nullptr;
     ui::Button* m_OKButton_Center = nullptr;
     ui::Button* m_CancelButton = nullptr;
-    ui::Sprite* m_MainContainer = nullptr;
+    ui::Widget* m_MainContainer = nullptr;
     ui::PositionTween* m_ClosingTween = nullptr;
     GenericCallbackFunc m_OnOKCallback;
     GenericCallbackFunc m_OnCancelCallback;

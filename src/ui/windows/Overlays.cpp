@@ -55,6 +55,7 @@ std::unique_ptr<ui::Widget> LoadingScreen()
     fade.SetEnabled(false);
     auto& title = Caption(*cover, Localization::Get("GameTitle"), 64.0f, 0.42f);
     title.SetFontStyle(ui::FontStyle::Bold);
+    title.SetFocusable(false);
     title.SetColor({1.0f, 0.86f, 0.52f, 1.0f});
     title.SetEffect(ui::TextEffect::Outline, {0.23f, 0.10f, 0.20f, 1.0f});
     Dots(*cover, 0.55f);

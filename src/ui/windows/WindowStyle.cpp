@@ -6,16 +6,22 @@ namespace window_style {
 
 namespace {
 constexpr float kFrameSlice = 72.0f;  // sprite pixels of the frame's corners
-constexpr float kButtonSlice = 66.0f; // and of the buttons' rounded ends
 } // namespace
 
-ui::Sprite& Frame(ui::Widget& parent, ui::Vec2 size, std::string name)
+ui::Widget& Frame(ui::Widget& parent, ui::Vec2 size, std::string name)
 {
-    auto& frame = parent.Add<ui::Sprite>("ui_window_frame", std::move(name));
+    auto& frame = parent.Add<ui::Widget>(std::move(name));
     frame.Place(ui::Anchor::Center(), {0, 0}, size);
-    frame.SetSlices({kFrameSlice, kFrameSlice, kFrameSlice, kFrameSlice}, 0.4f);
     // A press on the frame belongs to the window, not to what lies under it.
     frame.SetInteractive(true);
+    // The whole picture stretched underneath, so no hairline shows between the slices when they
+    // land between pixels.
+    auto& fill = frame.Add<ui::Sprite>("ui_window_frame", "FrameFill");
+    fill.SetAnchor(ui::Anchor::Fill());
+    fill.SetMargins({2, 2, 2, 2});
+    auto& slices = frame.Add<ui::Sprite>("ui_window_frame", "FrameSlices");
+    slices.SetAnchor(ui::Anchor::Fill());
+    slices.SetSlices({kFrameSlice, kFrameSlice, kFrameSlice, kFrameSlice}, 0.4f);
     return frame;
 }
 
@@ -48,8 +54,7 @@ ui::Button& StyledButton(ui::Widget& parent, std::string name, std::string text,
                                                          : "ui_button_danger";
     auto& button = parent.Add<ui::Button>(std::move(name), sprite);
     button.SetSize(size);
-    button.Background().SetSlices({kButtonSlice, kButtonSlice, kButtonSlice, kButtonSlice},
-                                  size.y / 144.0f);
+    // Buttons keep near the picture's proportions, so it is drawn whole and stays seamless.
     ui::Label& label = button.SetText(std::move(text), fontSize);
     label.SetFontStyle(ui::FontStyle::Bold);
     label.SetEffect(ui::TextEffect::Shadow, ui::Color{0, 0, 0, 0.45f});

@@ -13,8 +13,8 @@ inline constexpr ui::Color kDarkText{0.188f, 0.188f, 0.188f, 1.0f};
 inline constexpr ui::Color kHeadingText{0.36f, 0.20f, 0.08f, 1.0f};
 inline constexpr ui::Color kRedText{0.815f, 0.0f, 0.0f, 1.0f};
 
-// A centred frame of the given size.
-ui::Sprite& Frame(ui::Widget& parent, ui::Vec2 size, std::string name = "MainContainer");
+// A centred frame of the given size; content goes into the returned container.
+ui::Widget& Frame(ui::Widget& parent, ui::Vec2 size, std::string name = "MainContainer");
 // A heading along the top of a frame.
 ui::Label& Heading(ui::Widget& frame, std::string text);
 // Wrapped text between the heading and the buttons.

@@ -30,7 +30,7 @@ MainScreen::MainScreen() : GameScreen("Screen_MainMenu")
     m_LogoTexture->SetPreserveAspect(true);
     m_LogoTexture->SetVisible(false);
 
-    m_TitleLabel = &Add<ui::Label>("", 92.0f, "TitleLabel");
+    m_TitleLabel = &Add<ui::Label>("", 70.0f, "TitleLabel");
     m_TitleLabel->Place(ui::Anchor::At(0.5f, 0.17f), {0, 0}, {520, 120});
     m_TitleLabel->SetFontStyle(ui::FontStyle::Bold);
     m_TitleLabel->SetColor(kTitleGold);

@@ -19,9 +19,8 @@ MapViewScreen::MapViewScreen() : GameScreen("Screen_MapView")
     m_Map = &Add<ui::Sprite>("map_overview", "Map");
     m_Map->Place(ui::Anchor::Center(), {0, 0}, kMapSize);
 
-    auto& banner = Add<ui::Sprite>("ui_window_frame", "TitleBanner");
+    auto& banner = window_style::Frame(*this, {340, 84}, "TitleBanner");
     banner.Place(ui::Anchor::Top(), {0, 28}, {340, 84});
-    banner.SetSlices({72, 72, 72, 72}, 0.3f);
     m_Title = &banner.Add<ui::Label>("", 36.0f, "TitleLabel");
     m_Title->SetAnchor(ui::Anchor::Fill());
     m_Title->SetFontStyle(ui::FontStyle::Bold);

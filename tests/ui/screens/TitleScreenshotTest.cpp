@@ -1,0 +1,94 @@
+// Draws the title screen, a window over it and the map view in a real (offscreen, software)
+// window at a phone and a tablet size, and writes each as a PNG for people to look at.
+#include "UiTestApp.h"
+
+#include "platform/OffscreenVideo.h"
+#include "platform/Window.h"
+#include "ui/screens/main/MainScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+struct Size {
+    const char* name;
+    int width;
+    int height;
+};
+
+class TitleScreenshot : public ::testing::TestWithParam<Size> {
+protected:
+    static void SetUpTestSuite() { platform::testing::UseOffscreenVideo(); }
+};
+
+std::filesystem::path ShotDir()
+{
+    const std::filesystem::path dir = HM_SCREENSHOT_DIR;
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+TEST_P(TitleScreenshot, TitleWindowAndMapAreDrawn)
+{
+    const Size size = GetParam();
+    platform::WindowOptions options;
+    options.width = size.width;
+    options.height = size.height;
+    options.hidden = true;
+    options.softwareRenderer = true;
+    options.vsync = false;
+    std::string error;
+    auto window = platform::Window::Open(options, error);
+    ASSERT_TRUE(window) << error;
+
+    {
+        GameAppOptions appOptions = ui_test::Options();
+        appOptions.preload = {"UIElements/Screens/Screen_MapView"};
+        GameApp app(appOptions);
+        const SDL_Point pixels = window->OutputSize();
+        app.Resize(pixels.x, pixels.y);
+        app.Start(window->Renderer());
+        auto* title = dynamic_cast<MainScreen*>(ScreenSystem::GetCurrentScreen());
+        ASSERT_NE(title, nullptr);
+        title->m_FadeOutTween->Stop();
+
+        auto frames = [&](int count) {
+            for (int i = 0; i < count; ++i) {
+                app.Frame({}, false, ui_test::kFrame);
+                app.Render(window->Renderer());
+                if (i + 1 < count) {
+                    window->Present();
+                }
+            }
+        };
+        auto shot = [&](const std::string& what) {
+            const auto file = ShotDir() / (what + "_" + size.name + ".png");
+            EXPECT_TRUE(window->SaveScreenshot(file, error)) << error;
+            window->Present();
+            EXPECT_GT(std::filesystem::file_size(file), 10'000u) << file;
+        };
+
+        frames(90); // past the loading screen
+        shot("title");
+
+        ScreenSystem::ShowConfirmationWindow("Leave the kingdom?",
+                                             "Your workers keep the fires burning until you "
+                                             "return.",
+                                             true, {}, {});
+        frames(30);
+        shot("confirmation");
+        ScreenSystem::HideConfirmationWindow();
+
+        ScreenSystem::SwitchToScreen(ScreenSystem::ScreenId::MapView, nullptr);
+        frames(40);
+        shot("mapview");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TitleScreenshot,
+    ::testing::Values(Size{"phone", 540, 960}, Size{"tablet", 1536, 2048}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
