@@ -1,7 +1,10 @@
+#include "engine/PreferenceStore.h"
 #include "engine/Routines.h"
 #include "engine/Time.h"
 #include "engine/testing/RecordingServices.h"
+#include "persistence/SaveGame.h"
 #include "services/RateAppPrompt.h"
+#include "services/SaveGameRateAppRecord.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -140,6 +143,34 @@ TEST_F(RateAppTest, TheMoreGamesButtonReportsAndOpensThePromotedGame)
     settings.m_MoreGamesStorePage.clear();
     EXPECT_FALSE(MoreGames::GoToAppStore(settings));
     EXPECT_EQ(urls->opened.size(), 1u);
+}
+
+} // namespace
+
+
+namespace {
+
+TEST(SaveGameRateAppRecord, TheAnswerIsWrittenIntoTheLowFrequencyRecord)
+{
+    engine::PreferenceStore::SetInstance(std::make_unique<engine::PreferenceStore>());
+    engine::RoutineScheduler scheduler;
+    SaveGameRateAppRecord record;
+    {
+        RateAppPrompt prompt(scheduler, record);
+        EXPECT_TRUE(RateAppPrompt::CanShowWindow()) << "no save game: the prompt may come";
+        RateAppPrompt::OnDontRate(); // nothing to write into, nothing breaks
+    }
+    {
+        SaveGame save;
+        RateAppPrompt prompt(scheduler, record);
+        RateAppPrompt::OnDontRate();
+        EXPECT_EQ(save.playerData_LowFrequency.m_SuppressRateAppScreen, 1);
+        const std::string stored =
+            engine::PreferenceStore::Instance().GetString("Save_PlayerDataLF");
+        EXPECT_NE(stored.find("\"m_SuppressRateAppScreen\":1"), std::string::npos) << stored;
+        EXPECT_FALSE(RateAppPrompt::CanShowWindow());
+    }
+    engine::PreferenceStore::SetInstance(nullptr);
 }
 
 } // namespace
