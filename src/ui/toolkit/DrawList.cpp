@@ -95,7 +95,6 @@ void DrawList::Render(SDL_Renderer* renderer) const
     }
     int activeClip = -1;
     SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     for (const auto& cmd : m_Commands) {
         if (cmd.color.a == 0 || cmd.target.w <= 0 || cmd.target.h <= 0) {
             continue;
@@ -116,6 +115,9 @@ void DrawList::Render(SDL_Renderer* renderer) const
                                                 : nullptr);
         }
         if (cmd.texture == nullptr) {
+            // Opaque fills need no blending, which makes them several times cheaper in software.
+            SDL_SetRenderDrawBlendMode(renderer, cmd.color.a == 255 ? SDL_BLENDMODE_NONE
+                                                                    : SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(renderer, cmd.color.r, cmd.color.g, cmd.color.b, cmd.color.a);
             SDL_RenderFillRectF(renderer, &target);
             continue;

@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <system_error>
 #include <vector>
 
@@ -32,6 +33,22 @@ int StepUp(int pixels)
 {
     pixels = std::max(pixels, 1);
     return (pixels + kSvgStep - 1) / kSvgStep * kSvgStep;
+}
+
+// A smooth copy of `source` at the given size; null when SDL cannot make one.
+platform::SurfacePtr Resample(SDL_Surface* source, int width, int height)
+{
+    platform::SurfacePtr rgba(SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_ARGB8888, 0));
+    platform::SurfacePtr out(
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!rgba || !out) {
+        return nullptr;
+    }
+    SDL_SetSurfaceBlendMode(rgba.get(), SDL_BLENDMODE_NONE);
+    if (SDL_SoftStretchLinear(rgba.get(), nullptr, out.get(), nullptr) != 0) {
+        SDL_BlitScaled(rgba.get(), nullptr, out.get(), nullptr);
+    }
+    return out;
 }
 
 } // namespace
@@ -84,6 +101,17 @@ std::optional<std::filesystem::path> SpriteRegistry::FileOf(std::string_view nam
         return std::nullopt;
     }
     return it->second;
+}
+
+std::vector<std::string> SpriteRegistry::Names() const
+{
+    std::vector<std::string> names;
+    names.reserve(m_Files.size());
+    for (const auto& [name, file] : m_Files) {
+        names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 bool SpriteRegistry::PrepareRenderer(SDL_Renderer* renderer)
@@ -167,9 +195,22 @@ SpriteRegistry::Image SpriteRegistry::Get(SDL_Renderer* renderer, std::string_vi
         return Placeholder(renderer);
     }
     const bool svg = IsSvg(*file);
-    const bool sized = svg && pixelWidth > 0 && pixelHeight > 0;
-    const auto key = std::make_tuple(std::string(name), sized ? StepUp(pixelWidth) : 0,
-                                     sized ? StepUp(pixelHeight) : 0);
+    bool sized = svg && pixelWidth > 0 && pixelHeight > 0;
+    if (!svg && pixelWidth > 0 && pixelHeight > 0) {
+        // Bitmaps are kept at the exact size they are shown at, so that drawing copies pixels
+        // instead of stretching them (which the software renderer does slowly) every frame.
+        const auto natural = m_NaturalSizes.find(name);
+        if (natural == m_NaturalSizes.end()) {
+            Get(renderer, name, 0, 0);
+        }
+        const auto known = m_NaturalSizes.find(name);
+        sized = known != m_NaturalSizes.end() &&
+                (std::abs(known->second.x - static_cast<float>(pixelWidth)) > 1.0f ||
+                 std::abs(known->second.y - static_cast<float>(pixelHeight)) > 1.0f);
+    }
+    const int keyWidth = !sized ? 0 : svg ? StepUp(pixelWidth) : std::min(pixelWidth, 4096);
+    const int keyHeight = !sized ? 0 : svg ? StepUp(pixelHeight) : std::min(pixelHeight, 4096);
+    const auto key = std::make_tuple(std::string(name), keyWidth, keyHeight);
     if (const auto it = m_Textures.find(key); it != m_Textures.end()) {
         if (!it->second.texture) {
             return Placeholder(renderer);
@@ -178,13 +219,16 @@ SpriteRegistry::Image SpriteRegistry::Get(SDL_Renderer* renderer, std::string_vi
     }
 
     platform::SurfacePtr surface;
-    if (sized) {
+    if (sized && svg) {
         if (SDL_RWops* rw = SDL_RWFromFile(file->string().c_str(), "rb")) {
-            surface.reset(IMG_LoadSizedSVG_RW(rw, std::get<1>(key), std::get<2>(key)));
+            surface.reset(IMG_LoadSizedSVG_RW(rw, keyWidth, keyHeight));
             SDL_RWclose(rw);
         }
     } else {
         surface.reset(IMG_Load(file->string().c_str()));
+        if (surface && sized) {
+            surface = Resample(surface.get(), keyWidth, keyHeight);
+        }
     }
     Loaded loaded;
     if (surface) {

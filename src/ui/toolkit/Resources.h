@@ -13,6 +13,7 @@
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
 namespace ui {
 
@@ -26,6 +27,8 @@ public:
     void Register(std::string name, std::filesystem::path file);
     bool Has(std::string_view name) const;
     std::optional<std::filesystem::path> FileOf(std::string_view name) const;
+    // Every registered name, sorted.
+    std::vector<std::string> Names() const;
 
     struct Image {
         SDL_Texture* texture = nullptr;

@@ -32,9 +32,13 @@ void Sprite::Draw(DrawContext& ctx)
     }
     const Rect whole{0, 0, size.x, size.y};
     if (m_Sprite.empty() || ctx.resources == nullptr || ctx.renderer == nullptr) {
-        // Without a renderer (tests) the command still shows what would be drawn.
-        SDL_Texture* white =
-            ctx.resources && ctx.renderer ? ctx.resources->sprites.White(ctx.renderer) : nullptr;
+        // Upright fills go straight to the renderer, which fills far faster than it stretches a
+        // white texel; turned ones need the texture. Without a renderer (tests) the command
+        // still shows what would be drawn.
+        const bool upright = std::fabs(ctx.toPixels.b) < 1e-6f;
+        SDL_Texture* white = !upright && ctx.resources && ctx.renderer
+                                 ? ctx.resources->sprites.White(ctx.renderer)
+                                 : nullptr;
         ctx.Image(white, whole, GetColor());
         return;
     }

@@ -1,0 +1,10 @@
+# The interface frame benchmark: one frame of a screen with 300 sprites and 40 labels on the
+# software and the accelerated renderer. Run by hand; it is not part of the test run.
+if(TARGET hm_ui)
+    find_package(benchmark QUIET)
+    if(benchmark_FOUND)
+        add_executable(hm_ui_bench "${CMAKE_CURRENT_SOURCE_DIR}/ui_bench/UiFrameBench.cpp")
+        target_link_libraries(hm_ui_bench PRIVATE hm_ui benchmark::benchmark
+            benchmark::benchmark_main hm_warnings)
+    endif()
+endif()
