@@ -1,14 +1,12 @@
 // The game executable: command line, data folder, log file, window and the frame loop.
 #include "engine/Log.h"
-#include "engine/Time.h"
 #include "platform/AssetPaths.h"
 #include "platform/DataDir.h"
 #include "platform/DeviceLanguage.h"
-#include "platform/Events.h"
-#include "platform/FrameLimiter.h"
 #include "platform/SystemServices.h"
-#include "platform/TitlePlaceholder.h"
 #include "platform/Window.h"
+#include "simulation/SimScript.h"
+#include "ui/GameApp.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -83,10 +81,6 @@ int Run(const LaunchOptions& options)
     if (!window) {
         return Fail(error, true);
     }
-    auto title = platform::TitlePlaceholder::Create(*assets, error);
-    if (!title) {
-        return Fail(error, true);
-    }
 
     // Declared after the window, so the SDL back ends leave before SDL does.
     const platform::InstalledSdlServices services;
@@ -96,45 +90,20 @@ int Run(const LaunchOptions& options)
                           device.locale, options.language);
     }
 
+    GameAppOptions appOptions;
+    appOptions.assetsDir = *assets;
+    appOptions.language = options.language;
+    appOptions.deviceLocale = device.locale;
+    appOptions.storeFile = options.dataDir / SimScript::kStoreFileName;
     const bool capturing = options.frames > 0 || !options.screenshot.empty();
-    const int framesToRun = options.frames > 0 ? options.frames : 1;
-    platform::FrameLimiter limiter(engine::Time::kTargetFrameRate);
-    bool minimised = false;
-    int frame = 0;
-    for (;;) {
-        const platform::FrameEvents events = platform::PumpEvents(window->Handle());
-        if (events.quit || events.back) {
-            break; // on the title screen the back key leaves the game
-        }
-        if (events.minimised) {
-            minimised = true;
-        }
-        if (events.restored || events.focusGained) {
-            minimised = false;
-        }
-        // A minimised window presents nothing, so vsync no longer paces the loop.
-        limiter.SetSleeping(!window->HasVsync() || minimised);
-
-        if (!minimised) {
-            const SDL_Point size = window->OutputSize();
-            title->Draw(window->Renderer(), size.x, size.y);
-        }
-        ++frame;
-        if (capturing && frame >= framesToRun) {
-            if (!options.screenshot.empty() && !window->SaveScreenshot(options.screenshot, error)) {
-                return Fail(error);
-            }
-            window->Present();
-            break;
-        }
-        window->Present();
-        engine::Time::BeginFrame(limiter.EndFrame());
-    }
+    const int framesToRun = capturing ? std::max(options.frames, 1) : 0;
+    const int exitCode =
+        GameApp::RunInWindow(*window, std::move(appOptions), framesToRun, options.screenshot);
     if (engine::log::IsDebug("App")) {
-        engine::log::Info("[App] Quit after {} frames", frame);
+        engine::log::Info("[App] Quit with code {}", exitCode);
     }
     engine::log::CloseFile();
-    return 0;
+    return exitCode;
 }
 
 } // namespace
