@@ -1,5 +1,7 @@
 // One interface frame (update, layout, draw list, rendering) of a busy screen: 300 sprites and
 // 40 labels with colour markup, drawn with the software and with the accelerated renderer.
+// To see where a frame goes, HM_BENCH_SOLID (plain fills instead of sprites), HM_BENCH_NO_LABELS,
+// HM_BENCH_NO_SPIN (no turning sprites) and HM_BENCH_EMPTY (nothing at all) strip parts away.
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/Panel.h"
 #include "ui/toolkit/Sprite.h"

@@ -59,6 +59,7 @@ public:
     // Removes the widget and its children at the end of the frame. Until then it neither
     // updates, draws nor receives input, and handles still resolve; afterwards they read null.
     void Destroy();
+    // Destroy() once the widget has been shown (updated) for `seconds`.
     void DestroyAfter(float seconds);
     bool IsDestroying() const; // this widget or an ancestor
     // Orders the widget among its siblings (later draws on top).
