@@ -53,6 +53,12 @@ std::unique_ptr<ui::Widget> LoadingScreen()
     auto& fade = cover->AddTween<ui::AlphaTween>(1.0f, 0.0f, 0.6f, ui::Ease::InQuad);
     fade.Stop();
     fade.SetEnabled(false);
+    // The title's landscape under a veil, large enough to cover phones and tablets alike.
+    auto& landscape = cover->Add<ui::Sprite>("title_background", "Landscape");
+    landscape.Place(ui::Anchor::Center(), {0, 0}, {1200, 1440});
+    auto& veil = cover->Add<ui::Sprite>("", "Veil");
+    veil.SetAnchor(ui::Anchor::Fill());
+    veil.SetColor({0.06f, 0.05f, 0.16f, 0.72f});
     auto& title = Caption(*cover, Localization::Get("GameTitle"), 64.0f, 0.42f);
     title.SetFontStyle(ui::FontStyle::Bold);
     title.SetFocusable(false);
