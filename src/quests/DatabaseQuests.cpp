@@ -1,8 +1,7 @@
 // The catalogue's quest list: loading it, offering five quests per round, rerolling, claiming,
 // the regular progress step and the counts the screens and the restart ask for.
-#include "core/Database.h"
-
 #include "boosts/QuickBoost.h"
+#include "core/Database.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "persistence/SaveGame.h"
@@ -25,13 +24,15 @@ std::string CheckAgainstCatalogue(const Database& db, const Quest& quest)
         return product != Database::Products::None && db.GetProductData(product) == nullptr;
     };
     const auto missingLocation = [&](Database::LocationTypes location) {
-        return location != Database::LocationTypes::None && db.GetDepartmentData(location) == nullptr;
+        return location != Database::LocationTypes::None &&
+               db.GetDepartmentData(location) == nullptr;
     };
     if (missingProduct(quest.m_TaskProduct) || missingProduct(quest.m_AffectedProduct) ||
         missingProduct(quest.m_RequiredProduct)) {
         return "names a product the catalogue does not list";
     }
-    if (missingLocation(quest.m_AffectedDepartment) || missingLocation(quest.m_RequiredDepartment)) {
+    if (missingLocation(quest.m_AffectedDepartment) ||
+        missingLocation(quest.m_RequiredDepartment)) {
         return "names a location the catalogue does not list";
     }
     // A free recipe is owned from the start: as a gate it holds at once, as a discount it saves
@@ -127,8 +128,9 @@ std::vector<Quest*> Database::GetActiveQuests() const
 
 std::int32_t Database::GetActiveQuestCount() const
 {
-    return static_cast<std::int32_t>(std::count_if(
-        m_Quests.begin(), m_Quests.end(), [](const auto& quest) { return quest->IsActiveQuest(); }));
+    return static_cast<std::int32_t>(
+        std::count_if(m_Quests.begin(), m_Quests.end(),
+                      [](const auto& quest) { return quest->IsActiveQuest(); }));
 }
 
 bool Database::IsAnyQuestReadyToClaim() const

@@ -114,14 +114,16 @@ void Quest::UpdateProgress()
     }
     if (IsCountingTask(m_TaskType)) {
         const std::int32_t counter = ClampToInt32(ReadTaskCounter());
-        const std::int64_t gained =
-            static_cast<std::int64_t>(counter) - static_cast<std::int64_t>(m_InitialGlobalTaskValue);
+        const std::int64_t gained = static_cast<std::int64_t>(counter) -
+                                    static_cast<std::int64_t>(m_InitialGlobalTaskValue);
         // A counter below its baseline has started over (a new round): everything it shows now
         // happened since. A negative step would wrap the unsigned progress and finish the quest.
-        m_CurrentTaskValue += static_cast<std::uint64_t>(gained >= 0 ? gained : std::max(counter, 0));
+        m_CurrentTaskValue +=
+            static_cast<std::uint64_t>(gained >= 0 ? gained : std::max(counter, 0));
         m_InitialGlobalTaskValue = counter;
     } else if (IsLevelTask(m_TaskType)) {
-        m_CurrentTaskValue = static_cast<std::uint64_t>(std::max<std::int64_t>(ReadTaskCounter(), 0));
+        m_CurrentTaskValue =
+            static_cast<std::uint64_t>(std::max<std::int64_t>(ReadTaskCounter(), 0));
         m_InitialGlobalTaskValue = 0;
     } else {
         m_InitialGlobalTaskValue = 0;

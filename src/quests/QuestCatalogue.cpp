@@ -2,11 +2,10 @@
 
 #include "core/Identifiers.h"
 
-#include <nlohmann/json.hpp>
-
 #include <fstream>
 #include <limits>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
@@ -55,11 +54,11 @@ public:
         if (it == object.end()) {
             return required ? Fail(entry, std::string("missing \"") + member + "\"") : true;
         }
-        const bool fits =
-            it->is_number_integer() &&
-            !(it->is_number_unsigned() &&
-              it->get<std::uint64_t>() > static_cast<std::uint64_t>(INT32_MAX)) &&
-            it->get<std::int64_t>() >= INT32_MIN && it->get<std::int64_t>() <= INT32_MAX;
+        const bool fits = it->is_number_integer() &&
+                          !(it->is_number_unsigned() &&
+                            it->get<std::uint64_t>() > static_cast<std::uint64_t>(INT32_MAX)) &&
+                          it->get<std::int64_t>() >= INT32_MIN &&
+                          it->get<std::int64_t>() <= INT32_MAX;
         if (!fits) {
             return Fail(entry, std::string("\"") + member + "\" must be a whole number");
         }
@@ -183,10 +182,12 @@ bool ReadRequirement(const Json& object, Quest& quest, Reader& reader, std::stri
     case RequirementType::MinTreasureChestsFound:
         return quest.m_RequiredValue >= 1
                    ? true
-                   : reader.Fail(entry, "requirement " + typeName + " needs a \"value\" of 1 or more");
+                   : reader.Fail(entry,
+                                 "requirement " + typeName + " needs a \"value\" of 1 or more");
     default:
         // The evaluator treats the other counters as always met: such a gate would not hold.
-        return reader.Fail(entry, "requirement " + typeName + " is never tested and would not hold");
+        return reader.Fail(entry,
+                           "requirement " + typeName + " is never tested and would not hold");
     }
 }
 
@@ -230,8 +231,8 @@ bool CheckReward(const Quest& quest, Reader& reader, std::string_view entry)
         if (quest.m_AffectedProduct != Products::None) {
             return reader.Fail(entry, "reward " + name + " reads no \"product\"");
         }
-        const bool helps = LowerIsBetter(reward) ? quest.m_Value < 0 && quest.m_Value > -100
-                                                 : quest.m_Value > 0;
+        const bool helps =
+            LowerIsBetter(reward) ? quest.m_Value < 0 && quest.m_Value > -100 : quest.m_Value > 0;
         if (!helps) {
             return reader.Fail(entry, "reward " + name + " with value " +
                                           std::to_string(quest.m_Value) + " does not help");
@@ -380,15 +381,15 @@ bool ReadGroup(const Json& group, std::size_t index, QuestCatalogue::QuestList& 
     return true;
 }
 
-bool ReadQuest(const Json& item, std::size_t index, QuestCatalogue::QuestList& out,
-               Reader& reader)
+bool ReadQuest(const Json& item, std::size_t index, QuestCatalogue::QuestList& out, Reader& reader)
 {
     const std::string entry = EntryName("quests", index, item, "id");
     if (!item.is_object()) {
         return reader.Fail(entry, "must be an object");
     }
     auto quest = std::make_unique<Quest>();
-    if (!reader.String(item, "id", quest->m_ID, true, entry) || !ReadTask(item, *quest, reader, entry) ||
+    if (!reader.String(item, "id", quest->m_ID, true, entry) ||
+        !ReadTask(item, *quest, reader, entry) ||
         !reader.Location(item, "location", quest->m_AffectedDepartment, entry) ||
         !ReadReward(item, *quest, reader, entry) || !ReadRequirement(item, *quest, reader, entry) ||
         !CheckTask(*quest, reader, entry) || !CheckReward(*quest, reader, entry)) {
@@ -500,8 +501,8 @@ QuestCatalogue::LoadFromText(std::string_view text, std::string_view fileName, s
     return quests;
 }
 
-std::optional<QuestCatalogue::QuestList> QuestCatalogue::LoadFromFile(const std::filesystem::path& file,
-                                                                      std::string& error)
+std::optional<QuestCatalogue::QuestList>
+QuestCatalogue::LoadFromFile(const std::filesystem::path& file, std::string& error)
 {
     std::ifstream in(file, std::ios::binary);
     const std::string name = file.filename().string();

@@ -3,10 +3,9 @@
 #include "engine/testing/LogCapture.h"
 #include "quests/QuestCatalogue.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <map>
 #include <set>
 
@@ -82,8 +81,8 @@ TEST_F(ShippedQuests, IdentifiersAreUniqueAndGroupsSpellThemAsOlderSavesDo)
         if (quest->m_GroupID.empty()) {
             continue;
         }
-        EXPECT_EQ(quest->m_ID, QuestCatalogue::MakeGroupQuestID(quest->m_GroupID,
-                                                                quest->m_IndexInGroup));
+        EXPECT_EQ(quest->m_ID,
+                  QuestCatalogue::MakeGroupQuestID(quest->m_GroupID, quest->m_IndexInGroup));
         const auto [it, added] = groupOfShortID.emplace(quest->m_ShortID, quest->m_GroupID);
         EXPECT_EQ(it->second, quest->m_GroupID) << "short ID " << quest->m_ShortID << " shared";
         EXPECT_EQ(catalogue->GetQuestGroupIDFromShortID(quest->m_ShortID), quest->m_GroupID);
@@ -98,7 +97,8 @@ TEST_F(ShippedQuests, RequirementsNameThingsThatExistAndCanBeReached)
         switch (quest->m_Requirement) {
         case Task::QuestCompleted:
             ASSERT_NE(quest->m_RequiredQuest, nullptr) << id;
-            EXPECT_EQ(catalogue->GetQuestByID(quest->m_RequiredQuest->m_ID), quest->m_RequiredQuest);
+            EXPECT_EQ(catalogue->GetQuestByID(quest->m_RequiredQuest->m_ID),
+                      quest->m_RequiredQuest);
             break;
         case Task::HaveDepartment:
             EXPECT_NE(catalogue->GetDepartmentData(quest->m_RequiredDepartment), nullptr) << id;

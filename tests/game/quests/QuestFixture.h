@@ -9,7 +9,6 @@
 #include "simulation/GameHost.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 
@@ -22,7 +21,7 @@ using Task = BoostBase::RequirementType;
 using State = Quest::QuestState;
 
 struct QuestSpec {
-    std::string id;
+    std::string id{};
     Task task = Task::MinSold;
     std::int32_t target = 10;
     Product taskProduct = Product::Logs;
@@ -31,7 +30,7 @@ struct QuestSpec {
     std::int32_t value = 5;
     Task requirement = Task::None;
     Location requiredLocation = Location::None;
-    std::string requiredQuest;
+    std::string requiredQuest{};
     std::int32_t requiredValue = 0;
 };
 

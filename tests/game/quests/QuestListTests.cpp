@@ -58,10 +58,14 @@ TEST_F(QuestList, RestartRefillsThreePlacesAndPrefersTheFirstRefreshAll)
             claimed.m_QuestGrandfatheredThisRound = true;
         }
         AddPlain(3, "A");
-        Add({.id = "Refresh1", .task = Task::MinAutomationCount, .location = Location::Farm,
+        Add({.id = "Refresh1",
+             .task = Task::MinAutomationCount,
+             .location = Location::Farm,
              .reward = Reward::RefreshAll});
         AddPlain(2, "B");
-        Add({.id = "Refresh2", .task = Task::MinAutomationCount, .location = Location::Mine,
+        Add({.id = "Refresh2",
+             .task = Task::MinAutomationCount,
+             .location = Location::Mine,
              .reward = Reward::RefreshAll});
         AddPlain(1, "C");
         ASSERT_EQ(db().GetActiveQuestCount(), 5);
@@ -160,8 +164,8 @@ TEST_F(QuestList, AFinishedButUnclaimedRequirementOpensAFillButNotAReroll)
 
 TEST_F(QuestList, RerollExchangesTheQuestAndSavesAtOnce)
 {
-    Quest& running = Add({.id = "Running", .task = Task::MinSold, .target = 100,
-                          .taskProduct = Product::Logs});
+    Quest& running =
+        Add({.id = "Running", .task = Task::MinSold, .target = 100, .taskProduct = Product::Logs});
     running.ActivateQuest();
     Add({.id = "Other"});
     Sell(Product::Logs, 30);
@@ -203,8 +207,11 @@ TEST_F(QuestList, ClaimingTakesEffectAtOnceAndIsSavedOncePerQuest)
 {
     game().UnlockLocationForPlayer(Location::Lumberyard);
     const std::uint32_t before = db().GetProductSalePrice(Product::Timber);
-    Quest& quest = Add({.id = "Prices", .target = 10, .location = Location::Lumberyard,
-                        .reward = Reward::SalesPrice, .value = 50});
+    Quest& quest = Add({.id = "Prices",
+                        .target = 10,
+                        .location = Location::Lumberyard,
+                        .reward = Reward::SalesPrice,
+                        .value = 50});
     Quest& other = Add({.id = "Waiting"});
     quest.ActivateQuest();
     other.ActivateQuest();
@@ -215,9 +222,9 @@ TEST_F(QuestList, ClaimingTakesEffectAtOnceAndIsSavedOncePerQuest)
     EXPECT_TRUE(db().IsAnyQuestReadyToClaim());
     EXPECT_TRUE(db().ClaimSingleQuestReward(quest));
     EXPECT_FALSE(db().IsAnyQuestReadyToClaim());
-    EXPECT_FLOAT_EQ(game().m_BoostsAndUpgrades.GetPercentageModifier(Reward::SalesPrice,
-                                                                     Location::Lumberyard),
-                    1.5f);
+    EXPECT_FLOAT_EQ(
+        game().m_BoostsAndUpgrades.GetPercentageModifier(Reward::SalesPrice, Location::Lumberyard),
+        1.5f);
     EXPECT_GT(db().GetProductSalePrice(Product::Timber), before);
 
     // A second claim, and further claims of other quests, keep one entry per claimed quest.
@@ -235,10 +242,16 @@ TEST_F(QuestList, ClaimingTakesEffectAtOnceAndIsSavedOncePerQuest)
 // a new game fills its list and saves it.
 TEST_F(QuestList, TheGameLoopDrivesProgressAndANewGameGetsItsQuests)
 {
-    Quest& money = Add({.id = "Money", .task = Task::MinMoneyInBank, .target = 5000,
-                        .reward = Reward::StoragePrices, .value = -10});
-    Quest& boosts = Add({.id = "Boosts", .task = Task::MinQuickBoostsUsed, .target = 1,
-                         .reward = Reward::QuickBoostDuration, .value = 5});
+    Quest& money = Add({.id = "Money",
+                        .task = Task::MinMoneyInBank,
+                        .target = 5000,
+                        .reward = Reward::StoragePrices,
+                        .value = -10});
+    Quest& boosts = Add({.id = "Boosts",
+                         .task = Task::MinQuickBoostsUsed,
+                         .target = 1,
+                         .reward = Reward::QuickBoostDuration,
+                         .value = 5});
     game().ContinueGame(false);
     ASSERT_EQ(db().GetActiveQuestCount(), 2);
     EXPECT_EQ(records->questData.activeQuests, (std::vector<std::string>{"Money", "Boosts"}));

@@ -1,6 +1,5 @@
 // One quest's progress, finishing and claiming against a running headless game.
 #include "QuestFixture.h"
-
 #include "core/Localization.h"
 
 namespace quests_test {
@@ -43,8 +42,11 @@ class LevelTasks : public QuestFixture, public ::testing::WithParamInterface<Lev
 TEST_P(LevelTasks, ReadTheCurrentValue)
 {
     const LevelCase& c = GetParam();
-    Quest& quest = Add({.task = c.task, .target = c.target, .location = c.location,
-                        .reward = Reward::BuildingCosts, .value = -5});
+    Quest& quest = Add({.task = c.task,
+                        .target = c.target,
+                        .location = c.location,
+                        .reward = Reward::BuildingCosts,
+                        .value = -5});
     quest.ActivateQuest();
     c.act(game());
     quest.UpdateProgress();
@@ -58,7 +60,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // 1200 reached and spent again before the step: not finished.
         LevelCase{"MoneySpentBeforeTheStep", Task::MinMoneyInBank, Location::None, 1000,
-                  [](Gameplay& g) { g.m_Money = 1200; g.m_Money = 900; }, 900, State::Default},
+                  [](Gameplay& g) {
+                      g.m_Money = 1200;
+                      g.m_Money = 900;
+                  },
+                  900, State::Default},
         LevelCase{"MoneyHeldAtTheStep", Task::MinMoneyInBank, Location::None, 1000,
                   [](Gameplay& g) { g.m_Money = 1000; }, 1000, State::Done},
         LevelCase{"SlotsOfALocationNotOwned", Task::MinStationCount, Location::Farm, 2,
@@ -80,8 +86,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(QuestProgress, AutomationCountsFromItsBaselineAndSurvivesACounterThatStartsOver)
 {
     game().m_BuildingsAutomated = 4;
-    Quest& quest = Add({.task = Task::MinAutomationCount, .target = 5,
-                        .reward = Reward::AutomationDuration, .value = 5});
+    Quest& quest = Add({.task = Task::MinAutomationCount,
+                        .target = 5,
+                        .reward = Reward::AutomationDuration,
+                        .value = 5});
     quest.ActivateQuest();
     game().m_BuildingsAutomated = 6;
     quest.UpdateProgress();
@@ -101,8 +109,10 @@ TEST_F(QuestProgress, AutomationCountsFromItsBaselineAndSurvivesACounterThatStar
 TEST_F(QuestProgress, OnlyAQuestInProgressMoves)
 {
     for (const State state : {State::Inactive, State::Done, State::Grandfathered}) {
-        Quest& quest = Add({.task = Task::MinMoneyInBank, .target = 10,
-                            .reward = Reward::StoragePrices, .value = -5});
+        Quest& quest = Add({.task = Task::MinMoneyInBank,
+                            .target = 10,
+                            .reward = Reward::StoragePrices,
+                            .value = -5});
         quest.m_QuestState = state;
         quest.m_CurrentTaskValue = 3;
         quest.UpdateProgress();
@@ -169,9 +179,10 @@ protected:
     void SetUp() override
     {
         QuestFixture::SetUp();
-        ASSERT_TRUE(Localization::LoadTable(LocalizationLoader::DefaultFolder() / "Quests.csv", true));
-        ASSERT_TRUE(Localization::LoadTable(LocalizationLoader::DefaultFolder() / "Catalogue.csv",
-                                            false));
+        ASSERT_TRUE(
+            Localization::LoadTable(LocalizationLoader::DefaultFolder() / "Quests.csv", true));
+        ASSERT_TRUE(
+            Localization::LoadTable(LocalizationLoader::DefaultFolder() / "Catalogue.csv", false));
     }
 };
 
@@ -187,8 +198,11 @@ TEST_F(QuestTexts, DescriptionNamesTargetProductAndLocation)
     const Case cases[] = {
         {{.task = Task::MinSold, .target = 250, .taskProduct = Product::Timber},
          "Sell 250 " + timber},
-        {{.task = Task::MinStationCount, .target = 4, .location = Location::Farm,
-          .reward = Reward::BuildingCosts, .value = -5},
+        {{.task = Task::MinStationCount,
+          .target = 4,
+          .location = Location::Farm,
+          .reward = Reward::BuildingCosts,
+          .value = -5},
          "Have 4 production slots in " + farm},
         {{.task = Task::MinMoneyInBank, .target = 5000}, "Have 5,000 gold in the bank"},
         {{.task = Task::MinQuickBoostsUsed, .target = 3}, "Use 3 quick boosts"},

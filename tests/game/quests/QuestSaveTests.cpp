@@ -61,8 +61,11 @@ TEST_F(QuestSave, AnIdentifierInTwoListsLoadsAsTheLaterState)
 
 TEST_F(QuestSave, AQuickSaveWritesProgressOnlyAndFinishingMovesTheIdentifierAtOnce)
 {
-    Quest& quest = Add({.id = "Money", .task = Task::MinMoneyInBank, .target = 2000,
-                        .reward = Reward::StoragePrices, .value = -10});
+    Quest& quest = Add({.id = "Money",
+                        .task = Task::MinMoneyInBank,
+                        .target = 2000,
+                        .reward = Reward::StoragePrices,
+                        .value = -10});
     quest.ActivateQuest();
     db().SaveQuestData(*records, true);
 
@@ -84,12 +87,18 @@ TEST_F(QuestSave, AQuickSaveWritesProgressOnlyAndFinishingMovesTheIdentifierAtOn
 // level task reads the new round's value.
 TEST_F(QuestSave, CountingAndLevelTasksAcrossARestart)
 {
-    Quest& timber = Add({.id = "Timber", .task = Task::MinSold, .target = 100,
-                         .taskProduct = Product::Timber});
-    Quest& money = Add({.id = "Money", .task = Task::MinMoneyInBank, .target = 100000,
-                        .reward = Reward::StoragePrices, .value = -10});
-    Quest& automate = Add({.id = "Automate", .task = Task::MinAutomationCount, .target = 10,
-                           .reward = Reward::AutomationDuration, .value = 5});
+    Quest& timber =
+        Add({.id = "Timber", .task = Task::MinSold, .target = 100, .taskProduct = Product::Timber});
+    Quest& money = Add({.id = "Money",
+                        .task = Task::MinMoneyInBank,
+                        .target = 100000,
+                        .reward = Reward::StoragePrices,
+                        .value = -10});
+    Quest& automate = Add({.id = "Automate",
+                           .task = Task::MinAutomationCount,
+                           .target = 10,
+                           .reward = Reward::AutomationDuration,
+                           .value = 5});
     Sell(Product::Timber, 25);
     game().m_BuildingsAutomated = 3;
     for (Quest* quest : {&timber, &money, &automate}) {
@@ -143,9 +152,9 @@ TEST_F(QuestSave, AFinishedQuestCarriesOverAndAClaimedOneLeavesTheRound)
     EXPECT_EQ(db().GetActiveQuestCount(), 5);
     // The claimed reward still counts after the reload.
     game().m_BoostsAndUpgrades.CalculateAllModifiers(true);
-    EXPECT_FLOAT_EQ(game().m_BoostsAndUpgrades.GetPercentageModifier(Reward::SalesPrice,
-                                                                     Location::None),
-                    1.05f);
+    EXPECT_FLOAT_EQ(
+        game().m_BoostsAndUpgrades.GetPercentageModifier(Reward::SalesPrice, Location::None),
+        1.05f);
 }
 
 } // namespace
