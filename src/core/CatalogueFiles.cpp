@@ -371,6 +371,8 @@ bool Database::LoadFromFolder(const std::filesystem::path& folder)
         m_HomesteadLevels.clear();
     }
 
+    LoadQuestsFromFolder(folder);
+
     RebuildLookups();
     for (const std::string& problem : Validate()) {
         engine::log::Warning("[Database] {}", problem);

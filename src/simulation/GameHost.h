@@ -4,6 +4,7 @@
 // frames of a chosen length. Tests, benchmarks and the simulator use it. One host at a time:
 // the game's static registrations belong to it and are reset when it is destroyed.
 #include "simulation/Gameplay.h"
+#include "quests/QuestGameplayHooks.h"
 #include "simulation/RecordingHooks.h"
 
 #include "engine/Clock.h"
@@ -61,7 +62,7 @@ private:
     void Frame();
 
     GameHostOptions m_Options;
-    RecordingHooks m_Hooks;
+    QuestGameplayHooks<RecordingHooks> m_Hooks;
     InMemoryGemWallet m_Wallet;
     std::unique_ptr<engine::RoutineScheduler> m_Scheduler;
     std::unique_ptr<engine::FrameDriver> m_Driver;
