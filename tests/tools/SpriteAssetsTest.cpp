@@ -3,12 +3,11 @@
 // for exist, and no SVG leans on a feature the game's rasteriser silently drops.
 #include "tools/SvgDocument.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
@@ -90,8 +89,8 @@ std::optional<Size> ViewBoxSize(const XmlDocument& doc)
 // What the game's SVG rasteriser does not draw: whatever uses these shows up wrong or not at all.
 std::vector<std::string> UnsupportedFeatures(const XmlDocument& doc)
 {
-    static const std::set<std::string> kDropped{"text",   "use",   "clipPath", "mask",
-                                                "filter", "image", "pattern",  "style",
+    static const std::set<std::string> kDropped{"text",   "use",           "clipPath", "mask",
+                                                "filter", "image",         "pattern",  "style",
                                                 "symbol", "foreignObject", "marker"};
     static const std::regex kUnitless(R"(^\s*-?[0-9.]+\s*$)");
     std::vector<std::string> problems;
@@ -179,16 +178,50 @@ TEST_F(SpriteAssets, NamesTheGameAsksForExist)
     for (const auto& product : products["products"]) {
         EXPECT_TRUE(Has(product.value("icon", ""))) << product.value("product", "?");
     }
-    static const char* kNamed[] = {
-        "building_market", "building_castle", "building_farm", "building_lumberyard",
-        "building_blacksmith", "building_furnace", "building_jeweler", "building_workshop",
-        "building_quarry", "building_mine", "building_princess", "building_homestead",
-        "building_estate", "building_merchant", "building_plot", "icon_idle", "icon_ingredients",
-        "icon_storage_full", "icon_locked", "icon_cog", "icon_arrow", "icon_stopwatch",
-        "icon_house", "icon_checkmark", "checkmark_icon", "boost_potion", "boost_potion_empty",
-        "gold", "storage", "rewards", "tools", "stone", "heart", "princess_gift", "ReplaceMe",
-        "world_map", "treasure_chest", "ui_panel", "ui_button_green", "ui_progress_frame",
-        "ui_progress_fill", "ui_slider_track", "ui_slider_thumb", "ui_vignette"};
+    static const char* kNamed[] = {"building_market",
+                                   "building_castle",
+                                   "building_farm",
+                                   "building_lumberyard",
+                                   "building_blacksmith",
+                                   "building_furnace",
+                                   "building_jeweler",
+                                   "building_workshop",
+                                   "building_quarry",
+                                   "building_mine",
+                                   "building_princess",
+                                   "building_homestead",
+                                   "building_estate",
+                                   "building_merchant",
+                                   "building_plot",
+                                   "icon_idle",
+                                   "icon_ingredients",
+                                   "icon_storage_full",
+                                   "icon_locked",
+                                   "icon_cog",
+                                   "icon_arrow",
+                                   "icon_stopwatch",
+                                   "icon_house",
+                                   "icon_checkmark",
+                                   "checkmark_icon",
+                                   "boost_potion",
+                                   "boost_potion_empty",
+                                   "gold",
+                                   "storage",
+                                   "rewards",
+                                   "tools",
+                                   "stone",
+                                   "heart",
+                                   "princess_gift",
+                                   "ReplaceMe",
+                                   "world_map",
+                                   "treasure_chest",
+                                   "ui_panel",
+                                   "ui_button_green",
+                                   "ui_progress_frame",
+                                   "ui_progress_fill",
+                                   "ui_slider_track",
+                                   "ui_slider_thumb",
+                                   "ui_vignette"};
     for (const char* name : kNamed) {
         EXPECT_TRUE(Has(name)) << name;
     }
@@ -201,8 +234,8 @@ TEST_F(SpriteAssets, NineSliceBordersFitTheirPictures)
         SCOPED_TRACE(name);
         ASSERT_TRUE(Has(name));
         std::string error;
-        const auto doc = ParseXml(ReadFile(kSprites / m_Manifest["sprites"][name].get<std::string>()),
-                                  error);
+        const auto doc =
+            ParseXml(ReadFile(kSprites / m_Manifest["sprites"][name].get<std::string>()), error);
         ASSERT_TRUE(doc) << error;
         const auto size = ViewBoxSize(*doc);
         ASSERT_TRUE(size);
@@ -217,16 +250,16 @@ TEST(MapPositions, EveryLocationAndChestSpotLiesOnTheMap)
     ASSERT_FALSE(positions.is_discarded());
     const double halfW = positions["size"]["width"].get<double>() / 2;
     const double halfH = positions["size"]["height"].get<double>() / 2;
-    static const char* kLocations[] = {"City",     "Castle",   "Farm",      "Lumberyard", "Blacksmith",
-                                       "Furnace",  "Jeweler",  "Workshop",  "Quarry",     "Mine",
-                                       "Princess", "Homestead", "Merchant"};
+    static const char* kLocations[] = {
+        "City",     "Castle", "Farm", "Lumberyard", "Blacksmith", "Furnace", "Jeweler",
+        "Workshop", "Quarry", "Mine", "Princess",   "Homestead",  "Merchant"};
     const auto& locations = positions["locations"];
     EXPECT_EQ(locations.size(), std::size(kLocations));
     auto inside = [&](const nlohmann::json& p) {
         const double x = p["x"].get<double>(), y = p["y"].get<double>();
         // The centred coordinates and the SVG's own must name the same point.
-        return std::abs(x) < halfW && std::abs(y) < halfH &&
-               p["svgX"].get<double>() == x + halfW && p["svgY"].get<double>() == halfH - y;
+        return std::abs(x) < halfW && std::abs(y) < halfH && p["svgX"].get<double>() == x + halfW &&
+               p["svgY"].get<double>() == halfH - y;
     };
     for (const char* name : kLocations) {
         ASSERT_TRUE(locations.contains(name)) << name;

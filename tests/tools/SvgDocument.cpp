@@ -33,7 +33,8 @@ public:
             } else if (Starts("<!--")) {
                 const std::size_t end = m_Text.find("-->", m_Pos + 4);
                 if (end == std::string_view::npos ||
-                    m_Text.substr(m_Pos + 4, end - m_Pos - 4).find("--") != std::string_view::npos) {
+                    m_Text.substr(m_Pos + 4, end - m_Pos - 4).find("--") !=
+                        std::string_view::npos) {
                     return Fail(error, "bad comment");
                 }
                 m_Pos = end + 3;

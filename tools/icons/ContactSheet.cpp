@@ -70,9 +70,8 @@ bool WriteContactSheet(const std::vector<std::filesystem::path>& files,
                          why.c_str());
             continue;
         }
-        Image fitted = picture->Width() > box || picture->Height() > box
-                           ? picture->FittedInto(box)
-                           : *picture;
+        Image fitted =
+            picture->Width() > box || picture->Height() > box ? picture->FittedInto(box) : *picture;
         sheet.Blend(fitted, x0 + (options.cell - fitted.Width()) / 2,
                     y0 + (options.cell - fitted.Height()) / 2);
         Image label = Label(font, files[static_cast<std::size_t>(i)].stem().string());

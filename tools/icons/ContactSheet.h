@@ -9,8 +9,8 @@
 namespace icons {
 
 struct SheetOptions {
-    int cell = 160;       // square space per picture
-    int columns = 0;      // 0: about as many as rows
+    int cell = 160;  // square space per picture
+    int columns = 0; // 0: about as many as rows
     Rgb background{0.93f, 0.86f, 0.72f};
     std::filesystem::path labelFont; // no labels when empty or unreadable
 };

@@ -29,7 +29,8 @@ Image EmojiFont::Render(char32_t codePoint, std::string& error) const
         error = fmt::format("the font has no glyph U+{:04X}", cp);
         return {};
     }
-    SDL_Surface* surface = TTF_RenderGlyph32_Blended(m_Font.get(), cp, SDL_Color{255, 255, 255, 255});
+    SDL_Surface* surface =
+        TTF_RenderGlyph32_Blended(m_Font.get(), cp, SDL_Color{255, 255, 255, 255});
     if (surface == nullptr) {
         error = TTF_GetError();
         return {};

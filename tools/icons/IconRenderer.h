@@ -11,9 +11,9 @@
 namespace icons {
 
 struct IconLayout {
-    int size = 128;          // the square picture
-    int margin = 4;          // left free on every side
-    float badgeShare = 0.5f; // badge size as a share of the picture
+    int size = 128;                 // the square picture
+    int margin = 4;                 // left free on every side
+    float badgeShare = 0.5f;        // badge size as a share of the picture
     std::filesystem::path drawings; // folder of the SVG drawings the table names
 };
 

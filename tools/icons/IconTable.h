@@ -14,7 +14,7 @@ struct IconSpec {
     std::string_view name{}; // sprite name, also the file name without ".png"
     char32_t glyph = 0;
     std::string_view drawing{}; // an SVG under tools/icons/drawings used instead of the glyph
-    float tintStrength = 0.0f; // 0 keeps the emoji's own colours
+    float tintStrength = 0.0f;  // 0 keeps the emoji's own colours
     Rgb tint{};
     float alpha = 1.0f;
     std::string_view overlay{}; // an SVG drawn over the whole square, recoloured by overlayTint

@@ -24,9 +24,8 @@ std::vector<std::array<float, 4>> Premultiplied(const Image& image)
         for (int x = 0; x < image.Width(); ++x) {
             const std::uint8_t* p = image.Pixel(x, y);
             const float a = p[3] / 255.0f;
-            out[static_cast<std::size_t>(y) * image.Width() + x] = {p[0] / 255.0f * a,
-                                                                    p[1] / 255.0f * a,
-                                                                    p[2] / 255.0f * a, a};
+            out[static_cast<std::size_t>(y) * image.Width() + x] = {
+                p[0] / 255.0f * a, p[1] / 255.0f * a, p[2] / 255.0f * a, a};
         }
     }
     return out;
@@ -142,8 +141,8 @@ Image Image::FittedInto(int box) const
     if (Empty()) {
         return {};
     }
-    const float scale = std::min(static_cast<float>(box) / m_Width,
-                                 static_cast<float>(box) / m_Height);
+    const float scale =
+        std::min(static_cast<float>(box) / m_Width, static_cast<float>(box) / m_Height);
     return Resized(std::max(1, static_cast<int>(std::lround(m_Width * scale))),
                    std::max(1, static_cast<int>(std::lround(m_Height * scale))));
 }
@@ -229,9 +228,9 @@ void Image::Blend(const Image& layer, int x, int y)
 
 bool Image::SavePng(const std::filesystem::path& file, std::string& error) const
 {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint8_t*>(m_Pixels.data()), m_Width, m_Height, 32, m_Width * 4,
-        SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(m_Pixels.data()), m_Width,
+                                           m_Height, 32, m_Width * 4, SDL_PIXELFORMAT_RGBA32);
     if (surface == nullptr) {
         error = SDL_GetError();
         return false;

@@ -11,8 +11,8 @@
 
 namespace icons {
 
-std::optional<std::map<std::string, std::string>> CollectSprites(
-    const std::filesystem::path& spriteDir, std::string& error)
+std::optional<std::map<std::string, std::string>>
+CollectSprites(const std::filesystem::path& spriteDir, std::string& error)
 {
     std::error_code ec;
     std::vector<std::filesystem::path> files;
@@ -35,8 +35,8 @@ std::optional<std::map<std::string, std::string>> CollectSprites(
         const std::string relative = file.lexically_relative(spriteDir).generic_string();
         const auto [it, added] = sprites.emplace(file.stem().string(), relative);
         if (!added) {
-            error = "the sprite name '" + it->first + "' is used by " + it->second + " and " +
-                    relative;
+            error =
+                "the sprite name '" + it->first + "' is used by " + it->second + " and " + relative;
             return std::nullopt;
         }
     }

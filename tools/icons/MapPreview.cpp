@@ -5,8 +5,8 @@
 #include <cmath>
 #include <fstream>
 #include <map>
-#include <set>
 #include <nlohmann/json.hpp>
+#include <set>
 
 namespace icons {
 
@@ -14,19 +14,25 @@ namespace {
 
 // The picture each location shows on the map once owned.
 const std::map<std::string, std::string> kPictures{
-    {"City", "building_market"},       {"Castle", "building_castle"},
-    {"Farm", "building_farm"},         {"Lumberyard", "building_lumberyard"},
-    {"Blacksmith", "building_blacksmith"}, {"Furnace", "building_furnace"},
-    {"Jeweler", "building_jeweler"},   {"Workshop", "building_workshop"},
-    {"Quarry", "building_quarry"},     {"Mine", "building_mine"},
-    {"Princess", "building_princess"}, {"Homestead", "building_estate"},
+    {"City", "building_market"},
+    {"Castle", "building_castle"},
+    {"Farm", "building_farm"},
+    {"Lumberyard", "building_lumberyard"},
+    {"Blacksmith", "building_blacksmith"},
+    {"Furnace", "building_furnace"},
+    {"Jeweler", "building_jeweler"},
+    {"Workshop", "building_workshop"},
+    {"Quarry", "building_quarry"},
+    {"Mine", "building_mine"},
+    {"Princess", "building_princess"},
+    {"Homestead", "building_estate"},
     {"Merchant", "building_merchant"},
 };
 
 bool IsProduction(const std::string& location)
 {
     static const std::set<std::string> kBought{"Farm",    "Lumberyard", "Blacksmith", "Furnace",
-                                                "Jeweler", "Workshop",   "Quarry",     "Mine"};
+                                               "Jeweler", "Workshop",   "Quarry",     "Mine"};
     return kBought.contains(location);
 }
 
@@ -72,9 +78,8 @@ bool WriteMapPreview(const std::filesystem::path& spriteDir, const std::filesyst
             continue;
         }
         const std::string sprite = plots && IsProduction(name) ? "building_plot" : picture->second;
-        Stamp(*map, spriteDir / "buildings" / (sprite + ".svg"),
-              place["svgX"].get<float>() * scale, place["svgY"].get<float>() * scale,
-              buildingSize, error);
+        Stamp(*map, spriteDir / "buildings" / (sprite + ".svg"), place["svgX"].get<float>() * scale,
+              place["svgY"].get<float>() * scale, buildingSize, error);
     }
     return map->SavePng(out, error);
 }

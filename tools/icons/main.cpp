@@ -27,19 +27,18 @@ const fs::path kEmojiFont = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
 
 void Usage()
 {
-    std::fputs(
-        "usage:\n"
-        "  hm-icons icons [--out DIR] [--font FILE] [--size PIXELS]\n"
-        "      render every product and interface icon (default DIR: assets/sprites/icons)\n"
-        "  hm-icons preview IN.svg OUT.png [WIDTH [HEIGHT]]\n"
-        "      rasterise a picture the way the game does\n"
-        "  hm-icons sheet OUT.png [--cell PIXELS] [--columns N] FILE...\n"
-        "      lay pictures out in a grid with their names\n"
-        "  hm-icons map OUT.png [PERCENT] [--plots]\n"
-        "      the world map with the location pictures and chest spots in their places\n"
-        "  hm-icons manifest [--sprites DIR]\n"
-        "      write DIR/manifest.json of every sprite (default DIR: assets/sprites)\n",
-        stderr);
+    std::fputs("usage:\n"
+               "  hm-icons icons [--out DIR] [--font FILE] [--size PIXELS]\n"
+               "      render every product and interface icon (default DIR: assets/sprites/icons)\n"
+               "  hm-icons preview IN.svg OUT.png [WIDTH [HEIGHT]]\n"
+               "      rasterise a picture the way the game does\n"
+               "  hm-icons sheet OUT.png [--cell PIXELS] [--columns N] FILE...\n"
+               "      lay pictures out in a grid with their names\n"
+               "  hm-icons map OUT.png [PERCENT] [--plots]\n"
+               "      the world map with the location pictures and chest spots in their places\n"
+               "  hm-icons manifest [--sprites DIR]\n"
+               "      write DIR/manifest.json of every sprite (default DIR: assets/sprites)\n",
+               stderr);
 }
 
 std::optional<int> ToInt(std::string_view text)
@@ -115,8 +114,7 @@ int Preview(const std::vector<std::string_view>& args)
         std::fprintf(stderr, "%s: %s\n", std::string(args[0]).c_str(), error.c_str());
         return 1;
     }
-    std::printf("%s: %dx%d\n", std::string(args[1]).c_str(), picture->Width(),
-                picture->Height());
+    std::printf("%s: %dx%d\n", std::string(args[1]).c_str(), picture->Width(), picture->Height());
     return 0;
 }
 
