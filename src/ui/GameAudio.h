@@ -1,0 +1,52 @@
+#pragma once
+// The game's sound component: plays effects by name while the effects switch is on and is the
+// music source that the music switch starts and pauses. The switches themselves are the
+// switchboard's statics (options/GameAudio.h) and the stored options.
+#include "platform/audio/AudioMixer.h"
+
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+namespace ui {
+
+class GameAudio {
+public:
+    // Loads the effects from `sounds`; without a mixer (no audio device) it stays silent.
+    explicit GameAudio(std::unique_ptr<platform::AudioMixer> mixer,
+                       std::filesystem::path sounds = DefaultSoundsFolder());
+    ~GameAudio();
+    GameAudio(const GameAudio&) = delete;
+    GameAudio& operator=(const GameAudio&) = delete;
+
+    // The one registered at creation, null when none exists.
+    static GameAudio* Instance();
+    static std::filesystem::path DefaultSoundsFolder();
+
+    // Effects: "tap", "coin", "sale", "error", "level_up", "chest", "boost". False while the
+    // effects switch is off, and when the sound cannot play.
+    bool PlayEffect(std::string_view name, float volume = 1.0f);
+    // The music source's track; it plays, looping, while music is on.
+    void SetMusicTrack(std::filesystem::path track);
+    bool IsMusicPlaying() const;
+
+    // What the options' toggles do: store "Option_MusicEnabled" / "Option_SFXEnabled" as 1 or 0
+    // (flushed with the store's next flush) and switch the switchboard.
+    static void SetMusicEnabled(bool enabled);
+    static void SetSFXEnabled(bool enabled);
+    // The stored switches; exactly 1 is on, a missing key is on.
+    static void LoadSwitches();
+
+    // Effects let through the switch (tests count them even without a device).
+    int EffectsPlayed() const { return m_EffectsPlayed; }
+
+private:
+    void ApplyMusic(bool enabled);
+
+    std::unique_ptr<platform::AudioMixer> m_Mixer;
+    std::filesystem::path m_AudioSource;
+    bool m_MusicStarted = false;
+    int m_EffectsPlayed = 0;
+};
+
+} // namespace ui
