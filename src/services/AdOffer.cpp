@@ -17,12 +17,21 @@ AdOfferPresenter& NoPresenter()
     return none;
 }
 
-std::string ReplaceFirst(std::string text, std::string_view placeholder, std::string_view value)
+// Builds a new text rather than replacing in place: g++ 12 at -O3 misreads an in-place replace
+// as an overlapping copy.
+std::string ReplaceFirst(const std::string& text, std::string_view placeholder,
+                         std::string_view value)
 {
-    if (const auto at = text.find(placeholder); at != std::string::npos) {
-        text.replace(at, placeholder.size(), value);
+    const auto at = text.find(placeholder);
+    if (at == std::string::npos) {
+        return text;
     }
-    return text;
+    std::string result;
+    result.reserve(text.size() + value.size());
+    result.append(text, 0, at);
+    result.append(value);
+    result.append(text, at + placeholder.size());
+    return result;
 }
 
 // Waits out a running catch-up, so that the gems land in the caught-up game.
