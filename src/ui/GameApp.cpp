@@ -103,9 +103,9 @@ void GameApp::Start(SDL_Renderer* renderer)
 
     // The first screens draw once out of sight, so their pictures and texts are ready.
     if (!m_Options.preload.empty()) {
-        auto& loader3d = m_Root->Tree().Add<AssetGPULoader>();
-        loader3d.m_PreloadObjects = m_Options.preload;
-        m_Screens->m_PreloadRoot = loader3d.Handle();
+        auto& preloader = m_Root->Tree().Add<AssetGPULoader>();
+        preloader.m_PreloadObjects = m_Options.preload;
+        m_Screens->m_PreloadRoot = preloader.Handle();
         m_Root->Update(0.0f);
         if (renderer != nullptr) {
             m_Root->Render(renderer);
