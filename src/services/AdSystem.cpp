@@ -97,7 +97,7 @@ engine::ConsentStatus AdSystem::ConsentStatus() const
 
 void AdSystem::Log(std::string_view message)
 {
-    if (g_Instance != nullptr && g_Instance->m_DebugOutput) {
+    if (g_Instance != nullptr && (g_Instance->m_DebugOutput || engine::log::IsDebug("Ad System"))) {
         engine::log::Info("[Ad System] {}", message);
     }
 }

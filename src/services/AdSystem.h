@@ -53,6 +53,7 @@ public:
     static bool CanRequestAds(engine::ConsentStatus status);
 
     bool m_TestMode = false;
+    // The informational lines; the "Ad System" debug switch turns them on as well.
     bool m_DebugOutput = false;
     // The consent service; unset, the first provider's consent is asked each time (so a provider
     // replaced in engine::Services is never reached through a stale pointer).
