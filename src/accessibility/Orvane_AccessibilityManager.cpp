@@ -168,7 +168,7 @@ bool Orvane_AccessibilityManager::HandleKey(EKey key, bool shift, bool ctrl)
     case EKey::Left:
     case EKey::Right: {
         const int step = key == EKey::Right ? 1 : -1;
-        if (focus && focus->m_Interactable && focus->m_OnAdjust && focus->m_OnAdjust(step)) {
+        if (focus && focus->IsInteractable() && focus->m_OnAdjust && focus->m_OnAdjust(step)) {
             if (s.enabled) {
                 Read(*focus, false);
             }
@@ -197,7 +197,7 @@ bool Orvane_AccessibilityManager::HandleKey(EKey key, bool shift, bool ctrl)
             }
             return false;
         }
-        if (!focus || !focus->IsActive() || !focus->m_Interactable || !focus->m_OnActivate) {
+        if (!focus || !focus->IsActive() || !focus->IsInteractable() || !focus->m_OnActivate) {
             return false;
         }
         // The handler may close the window the element lives in; keep nothing of it after.
@@ -243,7 +243,7 @@ std::vector<Orvane_BaseElement*> Orvane_AccessibilityManager::NavigableElements(
     std::vector<Orvane_BaseElement*> out;
     for (const Orvane_ElementLayer* layer : reachable) {
         for (Orvane_BaseElement* element : layer->FocusOrder()) {
-            if (s.enabled || (element->IsControl() && element->m_Interactable)) {
+            if (s.enabled || (element->IsControl() && element->IsInteractable())) {
                 out.push_back(element);
             }
         }

@@ -88,7 +88,7 @@ std::string Orvane_BaseElement::Reading() const
             parts.push_back(std::move(value));
         }
     }
-    if (!m_Interactable && IsControl()) {
+    if (!IsInteractable() && IsControl()) {
         parts.push_back(Word(EWord::Dimmed));
     }
     std::string reading;
@@ -149,26 +149,32 @@ std::vector<Orvane_BaseElement*> Orvane_ElementLayer::FocusOrder() const
     if (m_Order == EOrder::Registration || active.size() < 2) {
         return active;
     }
+    std::vector<std::pair<Orvane_Bounds, Orvane_BaseElement*>> placed;
+    placed.reserve(active.size());
+    for (Orvane_BaseElement* e : active) {
+        placed.emplace_back(e->GetBounds(), e);
+    }
     // Reading order: by top edge, then an element joins the row it overlaps by more than half
     // of the row's smallest height; rows read left to right.
-    std::stable_sort(active.begin(), active.end(), [](const auto* a, const auto* b) {
-        return a->m_Bounds.y < b->m_Bounds.y;
-    });
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const auto& a, const auto& b) { return a.first.y < b.first.y; });
     std::vector<Orvane_BaseElement*> ordered;
     std::size_t rowStart = 0;
-    while (rowStart < active.size()) {
-        const float rowTop = active[rowStart]->m_Bounds.y;
-        float rowHeight = std::max(active[rowStart]->m_Bounds.h, 1.0f);
+    while (rowStart < placed.size()) {
+        const float rowTop = placed[rowStart].first.y;
+        float rowHeight = std::max(placed[rowStart].first.h, 1.0f);
         std::size_t rowEnd = rowStart + 1;
-        while (rowEnd < active.size() && active[rowEnd]->m_Bounds.y < rowTop + rowHeight * 0.5f) {
-            rowHeight = std::min(rowHeight, std::max(active[rowEnd]->m_Bounds.h, 1.0f));
+        while (rowEnd < placed.size() && placed[rowEnd].first.y < rowTop + rowHeight * 0.5f) {
+            rowHeight = std::min(rowHeight, std::max(placed[rowEnd].first.h, 1.0f));
             ++rowEnd;
         }
-        std::stable_sort(active.begin() + static_cast<std::ptrdiff_t>(rowStart),
-                         active.begin() + static_cast<std::ptrdiff_t>(rowEnd),
-                         [](const auto* a, const auto* b) { return a->m_Bounds.x < b->m_Bounds.x; });
-        ordered.insert(ordered.end(), active.begin() + static_cast<std::ptrdiff_t>(rowStart),
-                       active.begin() + static_cast<std::ptrdiff_t>(rowEnd));
+        const auto first = placed.begin() + static_cast<std::ptrdiff_t>(rowStart);
+        const auto last = placed.begin() + static_cast<std::ptrdiff_t>(rowEnd);
+        std::stable_sort(first, last,
+                         [](const auto& a, const auto& b) { return a.first.x < b.first.x; });
+        for (auto it = first; it != last; ++it) {
+            ordered.push_back(it->second);
+        }
         rowStart = rowEnd;
     }
     return ordered;

@@ -65,6 +65,9 @@ public:
     bool HasFocus() const;
 
     virtual bool IsActive() const { return m_Active; }
+    virtual bool IsInteractable() const { return m_Interactable; }
+    // Where the element is now; elements that follow a widget read it live.
+    virtual Orvane_Bounds GetBounds() const { return m_Bounds; }
     // Whether keyboard focus stops here with the screen reader off (controls, not texts).
     bool IsControl() const;
     // The text as spoken: localized and wrapped in the prefix.

@@ -8,7 +8,7 @@ bool AccessibleButton_3D::IsActive() const
     if (m_ReferenceObjectActive && !m_ReferenceObjectActive()) {
         return false;
     }
-    return m_Interactable || m_SpeakDisabledInteractables;
+    return IsInteractable() || m_SpeakDisabledInteractables;
 }
 
 bool AccessibleLabel_3D::IsActive() const
