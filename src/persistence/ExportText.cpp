@@ -1,5 +1,7 @@
 #include "persistence/ExportText.h"
 
+#include <algorithm>
+
 namespace export_text {
 namespace {
 
@@ -103,21 +105,16 @@ std::string EscapeLineBreaks(std::string_view text)
 {
     std::string out;
     out.reserve(text.size() + text.size() / 8);
-    for (char c : text) {
-        switch (c) {
-        case '\n':
-            out += "***";
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t at = text.find_first_of("\n\r\t", start);
+        if (at == std::string_view::npos)
             break;
-        case '\r':
-            out += "|||";
-            break;
-        case '\t':
-            out += "@@@";
-            break;
-        default:
-            out += c;
-        }
+        out.append(text.substr(start, at - start));
+        out.append(text[at] == '\n' ? "***" : text[at] == '\r' ? "|||" : "@@@");
+        start = at + 1;
     }
+    out.append(text.substr(start));
     return out;
 }
 
@@ -157,12 +154,40 @@ std::optional<std::u32string> ShiftDown(std::u32string_view text)
     return out;
 }
 
+namespace {
+
+constexpr std::uint32_t kFnvBasis = 2166136261u;
+constexpr std::uint32_t kFnvPrime = 16777619u;
+
+} // namespace
+
+std::string Seal(std::string_view escapedBody)
+{
+    // Below DEL a shift of one stays one ASCII byte: one character, one UTF-16 unit.
+    const bool ascii = std::all_of(escapedBody.begin(), escapedBody.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x7F; });
+    if (!ascii) {
+        const std::u32string shifted =
+            ShiftUp(DecodeUtf8(escapedBody).value_or(std::u32string()));
+        return EncodeUtf8(shifted) + std::string(kSeparator) + std::to_string(Checksum(shifted));
+    }
+    std::string out(escapedBody);
+    std::uint32_t hash = kFnvBasis;
+    for (char& c : out) {
+        if (!IsKeptControl(static_cast<unsigned char>(c)))
+            c = static_cast<char>(static_cast<unsigned char>(c) + kCharacterOffset);
+        hash ^= static_cast<unsigned char>(c);
+        hash *= kFnvPrime;
+    }
+    return out + std::string(kSeparator) + std::to_string(static_cast<std::int32_t>(hash));
+}
+
 std::int32_t Checksum(std::u32string_view text)
 {
-    std::uint32_t hash = 2166136261u;
+    std::uint32_t hash = kFnvBasis;
     auto feed = [&hash](std::uint32_t unit) {
         hash ^= unit;
-        hash *= 16777619u;
+        hash *= kFnvPrime;
     };
     for (char32_t c : text) {
         if (c < 0x10000) {

@@ -30,6 +30,10 @@ std::string UnescapeLineBreaks(std::string_view text);
 std::u32string ShiftUp(std::u32string_view text);
 std::optional<std::u32string> ShiftDown(std::u32string_view text);
 
+// The escaped body shifted up, the separator and the checksum: a complete export text. Plain
+// ASCII (every record text is) takes a short way round with the same result.
+std::string Seal(std::string_view escapedBody);
+
 // 32-bit FNV-1a over the UTF-16 code units of the text, one unit at a time; the same on every
 // device and run.
 std::int32_t Checksum(std::u32string_view text);

@@ -52,6 +52,8 @@ std::string Dump(const Json& value)
         return "null";
     }
     // These characters only ever stand inside strings, so a plain replacement keeps the JSON.
+    if (text.find_first_of("~*|@") == std::string::npos)
+        return text;
     std::string out;
     out.reserve(text.size());
     for (char c : text) {

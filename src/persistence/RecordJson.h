@@ -155,6 +155,70 @@ private:
     Json m_Object = Json::object();
 };
 
+// Writes the members straight into text, the same text Dump(WriteFields(...)) gives, without
+// building the JSON tree first: saving is the hot path.
+class TextWriter {
+public:
+    explicit TextWriter(std::string& out) : m_Out(out) {}
+    TextWriter(const TextWriter&) = delete;
+    TextWriter& operator=(const TextWriter&) = delete;
+    ~TextWriter() { m_Out += m_First ? "{}" : "}"; }
+
+    template <class T> void operator()(std::string_view name, const T& field)
+    {
+        Key(name);
+        Append(m_Out, field);
+    }
+    void operator()(std::string_view name, const float& field, float fallback)
+    {
+        Key(name);
+        m_Out += Dump(FloatValue(field, fallback));
+    }
+    void operator()(std::string_view name, const double& field, double fallback)
+    {
+        Key(name);
+        m_Out += Dump(DoubleValue(field, fallback));
+    }
+
+    static void Append(std::string& out, bool value) { out += value ? "true" : "false"; }
+    static void Append(std::string& out, std::int32_t value) { out += std::to_string(value); }
+    static void Append(std::string& out, std::uint32_t value) { out += std::to_string(value); }
+    static void Append(std::string& out, std::uint64_t value) { out += std::to_string(value); }
+    static void Append(std::string& out, const std::string& value) { out += Dump(Json(value)); }
+    template <Element T> static void Append(std::string& out, const T& value)
+    {
+        TextWriter writer(out);
+        T::Fields(value, writer);
+    }
+    template <class T> static void Append(std::string& out, const std::vector<T>& values)
+    {
+        out += '[';
+        bool first = true;
+        for (const T& value : values) {
+            if (!first)
+                out += ',';
+            first = false;
+            if constexpr (std::is_same_v<T, bool>)
+                Append(out, static_cast<bool>(value));
+            else
+                Append(out, value);
+        }
+        out += ']';
+    }
+
+private:
+    void Key(std::string_view name)
+    {
+        m_Out += m_First ? "{\"" : ",\"";
+        m_First = false;
+        m_Out += name;
+        m_Out += "\":";
+    }
+
+    std::string& m_Out;
+    bool m_First = true;
+};
+
 // For a type with `template <class Self, class V> static void Fields(Self&, V&)`: reading and
 // writing both follow that one list of members, so names and order cannot drift apart.
 template <class T> bool ReadFields(T& target, const Json& j, std::string& error)
@@ -169,6 +233,16 @@ template <class T> Json WriteFields(const T& source)
     Writer writer;
     T::Fields(source, writer);
     return writer.Take();
+}
+
+template <class T> std::string WriteFieldsText(const T& source)
+{
+    std::string text;
+    {
+        TextWriter writer(text);
+        T::Fields(source, writer);
+    }
+    return text;
 }
 
 } // namespace record_json

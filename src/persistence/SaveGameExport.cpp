@@ -93,12 +93,7 @@ std::string SaveGame::SaveToExportString()
         body += record ? record->Save() : std::string();
         body += '\n';
     }
-    // Record texts are valid UTF-8 (plain ASCII, in fact), so decoding cannot fail here.
-    const std::u32string shifted =
-        export_text::ShiftUp(export_text::DecodeUtf8(export_text::EscapeLineBreaks(body))
-                                 .value_or(std::u32string()));
-    return export_text::EncodeUtf8(shifted) + std::string(export_text::kSeparator) +
-           std::to_string(export_text::Checksum(shifted));
+    return export_text::Seal(export_text::EscapeLineBreaks(body));
 }
 
 bool SaveGame::LoadFromImportString(std::string_view saveDataAsString, std::string& errorMessage)

@@ -51,7 +51,8 @@ public:
     const std::string& GetSaveID() const { return m_SaveID; }
 
     virtual Json ToJson() const = 0;
-    std::string ToJsonText() const { return record_json::Dump(ToJson()); }
+    // The same as record_json::Dump(ToJson()), written directly.
+    virtual std::string ToJsonText() const = 0;
     // All or nothing: on failure no member has changed.
     virtual bool ReadJson(const Json& j, std::string& error) = 0;
 
@@ -69,6 +70,7 @@ public:
     using SaveGameData::SaveGameData;
 
     Json ToJson() const override { return record_json::WriteFields(Self()); }
+    std::string ToJsonText() const override { return record_json::WriteFieldsText(Self()); }
     bool ReadJson(const Json& j, std::string& error) override
     {
         Derived copy = Self();

@@ -40,6 +40,7 @@ void Probe(SaveGameData& record, SaveGameData& fresh, std::string_view input)
     for (unsigned char c : after)
         fuzz::Check(c >= 0x20 && c < 0x7F && c != '~' && c != '*' && c != '|' && c != '@',
                     "one line of printable ASCII without the export stand-ins");
+    fuzz::Check(after == record_json::Dump(record.ToJson()), "both writers agree");
     fuzz::Check(fresh.Load(after, error), "the written text reads back");
     fuzz::Check(fresh.ToJsonText() == after, "and gives the same text");
 }

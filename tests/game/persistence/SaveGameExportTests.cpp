@@ -100,6 +100,9 @@ TEST_F(SaveGameExport, ExportThenImportGivesBackTheSameRecords)
         FillLateGame(save);
         text = save.SaveToExportString();
         exported = RecordTexts(save);
+        for (const auto* record : save.m_AllData)
+            EXPECT_EQ(record->ToJsonText(), record_json::Dump(record->ToJson()))
+                << "the direct writer and the JSON tree agree for " << record->GetSaveID();
         EXPECT_EQ(save.playerData_LowFrequency.m_SaveGameVersion, 2);
         // Every record went to the store as a side effect, without a flush.
         EXPECT_EQ(Store().GetString("Farm"), save.GetLocationData(Location::Farm)->ToJsonText());
@@ -143,6 +146,19 @@ TEST_F(SaveGameExport, TheChecksumIsSignedDecimalAndTheLastSeparatorCounts)
         EXPECT_EQ(target.tutorialData.m_QueuedTips.at(0).m_TipText, ">>>");
     }
     EXPECT_TRUE(sawNegative && sawPositive);
+}
+
+TEST(ExportText, TheShortWayForAsciiGivesTheSameTextAsTheLongWay)
+{
+    for (const char* body : {"", "Farm***{}***", "a\x7f~b", "\xC3\xA4 \xF0\x9F\x8C\xBE", "\x7e"}) {
+        const auto shifted = export_text::ShiftUp(*export_text::DecodeUtf8(body));
+        EXPECT_EQ(export_text::Seal(body), export_text::EncodeUtf8(shifted) + "???" +
+                                               std::to_string(export_text::Checksum(shifted)))
+            << body;
+        EXPECT_EQ(export_text::ShiftDown(shifted), export_text::DecodeUtf8(body)) << body;
+    }
+    // U+1F33E counts as its two UTF-16 units.
+    EXPECT_NE(export_text::Checksum(U"\U0001F33E"), export_text::Checksum(U"\uF33E"));
 }
 
 struct RefusalCase {
