@@ -43,6 +43,7 @@ void QuickBoostSlot::ActivateBoost(const std::string& boostID)
     }
 
     m_BoostID = boostID;
+    m_QuickBoost = boost;
     m_HasQuickBoost = true;
     game.ActivatedBoost();
     game.SendAnalyticsEvent("BoostUsed", {{"Name", boostID}});
@@ -89,6 +90,7 @@ void QuickBoostSlot::EndBoostEffect()
         game.Say(Localization::Get("Accessibility_BoostRunOut"));
     }
     m_BoostID.clear();
+    m_QuickBoost = nullptr;
     m_HasQuickBoost = false;
     m_ReceiveMoneyOverTime = false;
     m_QuickBoostDuration = -1.0f;
@@ -102,6 +104,7 @@ void QuickBoostSlot::CancelBoost()
     }
     // What the bag of gold still owed is forfeited.
     m_BoostID.clear();
+    m_QuickBoost = nullptr;
     m_HasQuickBoost = false;
     m_ReceiveMoneyOverTime = false;
     m_QuickBoostDuration = -1.0f;
@@ -110,10 +113,7 @@ void QuickBoostSlot::CancelBoost()
 
 const QuickBoost* QuickBoostSlot::GetQuickBoost() const
 {
-    if (!m_HasQuickBoost) {
-        return nullptr;
-    }
-    return BoostHooks::Get().GetQuickBoostByID(m_BoostID);
+    return m_HasQuickBoost ? m_QuickBoost : nullptr;
 }
 
 BoostSlotRecord QuickBoostSlot::SaveBoostSlot() const
@@ -136,9 +136,10 @@ void QuickBoostSlot::LoadBoostSlot(const BoostSlotRecord& data)
     m_QuickBoostDurationRemaining = data.rd;
     m_ReceiveMoneyOverTime = data.m;
     m_AmountOfMoneyRemaining = data.rm;
+    m_QuickBoost = data.b && !data.id.empty() ? BoostHooks::Get().GetQuickBoostByID(data.id)
+                                              : nullptr;
     // Money owed by a boost that cannot run is paid at once.
-    if (data.rm != 0 &&
-        (data.id.empty() || !data.b || BoostHooks::Get().GetQuickBoostByID(data.id) == nullptr)) {
+    if (data.rm != 0 && m_QuickBoost == nullptr) {
         EndBoostEffect();
     }
 }

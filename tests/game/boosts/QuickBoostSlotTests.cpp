@@ -130,9 +130,26 @@ TEST_F(QuickBoostSlotTest, AvailableUntilAllFourSlotsRun)
         Slot(i).ActivateBoost("Prices");
     }
     EXPECT_FALSE(game.m_Boosts.IsBoostAvailable());
-    // A slot whose boost left the catalogue counts as free.
-    Slot(2).m_BoostID = "Removed";
+    // A slot loaded with a boost the catalogue does not know counts as free.
+    Slot(2).LoadBoostSlot({true, "Removed", 900.0f, 100.0f, false, 0});
     EXPECT_TRUE(game.m_Boosts.IsBoostAvailable());
+}
+
+TEST_F(QuickBoostSlotTest, RunningBoostIsTheCatalogueEntryUntilItEnds)
+{
+    const QuickBoost* prices = game.GetQuickBoostByID("Prices");
+    Slot(0).ActivateBoost("Prices");
+    Slot(1).LoadBoostSlot({true, "Prices", 900.0f, 10.0f, false, 0});
+    Slot(2).ActivateBoost("Prices");
+    EXPECT_EQ(Slot(0).GetQuickBoost(), prices);
+    EXPECT_EQ(Slot(1).GetQuickBoost(), prices);
+    Slot(0).CancelBoost();
+    Slot(1).UpdateQuickBoost(11.0f, 1);
+    Slot(2).EndBoostEffect();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Slot(i).GetQuickBoost(), nullptr) << i;
+    }
+    EXPECT_EQ(game.m_Boosts.GetPercentageModifier(Reward::SalesPrice, Location::None), 1.0f);
 }
 
 struct LoadCase {
