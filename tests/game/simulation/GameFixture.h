@@ -9,7 +9,12 @@
 
 class GameFixture : public ::testing::Test {
 protected:
-    void SetUp() override { host = std::make_unique<GameHost>(); }
+    void SetUp() override
+    {
+        host = std::make_unique<GameHost>();
+        // Running boosts point into the catalogue; the boosts tests add must not move it.
+        db().m_QuickBoosts.reserve(db().m_QuickBoosts.size() + 16);
+    }
     void TearDown() override { host.reset(); }
 
     Gameplay& game() { return host->Game(); }
