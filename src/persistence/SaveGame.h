@@ -113,5 +113,6 @@ private:
     void RebuildAllData();
 
     bool m_FullSavesBlocked = false;
+    bool m_ImportedSinceReload = false;
     std::vector<std::string> m_DamagedRecords;
 };

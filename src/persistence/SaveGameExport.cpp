@@ -80,6 +80,22 @@ std::string BackupKey(std::string_view saveID)
     return std::string(keys::kBackupPrefix) + std::string(saveID);
 }
 
+// The stored save set, marker included, copied under the backup keys with the time of the copy.
+void KeepReplacedSave(engine::PreferenceStore& store)
+{
+    for (const std::string& id : SaveGame::ExportOrder()) {
+        if (auto stored = StoredText(store, id))
+            store.SetString(BackupKey(id), *stored);
+        else
+            store.DeleteKey(BackupKey(id));
+    }
+    if (store.HasKey(keys::kHasSaveGame))
+        store.SetInt(keys::kBackupHasSaveGame, store.GetInt(keys::kHasSaveGame, 0));
+    else
+        store.DeleteKey(keys::kBackupHasSaveGame);
+    store.SetString(keys::kBackupTimeStamp, engine::FormatRfc1123(engine::Clock::UtcNow()));
+}
+
 } // namespace
 
 std::string SaveGame::SaveToExportString()
@@ -175,20 +191,11 @@ bool SaveGame::LoadFromImportString(std::string_view saveDataAsString, std::stri
             return refuse(fmt::format("{} The entry \"{}\" is missing.", kNotValid, order[k]));
     }
 
-    // Accepted: keep the save it replaces, then write the records as read.
+    // Accepted: keep the save it replaces, then write the records as read. A second import
+    // before the reload keeps the copy of the save the player had before the first one.
     engine::PreferenceStore& store = engine::PreferenceStore::Instance();
-    for (const std::string& id : order) {
-        if (auto stored = StoredText(store, id))
-            store.SetString(BackupKey(id), *stored);
-        else
-            store.DeleteKey(BackupKey(id));
-    }
-    if (store.HasKey(keys::kHasSaveGame))
-        store.SetInt(keys::kBackupHasSaveGame, store.GetInt(keys::kHasSaveGame, 0));
-    else
-        store.DeleteKey(keys::kBackupHasSaveGame);
-    store.SetString(keys::kBackupTimeStamp, engine::FormatRfc1123(engine::Clock::UtcNow()));
-
+    if (!m_ImportedSinceReload)
+        KeepReplacedSave(store);
     store.SetInt(keys::kHasSaveGame, saveGameVersion);
     for (const auto& record : records)
         store.SetString(record->GetSaveID(), record->ToJsonText());
@@ -201,6 +208,7 @@ bool SaveGame::LoadFromImportString(std::string_view saveDataAsString, std::stri
                           farm ? farm->buildingData.size() : 0);
     }
     BlockFullSavesUntilReload();
+    m_ImportedSinceReload = true;
     return true;
 }
 
@@ -235,5 +243,6 @@ bool SaveGame::RestoreImportBackup(std::string& errorMessage)
     engine::log::Info("[Load&Save] The save replaced by the last import was restored.");
     LoadAll();
     BlockFullSavesUntilReload();
+    m_ImportedSinceReload = false;
     return true;
 }

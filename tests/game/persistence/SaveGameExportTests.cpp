@@ -287,6 +287,8 @@ TEST_F(SaveGameExport, AnImportKeepsTheReplacedSaveForThePlayerToRestore)
     std::string error;
     ASSERT_TRUE(save.LoadFromImportString(incoming, error)) << error;
     EXPECT_EQ(save.playerData_HighFrequency.m_Money, 5u);
+    // Pasting again before the reload keeps the copy of the player's own save.
+    ASSERT_TRUE(save.LoadFromImportString(incoming, error)) << error;
     EXPECT_TRUE(SaveGame::HasImportBackup());
     EXPECT_EQ(Store().GetString("Backup_TimeStamp"), "Tue, 03 Jan 2023 14:05:09 GMT");
     EXPECT_EQ(Store().GetInt("Backup_HasSaveGame"), 2);
