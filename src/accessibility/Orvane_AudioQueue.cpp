@@ -67,8 +67,8 @@ void Orvane_AudioQueue::Pump()
     engine::Speech& voice = Voice();
     for (;;) {
         if (m_Current) {
-            const bool busy = m_Current->m_Type == EAudioType::Pause ? m_PauseLeft > 0.0f
-                                                                      : voice.IsSpeaking();
+            const bool busy =
+                m_Current->m_Type == EAudioType::Pause ? m_PauseLeft > 0.0f : voice.IsSpeaking();
             if (busy) {
                 return;
             }

@@ -169,8 +169,8 @@ AccessibleInterface* AccessibleInterface::Instance()
     return Registered();
 }
 
-Orvane_ElementLayer& AccessibleInterface::MakeLayer(Widget& container, std::string name,
-                                                    bool modal, Orvane_ElementLayer::EOrder order)
+Orvane_ElementLayer& AccessibleInterface::MakeLayer(Widget& container, std::string name, bool modal,
+                                                    Orvane_ElementLayer::EOrder order)
 {
     AccessibleNode& node = EnsureNode(container);
     if (!node.layer) {

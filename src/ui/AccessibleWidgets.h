@@ -44,9 +44,9 @@ public:
     UiRoot& Root() { return m_Root; }
 
     // Makes `container` a focus layer and attaches the usable widgets and texts below it.
-    static Orvane_ElementLayer& MakeLayer(Widget& container, std::string name, bool modal = false,
-                                          Orvane_ElementLayer::EOrder order =
-                                              Orvane_ElementLayer::EOrder::Registration);
+    static Orvane_ElementLayer&
+    MakeLayer(Widget& container, std::string name, bool modal = false,
+              Orvane_ElementLayer::EOrder order = Orvane_ElementLayer::EOrder::Registration);
     // Attaches widgets added since to the nearest layer above each; idempotent.
     static void AttachSubtree(Widget& container);
     // The widget's element, null when it has none.

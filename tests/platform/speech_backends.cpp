@@ -46,8 +46,9 @@ private:
 TEST(SpeechLanguage, DictionaryNamesMapToIsoCodes)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"English", "en"}, {"German", "de"}, {"Portoguese", "pt"}, {"Chinese", "zh"},
-        {"Czech", "cs"},   {"Klingon", ""},  {"", ""}};
+        {"English", "en"}, {"German", "de"}, {"Portoguese", "pt"},
+        {"Chinese", "zh"}, {"Czech", "cs"},  {"Klingon", ""},
+        {"", ""}};
     for (const auto& [name, code] : cases) {
         EXPECT_EQ(platform::LanguageCode(name), code) << name;
     }

@@ -1,7 +1,8 @@
+#include "ui/AccessibleWidgets.h"
+
 #include "accessibility/Orvane_AccessibilityManager.h"
 #include "engine/PreferenceStore.h"
 #include "engine/testing/RecordingServices.h"
-#include "ui/AccessibleWidgets.h"
 #include "ui/toolkit/Button.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/Panel.h"
@@ -85,8 +86,8 @@ TEST_F(ReaderScene, KeysMoveTheFocusAndSpeakIt)
     EXPECT_EQ(root.Focus(), play); // the focus ring follows the reader
     EXPECT_TRUE(root.HandleKey(Key(SDLK_RETURN)));
     EXPECT_TRUE(root.HandleKey(Key(SDLK_TAB, KMOD_LSHIFT)));
-    EXPECT_EQ(Said(), (std::vector<std::string>{"Title", "Hollowmere", "Play, button",
-                                                "Hollowmere"}));
+    EXPECT_EQ(Said(),
+              (std::vector<std::string>{"Title", "Hollowmere", "Play, button", "Hollowmere"}));
     EXPECT_EQ(plays, 1);
 }
 

@@ -1,5 +1,6 @@
-#include "engine/PreferenceStore.h"
 #include "options/GameAudio.h"
+
+#include "engine/PreferenceStore.h"
 #include "ui/GameAudio.h"
 
 #include <cstdlib>

@@ -79,8 +79,8 @@ void Sound::Add(const Note& note)
         }
         }
         const double left = note.duration - t;
-        const double envelope = Smooth(t / note.attack) * std::exp(-t / note.decay) *
-                                Smooth(left / kRelease);
+        const double envelope =
+            Smooth(t / note.attack) * std::exp(-t / note.decay) * Smooth(left / kRelease);
         m_Samples[first + i] += note.amplitude * envelope * value;
     }
 }

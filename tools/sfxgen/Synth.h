@@ -24,8 +24,8 @@ struct Note {
     double frequency = 440; // Hz at the start
     double glideTo = 0.0;   // Hz at the end; 0 keeps the pitch
     double amplitude = 1.0;
-    double attack = 0.004;  // seconds of rise, never a step
-    double decay = 0.1;     // time constant of the exponential fall, seconds
+    double attack = 0.004; // seconds of rise, never a step
+    double decay = 0.1;    // time constant of the exponential fall, seconds
 };
 
 class Sound {

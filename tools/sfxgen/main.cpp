@@ -116,7 +116,7 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(folder, error);
 
     const std::vector<std::pair<std::string, std::function<Sound()>>> effects = {
-        {"tap", Tap},         {"coin", Coin},   {"sale", Sale},   {"error", Error},
+        {"tap", Tap},          {"coin", Coin},   {"sale", Sale},   {"error", Error},
         {"level_up", LevelUp}, {"chest", Chest}, {"boost", Boost},
     };
     int failures = 0;

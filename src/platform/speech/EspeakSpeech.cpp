@@ -70,9 +70,8 @@ std::vector<std::int16_t> EspeakVoice::Synthesize(std::string_view text)
         return samples;
     }
     const std::string terminated(text);
-    const espeak_ERROR result =
-        espeak_Synth(terminated.c_str(), terminated.size() + 1, 0, POS_CHARACTER, 0,
-                     espeakCHARS_UTF8, nullptr, &samples);
+    const espeak_ERROR result = espeak_Synth(terminated.c_str(), terminated.size() + 1, 0,
+                                             POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, &samples);
     if (result != EE_OK) {
         engine::log::Warning("[Accessibility] espeak-ng could not speak \"{}\"", text);
         samples.clear();

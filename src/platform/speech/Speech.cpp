@@ -31,8 +31,8 @@ std::unique_ptr<SpeechBackend> CreateSpeech(SpeechChoice choice,
     std::unique_ptr<SpeechBackend> backend;
     if (choice == SpeechChoice::Auto || choice == SpeechChoice::SpeechDispatcher) {
         const char* spawn = std::getenv("HM_SPEECHD_AUTOSPAWN");
-        backend = SpeechDispatcherSpeech::Connect(daemonTimeout,
-                                                  spawn && std::string(spawn) == "1");
+        backend =
+            SpeechDispatcherSpeech::Connect(daemonTimeout, spawn && std::string(spawn) == "1");
     }
     if (!backend && choice != SpeechChoice::Log) {
         backend = EspeakSpeech::Open();
@@ -44,8 +44,7 @@ std::unique_ptr<SpeechBackend> CreateSpeech(SpeechChoice choice,
     return backend;
 }
 
-InstalledSpeech::InstalledSpeech(std::unique_ptr<SpeechBackend> backend)
-    : m_Backend(backend.get())
+InstalledSpeech::InstalledSpeech(std::unique_ptr<SpeechBackend> backend) : m_Backend(backend.get())
 {
     engine::Services::SetSpeech(std::move(backend));
 }

@@ -16,9 +16,9 @@ enum class SpeechChoice { Auto, SpeechDispatcher, Espeak, Log };
 SpeechChoice SpeechChoiceFromEnvironment();
 
 // The first voice of the chain from `choice` on that works; never null (the log always does).
-std::unique_ptr<SpeechBackend> CreateSpeech(
-    SpeechChoice choice = SpeechChoice::Auto,
-    std::chrono::milliseconds daemonTimeout = std::chrono::milliseconds(1500));
+std::unique_ptr<SpeechBackend>
+CreateSpeech(SpeechChoice choice = SpeechChoice::Auto,
+             std::chrono::milliseconds daemonTimeout = std::chrono::milliseconds(1500));
 
 // Installs a voice into engine::Services for its lifetime and puts the default back after;
 // it must go before SDL quits.

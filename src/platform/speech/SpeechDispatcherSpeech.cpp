@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
+#include <filesystem>
 #include <libspeechd.h>
 #include <mutex>
 #include <string>
@@ -44,6 +45,25 @@ struct Attempt {
     std::string error;
 };
 
+// False when the daemon's address is a unix socket that is not there: nothing could answer,
+// and the library's failing connect leaks its error text.
+bool DaemonSocketMayExist()
+{
+    char* error = nullptr;
+    SPDConnectionAddress* address = spd_get_default_address(&error);
+    std::free(error);
+    if (!address) {
+        return false;
+    }
+    bool mayExist = true;
+    if (address->method == SPD_METHOD_UNIX_SOCKET && address->unix_socket_name) {
+        std::error_code ignored;
+        mayExist = std::filesystem::exists(address->unix_socket_name, ignored);
+    }
+    SPDConnectionAddress__free(address);
+    return mayExist;
+}
+
 } // namespace
 
 std::unique_ptr<SpeechDispatcherSpeech>
@@ -54,6 +74,10 @@ SpeechDispatcherSpeech::Connect(std::chrono::milliseconds timeout, bool autospaw
         return nullptr;
     }
     const bool spawn = autospawn && !g_SpawnTried.exchange(true);
+    if (!spawn && !DaemonSocketMayExist()) {
+        engine::log::Info("[Accessibility] No speech-dispatcher socket");
+        return nullptr;
+    }
     auto attempt = std::make_shared<Attempt>();
     std::thread([attempt, spawn] {
         char* error = nullptr;
@@ -137,8 +161,7 @@ void SpeechDispatcherSpeech::Stop()
 
 bool SpeechDispatcherSpeech::IsSpeaking() const
 {
-    return g_LastEnded.load() < g_LastSaid.load() &&
-           std::chrono::steady_clock::now() < m_Deadline;
+    return g_LastEnded.load() < g_LastSaid.load() && std::chrono::steady_clock::now() < m_Deadline;
 }
 
 void SpeechDispatcherSpeech::SetLanguage(std::string_view language)

@@ -2,7 +2,6 @@
 #include "accessibility/Orvane_AudioQueue.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -17,11 +16,10 @@ TEST(AudioQueueTest, MasksHaveTheirBits)
     EXPECT_EQ(static_cast<unsigned>(Interrupt::None), 0u);
     EXPECT_EQ(static_cast<unsigned>(Interrupt::Elements), 79u);
     EXPECT_EQ(static_cast<unsigned>(Interrupt::All), 127u);
-    const unsigned elements = static_cast<unsigned>(Type::Pause) |
-                              static_cast<unsigned>(Type::Element_Text) |
-                              static_cast<unsigned>(Type::Element_Type) |
-                              static_cast<unsigned>(Type::Element_Hint) |
-                              static_cast<unsigned>(Type::Skippable);
+    const unsigned elements =
+        static_cast<unsigned>(Type::Pause) | static_cast<unsigned>(Type::Element_Text) |
+        static_cast<unsigned>(Type::Element_Type) | static_cast<unsigned>(Type::Element_Hint) |
+        static_cast<unsigned>(Type::Skippable);
     EXPECT_EQ(elements, static_cast<unsigned>(Interrupt::Elements));
 }
 
@@ -89,12 +87,12 @@ INSTANTIATE_TEST_SUITE_P(
     Masks, InterruptMaskTest,
     ::testing::Values(
         MaskCase{"NoneQueuesBehind", kElement, {}, Interrupt::None, "Sold", false, {"Sold"}},
-        MaskCase{"ElementsCutsElementSpeech", kElement, {}, Interrupt::Elements, "Sold", true,
-                 {"Sold"}},
+        MaskCase{
+            "ElementsCutsElementSpeech", kElement, {}, Interrupt::Elements, "Sold", true, {"Sold"}},
         MaskCase{"ElementsSparesAppTexts", kApp, {}, Interrupt::Elements, "Sold", false, {"Sold"}},
         MaskCase{"AllCutsAppTexts", kApp, {}, Interrupt::All, "Sold", true, {"Sold"}},
-        MaskCase{"UninterruptibleSurvivesAll", kReward, {}, Interrupt::All, "Sold", false,
-                 {"Sold"}},
+        MaskCase{
+            "UninterruptibleSurvivesAll", kReward, {}, Interrupt::All, "Sold", false, {"Sold"}},
         MaskCase{"WaitingElementsDropped",
                  kApp,
                  {{"Hint", Type::Element_Hint, true}, {"Gold", Type::Element_Text, true}},
@@ -116,8 +114,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "Sold",
                  false,
                  {"Options", "Sold"}},
-        MaskCase{"EmptyTextOnlySilences", kElement, {{"Gold", Type::Element_Text, true}},
-                 Interrupt::Elements, "", true, {}},
+        MaskCase{"EmptyTextOnlySilences",
+                 kElement,
+                 {{"Gold", Type::Element_Text, true}},
+                 Interrupt::Elements,
+                 "",
+                 true,
+                 {}},
         MaskCase{"EmptyTextSparesApp", kApp, {}, Interrupt::Elements, "", false, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 

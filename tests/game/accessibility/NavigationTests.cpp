@@ -5,9 +5,8 @@
 #include "engine/NumberFormat.h"
 #include "engine/PreferenceStore.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -141,52 +140,54 @@ TEST_P(KeyNavigationTest, SpeaksWhatTheKeysReach)
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyNavigationTest,
-    ::testing::Values(
-        NavCase{"TabReadsFirstThenNext",
-                false,
-                {{Key::Tab}, {Key::Tab}, {Key::Tab}},
-                {"Title", "Hollowmere, heading", "Play, button", "Options, button"},
-                {}},
-        NavCase{"TabWrapsAround",
-                false,
-                {{Key::End}, {Key::Tab}},
-                {"Title", "Options, button", "Hollowmere, heading"},
-                {}},
-        NavCase{"ShiftTabGoesBack",
-                false,
-                {{Key::Tab, true}, {Key::Tab, true}},
-                {"Title", "Options, button", "Play, button"},
-                {}},
-        NavCase{"ArrowsMoveToo",
-                false,
-                {{Key::Down}, {Key::Down}, {Key::Up}, {Key::Right}},
-                {"Title", "Hollowmere, heading", "Play, button", "Hollowmere, heading",
-                 "Play, button"},
-                {}},
-        NavCase{"EnterAndSpaceActivate",
-                false,
-                {{Key::Down}, {Key::Down}, {Key::Enter}, {Key::Down}, {Key::Space}},
-                {"Title", "Hollowmere, heading", "Play, button", "Options, button"},
-                {"play", "options"}},
-        NavCase{"EnterOnALabelDoesNothing", false, {{Key::Home}, {Key::Enter}},
-                {"Title", "Hollowmere, heading"}, {}},
-        NavCase{"WindowKeepsTheFocus",
-                true,
-                {{Key::Tab}, {Key::Tab}, {Key::Tab}, {Key::Tab}},
-                {"Options", "Music, switch, on", "Volume, slider, 90%", "Close, button",
-                 "Music, switch, on"},
-                {}},
-        NavCase{"ToggleReadsItsNewState",
-                true,
-                {{Key::Tab}, {Key::Enter}},
-                {"Options", "Music, switch, on", "off"},
-                {}},
-        NavCase{"SliderAdjustsThenMovesAtItsEnd",
-                true,
-                {{Key::Tab}, {Key::Tab}, {Key::Right}, {Key::Right}, {Key::Left}},
-                {"Options", "Music, switch, on", "Volume, slider, 90%", "Volume, slider, 100%",
-                 "Close, button", "Volume, slider, 100%"},
-                {}}),
+    ::testing::Values(NavCase{"TabReadsFirstThenNext",
+                              false,
+                              {{Key::Tab}, {Key::Tab}, {Key::Tab}},
+                              {"Title", "Hollowmere, heading", "Play, button", "Options, button"},
+                              {}},
+                      NavCase{"TabWrapsAround",
+                              false,
+                              {{Key::End}, {Key::Tab}},
+                              {"Title", "Options, button", "Hollowmere, heading"},
+                              {}},
+                      NavCase{"ShiftTabGoesBack",
+                              false,
+                              {{Key::Tab, true}, {Key::Tab, true}},
+                              {"Title", "Options, button", "Play, button"},
+                              {}},
+                      NavCase{"ArrowsMoveToo",
+                              false,
+                              {{Key::Down}, {Key::Down}, {Key::Up}, {Key::Right}},
+                              {"Title", "Hollowmere, heading", "Play, button",
+                               "Hollowmere, heading", "Play, button"},
+                              {}},
+                      NavCase{"EnterAndSpaceActivate",
+                              false,
+                              {{Key::Down}, {Key::Down}, {Key::Enter}, {Key::Down}, {Key::Space}},
+                              {"Title", "Hollowmere, heading", "Play, button", "Options, button"},
+                              {"play", "options"}},
+                      NavCase{"EnterOnALabelDoesNothing",
+                              false,
+                              {{Key::Home}, {Key::Enter}},
+                              {"Title", "Hollowmere, heading"},
+                              {}},
+                      NavCase{"WindowKeepsTheFocus",
+                              true,
+                              {{Key::Tab}, {Key::Tab}, {Key::Tab}, {Key::Tab}},
+                              {"Options", "Music, switch, on", "Volume, slider, 90%",
+                               "Close, button", "Music, switch, on"},
+                              {}},
+                      NavCase{"ToggleReadsItsNewState",
+                              true,
+                              {{Key::Tab}, {Key::Enter}},
+                              {"Options", "Music, switch, on", "off"},
+                              {}},
+                      NavCase{"SliderAdjustsThenMovesAtItsEnd",
+                              true,
+                              {{Key::Tab}, {Key::Tab}, {Key::Right}, {Key::Right}, {Key::Left}},
+                              {"Options", "Music, switch, on", "Volume, slider, 90%",
+                               "Volume, slider, 100%", "Close, button", "Volume, slider, 100%"},
+                              {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReaderTest, ReaderOffSpeaksNothingButTheKeyboardStillWorks)
@@ -242,8 +243,8 @@ TEST_F(ReaderTest, SelectItemRepeatsOnlyWhenForced)
     screen.title.SelectItem(false);
     screen.title.SelectItem(false);
     Manager::SelectElement(&screen.title, true);
-    EXPECT_EQ(TakeSaid(), (std::vector<std::string>{"Title", "Hollowmere, heading",
-                                                    "Hollowmere, heading"}));
+    EXPECT_EQ(TakeSaid(),
+              (std::vector<std::string>{"Title", "Hollowmere, heading", "Hollowmere, heading"}));
 }
 
 TEST_F(ReaderTest, BackAndGestureKeys)
