@@ -20,7 +20,7 @@ using Reward = BoostBase::RewardType;
 using Task = BoostBase::RequirementType;
 using State = Quest::QuestState;
 
-struct QuestSpec {
+struct QuestSetup {
     std::string id{};
     Task task = Task::MinSold;
     std::int32_t target = 10;
@@ -57,22 +57,22 @@ protected:
     Gameplay& game() { return host->Game(); }
     Database& db() { return host->Catalogue(); }
 
-    Quest& Add(const QuestSpec& spec)
+    Quest& Add(const QuestSetup& setup)
     {
         auto quest = std::make_unique<Quest>();
-        quest->m_ID = spec.id.empty() ? "Q" + std::to_string(db().m_Quests.size()) : spec.id;
-        quest->m_TaskType = spec.task;
-        quest->m_TaskValue = spec.target;
-        quest->m_TaskProduct = spec.task == Task::MinSold ? spec.taskProduct : Product::None;
-        quest->m_AffectedDepartment = spec.location;
-        quest->m_RewardType = spec.reward;
-        quest->m_Value = spec.value;
-        quest->m_Requirement = spec.requirement;
-        quest->m_RequiredDepartment = spec.requiredLocation;
-        quest->m_RequiredValue = spec.requiredValue;
-        if (!spec.requiredQuest.empty()) {
-            quest->m_RequiredQuest = db().GetQuestByID(spec.requiredQuest);
-            EXPECT_NE(quest->m_RequiredQuest, nullptr) << spec.requiredQuest;
+        quest->m_ID = setup.id.empty() ? "Q" + std::to_string(db().m_Quests.size()) : setup.id;
+        quest->m_TaskType = setup.task;
+        quest->m_TaskValue = setup.target;
+        quest->m_TaskProduct = setup.task == Task::MinSold ? setup.taskProduct : Product::None;
+        quest->m_AffectedDepartment = setup.location;
+        quest->m_RewardType = setup.reward;
+        quest->m_Value = setup.value;
+        quest->m_Requirement = setup.requirement;
+        quest->m_RequiredDepartment = setup.requiredLocation;
+        quest->m_RequiredValue = setup.requiredValue;
+        if (!setup.requiredQuest.empty()) {
+            quest->m_RequiredQuest = db().GetQuestByID(setup.requiredQuest);
+            EXPECT_NE(quest->m_RequiredQuest, nullptr) << setup.requiredQuest;
         }
         db().m_Quests.push_back(std::move(quest));
         return *db().m_Quests.back();

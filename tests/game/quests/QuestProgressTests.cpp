@@ -192,7 +192,7 @@ TEST_F(QuestTexts, DescriptionNamesTargetProductAndLocation)
     const std::string farm = db().GetLocationName(Location::Farm);
     ASSERT_NE(timber, "Product_Timber");
     struct Case {
-        QuestSpec spec;
+        QuestSetup setup;
         std::string text;
     };
     const Case cases[] = {
@@ -213,7 +213,7 @@ TEST_F(QuestTexts, DescriptionNamesTargetProductAndLocation)
         {{.task = Task::MinProduced, .target = 5}, "MinProduced"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Add(c.spec).GetQuestDescription(), c.text);
+        EXPECT_EQ(Add(c.setup).GetQuestDescription(), c.text);
     }
 }
 
