@@ -17,6 +17,14 @@ bool StorageHasRoom()
     return game == nullptr || game->m_StorageUsed < game->GetStorage();
 }
 
+// Tells the catch-up report where production stops.
+void ReportStop(DatabaseIdentifiers::LocationTypes location, CatchupReport::StopReason reason)
+{
+    if (Gameplay* game = Gameplay::Instance()) {
+        game->ReportProductionStopped(location, reason);
+    }
+}
+
 } // namespace
 
 void Building::InitBuildingh(LocationTypes department, std::int32_t index)
@@ -74,6 +82,7 @@ bool Building::OnPerformAction()
     // modifier queries; a cycle that cannot start discards its carry either way.
     if (!HasIngredients()) {
         m_CarryOvertime = 0.0f;
+        ReportStop(m_DepartmentType, CatchupReport::StopReason::MissingIngredients);
         return false;
     }
     const float d = db != nullptr ? db->GetProductionTime(m_Product) : 1.0f;
@@ -253,6 +262,9 @@ void Building::UpdateProduction(float deltaTime, Location& department, bool upda
         // Only the first pass counts worker time.
         if (countWorkerTime && m_RemainingWakeTime > 0.0f) {
             m_RemainingWakeTime -= elapsed;
+            if (m_RemainingWakeTime <= 0.0f && !m_Manual) {
+                ReportStop(m_DepartmentType, CatchupReport::StopReason::WorkerTimeOut);
+            }
         }
         if (m_Manual) {
             return;

@@ -7,6 +7,7 @@
 #include "engine/Routines.h"
 #include "engine/Time.h"
 #include "options/OptionsMenu.h"
+#include "persistence/LoadAndSave.h"
 
 #include <cmath>
 
@@ -20,6 +21,9 @@ GameHost::GameHost(GameHostOptions options) : m_Options(std::move(options))
     Gameplay::ResetStatics();
     OptionsMenu::ResetStatics();
     GameplayFormatters::ResetFormatterState();
+    SaveGame::ResetStatics();
+    OnlineServices::ResetStatics();
+    LoadAndSave::ResetStatics();
 
     // The store first: every later step reads it.
     if (m_Options.storeFile) {
@@ -40,17 +44,42 @@ GameHost::GameHost(GameHostOptions options) : m_Options(std::move(options))
     m_Driver = std::make_unique<engine::FrameDriver>(*m_Scheduler, m_Options.frameSeconds);
     m_Driver->SetCallback([this] { Frame(); });
 
+    // The records are read before the controller exists; the wallet loads its balances.
+    m_SaveGame = std::make_unique<SaveGame>();
+    m_OnlineServices = std::make_unique<OnlineServices>();
+    m_OnlineServices->OnEnable();
+
     m_Gameplay = std::make_unique<Gameplay>(&m_Hooks, &m_Wallet);
+    m_Gameplay->SetScheduler(m_Scheduler.get());
     m_CatalogueOk = m_Gameplay->OnEnable(m_Options.catalogueFolder);
     m_Gameplay->Start();
     if (m_Options.continueGame) {
         m_Gameplay->ContinueGame(false);
+        if (m_Options.finishStartupCatchup) {
+            FinishCatchup();
+        }
     }
+}
+
+std::int64_t GameHost::FinishCatchup(std::int64_t maxFrames)
+{
+    // The frame in which the routine ends plays no production of its own, so that play starts
+    // with the next frame the caller steps.
+    std::int64_t frames = 0;
+    m_PlayFrames = false;
+    while (m_Gameplay->m_IsCatchingUp && frames < maxFrames) {
+        m_Driver->Step(1);
+        ++frames;
+    }
+    m_PlayFrames = true;
+    return frames;
 }
 
 GameHost::~GameHost()
 {
     m_Gameplay.reset();
+    m_OnlineServices.reset();
+    m_SaveGame.reset();
     m_Driver.reset();
     m_Scheduler.reset();
     Localization::Reset();
@@ -60,6 +89,9 @@ GameHost::~GameHost()
     Gameplay::ResetStatics();
     OptionsMenu::ResetStatics();
     GameplayFormatters::ResetFormatterState();
+    SaveGame::ResetStatics();
+    OnlineServices::ResetStatics();
+    LoadAndSave::ResetStatics();
 }
 
 const std::vector<std::string>& GameHost::CatalogueErrors() const
@@ -102,5 +134,7 @@ void GameHost::Frame()
             m_ClockRemainder -= whole;
         }
     }
-    m_Gameplay->Update();
+    if (m_PlayFrames) {
+        m_Gameplay->Update();
+    }
 }

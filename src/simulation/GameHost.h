@@ -1,9 +1,12 @@
 #pragma once
 // Builds the whole game without a window, in the order the game starts (store, catalogue and
-// texts, controller, first frame, continue), with an injected clock, seed and store, and steps
+// texts, save records and gem wallet, controller, first frame, continue), with an injected clock, seed and store, and steps
 // frames of a chosen length. Tests, benchmarks and the simulator use it. One host at a time:
 // the game's static registrations belong to it and are reset when it is destroyed.
 #include "simulation/Gameplay.h"
+#include "persistence/OnlineServices.h"
+#include "persistence/OnlineServicesGemWallet.h"
+#include "persistence/SaveGame.h"
 #include "quests/QuestGameplayHooks.h"
 #include "simulation/RecordingHooks.h"
 
@@ -33,6 +36,9 @@ struct GameHostOptions {
     float frameSeconds = 1.0f / 60.0f;
     // Runs the title screen's ContinueGame(false) at the end of start-up.
     bool continueGame = true;
+    // Then steps frames until its catch-up has ended (while the title would fade out), so that
+    // play runs from the first frame stepped after the constructor.
+    bool finishStartupCatchup = true;
 };
 
 class GameHost {
@@ -45,7 +51,8 @@ public:
     Gameplay& Game() { return *m_Gameplay; }
     Database& Catalogue() { return *m_Gameplay->GetDatabase(); }
     RecordingHooks& Recorder() { return m_Hooks; }
-    InMemoryGemWallet& Wallet() { return m_Wallet; }
+    GemWallet& Wallet() { return m_Wallet; }
+    SaveGame& Records() { return *m_SaveGame; }
     engine::RoutineScheduler& Scheduler() { return *m_Scheduler; }
     // False when a catalogue file is broken; CatalogueErrors() says which and where.
     bool CatalogueOk() const { return m_CatalogueOk; }
@@ -57,17 +64,22 @@ public:
     // Whole frames until at least `seconds` of play have passed; the clock moves along.
     std::int64_t StepSeconds(double seconds);
     double ElapsedSeconds() const { return m_ElapsedSeconds; }
+    // Frames until a running catch-up has ended (a day takes under 100); returns the frames.
+    std::int64_t FinishCatchup(std::int64_t maxFrames = 100000);
 
 private:
     void Frame();
 
     GameHostOptions m_Options;
     QuestGameplayHooks<RecordingHooks> m_Hooks;
-    InMemoryGemWallet m_Wallet;
+    std::unique_ptr<SaveGame> m_SaveGame;
+    std::unique_ptr<OnlineServices> m_OnlineServices;
+    OnlineServicesGemWallet m_Wallet;
     std::unique_ptr<engine::RoutineScheduler> m_Scheduler;
     std::unique_ptr<engine::FrameDriver> m_Driver;
     std::unique_ptr<Gameplay> m_Gameplay;
     bool m_CatalogueOk = false;
     double m_ElapsedSeconds = 0.0;
     double m_ClockRemainder = 0.0;
+    bool m_PlayFrames = true;
 };

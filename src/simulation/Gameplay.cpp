@@ -39,9 +39,7 @@ Gameplay::Gameplay(GameplayHooks* hooks, GemWallet* wallet)
 Gameplay::~Gameplay()
 {
     if (m_IsCatchingUp) {
-        m_Hooks->StopCatchup();
-        m_IsCatchingUp = false;
-        m_Hooks->SaveLowFrequencyRecord();
+        StopCatchup();
     }
     // The locations go first: their buildings ask the catalogue while they exist.
     m_AllLocations.clear();
@@ -122,22 +120,6 @@ void Gameplay::ResetToNewGame()
     m_BoostsAndUpgrades.CalculateAllModifiers(true);
 }
 
-void Gameplay::LoadGame()
-{
-    if (!m_Hooks->LoadGame(*this)) {
-        ResetToNewGame();
-    }
-}
-
-void Gameplay::SaveGame_Full()
-{
-    // The catch-up writes its own save when it ends.
-    if (m_IsCatchingUp) {
-        return;
-    }
-    m_Hooks->SaveGame_Full();
-}
-
 void Gameplay::SaveGameSoon()
 {
     m_AutoSaveTimer = 2.0f * engine::Time::DeltaTime();
@@ -154,10 +136,10 @@ void Gameplay::ContinueGame(bool isSaving)
     if (!m_Hooks->HasActiveQuest() && !HasActiveGame()) {
         m_Hooks->FillQuestsFirstTime();
     }
-    m_Hooks->SetGemBalanceFromRecords();
-    m_Hooks->StartCatchup(!isSaving);
-    m_Hooks->SetHasActiveGame(true);
-    m_Hooks->SaveLowFrequencyRecord();
+    SetGemBalanceFromRecords();
+    StartCatchup(!isSaving);
+    SetHasActiveGameInRecords();
+    SaveLowFrequencyRecord();
 }
 
 void Gameplay::Update()
@@ -250,9 +232,7 @@ void Gameplay::OnApplicationFocus(bool focus)
     }
     m_Paused = true;
     if (m_IsCatchingUp) {
-        m_Hooks->StopCatchup();
-        m_IsCatchingUp = false;
-        m_Hooks->SaveLowFrequencyRecord();
+        StopCatchup();
     }
     if (m_SaveOnQuit && m_IsActivelyPlaying) {
         SaveGame_Full();

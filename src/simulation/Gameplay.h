@@ -4,6 +4,9 @@
 #include "boosts/BoostBase.h"
 #include "boosts/BoostManagement.h"
 #include "core/Database.h"
+#include "engine/Clock.h"
+#include "engine/Routines.h"
+#include "simulation/CatchupReport.h"
 #include "simulation/GameplayFormatters.h"
 #include "simulation/GameplayHooks.h"
 #include "simulation/GemWallet.h"
@@ -15,9 +18,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class GameplayBoostHooks;
+class SaveGame;
 
 struct Color {
     float r = 0.0f, g = 0.0f, b = 0.0f, a = 1.0f;
@@ -54,11 +59,58 @@ public:
     // Before the first frame: notifications and the analytics state.
     void Start();
     void ContinueGame(bool isSaving);
-    // The holdings of a new game; what LoadGame falls back to when there is nothing saved.
+    // The holdings of a new game; what LoadGame falls back to without save records.
     void ResetToNewGame();
+    // Builds the live game from the save records (SaveGame::saveGame), converting a save of the
+    // old format first, and writes the whole set back.
     void LoadGame();
+    // Copies the live game into the records and writes the whole set; nothing during a
+    // catch-up, and nothing while the records wait for a reload (import, restart).
     void SaveGame_Full();
     void SaveGameSoon();
+    // The player went back to the title screen: a full save, then play stops until the next
+    // ContinueGame loads the game again.
+    void OnReturnToTitleScreen();
+
+    // Single records written at once by transactions (no flush); nothing without records.
+    void SaveHighFrequencyRecord();
+    void SaveLowFrequencyRecord();
+    void SaveLocationRecord(const Location& location);
+    // A building was added to a location: its record gains a default element.
+    void OnBuildingAddedToRecord(const Location& location);
+    void SetLocationOwnedInRecords(LocationTypes location);
+    void SetBuildingsAutomatedInRecords(std::int32_t count);
+    // Play starts: the wallet's gems from the high-frequency record, the game marked active.
+    void SetGemBalanceFromRecords();
+    void SetHasActiveGameInRecords();
+
+    // Offline catch-up.
+    static engine::TimePoint GetNow() { return engine::Clock::UtcNow(); }
+    static std::string GetTimeStamp() { return engine::FormatRfc1123(GetNow()); }
+    // Empty or unreadable text gives now (the latter logged).
+    static engine::TimePoint ParseTimeStamp(std::string_view text);
+    static double GetTimeSinceTimeStampInSec(std::string_view text, bool capToMax);
+    static double GetMaxCatchUpTimeInSecs() { return 86400.0; }
+    static engine::Routine _Catchup_Production(Gameplay* game, bool saveWhenDone);
+    void StartCatchup(bool saveWhenDone);
+    // Stops a running catch-up; what it had not simulated stays banked in the record.
+    void StopCatchup();
+    // The routines of the controller run here; the game's shared scheduler by default.
+    void SetScheduler(engine::RoutineScheduler* scheduler);
+    const CatchupReport& GetCatchupReport() const { return m_CatchupReport; }
+    // Called from the production step while a catch-up runs; nothing otherwise.
+    void ReportDelivered(LocationTypes location, Products product, std::int32_t count)
+    {
+        if (m_ReportActive) {
+            m_CatchupReport.AddDelivered(location, product, count);
+        }
+    }
+    void ReportProductionStopped(LocationTypes location, CatchupReport::StopReason reason)
+    {
+        if (m_ReportActive) {
+            m_CatchupReport.ProductionStopped(location, reason);
+        }
+    }
 
     // The frame loop; does nothing while paused, catching up or before play starts.
     void Update();
@@ -73,7 +125,8 @@ public:
     void SetNotActivelyPlaying() { m_IsActivelyPlaying = false; }
     bool IsInMainMenu() const { return m_IsInMainMenu; }
     bool IsCatchingUp() const { return m_IsCatchingUp || m_NoScreenUpdate; }
-    bool HasActiveGame() const { return m_Hooks->HasActiveGame(); }
+    // The low-frequency record's m_HasActiveGame.
+    bool HasActiveGame() const;
     void ToggleOptionsMenu() { m_OptionsMenuOpen = !m_OptionsMenuOpen; }
     void ExitGame() { m_ExitRequested = true; }
     static void RefreshMoneyAndStorage() {}
@@ -193,6 +246,7 @@ public:
     bool m_IsCatchingUp = false;
     bool m_NoScreenUpdate = false;
     bool m_NotificationsInitialized = false;
+    engine::RoutineHandle CatchupHandle;
     BoostManagement m_BoostsAndUpgrades;
     bool m_OptionsMenuOpen = false;
     Color m_RedColor{0.815f, 0.0f, 0.0f, 1.0f};
@@ -200,6 +254,13 @@ public:
 
 private:
     void ResetHoldings();
+    // The load steps from reading the records to the boost slots, shared by both load paths.
+    void LoadFromRecords(SaveGame& records);
+    void CopyIntoRecords(SaveGame& records);
+    // The full save itself; the end of a catch-up runs it while m_IsCatchingUp is still set.
+    void WriteFullSave();
+    // One catch-up step of `seconds`, with the report's bookkeeping around it.
+    void CatchupStep(float seconds);
 
     GameplayHooks* m_Hooks;
     InMemoryGemWallet m_OwnWallet;
@@ -207,4 +268,9 @@ private:
     std::unique_ptr<Database> m_Database;
     std::unique_ptr<GameplayBoostHooks> m_BoostHooks;
     bool m_ExitRequested = false;
+    engine::RoutineScheduler* m_Scheduler = nullptr;
+    CatchupReport m_CatchupReport;
+    bool m_ReportActive = false;
+    // The boosts running when the catch-up's report began; cleared as each one ends.
+    std::array<const QuickBoost*, CatchupReport::kBoostSlots> m_ReportBoosts{};
 };

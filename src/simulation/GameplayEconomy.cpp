@@ -259,13 +259,13 @@ void Gameplay::AddNewSlot(LocationTypes location)
     }
     owned->AddNewBuilding();
     m_Hooks->OnBuildingBought(location);
-    m_Hooks->SaveLocationRecord(*owned);
+    SaveLocationRecord(*owned);
 }
 
 void Gameplay::AddAutomation(LocationTypes location)
 {
     ++m_BuildingsAutomated;
-    m_Hooks->SetBuildingsAutomatedInRecords(m_BuildingsAutomated);
+    SetBuildingsAutomatedInRecords(m_BuildingsAutomated);
     m_Hooks->OnBuildingAutomated(location);
     if (!IsCatchingUp()) {
         UpdateLocationStats();
@@ -278,7 +278,7 @@ void Gameplay::BuyLocation(LocationTypes location, bool paidWithGold)
     if (paidWithGold) {
         const std::int32_t price = m_Database != nullptr ? m_Database->GetLocationPrice(location) : 0;
         Subtract(m_Money, static_cast<std::uint64_t>(std::max(price, 0)));
-        m_Hooks->SaveHighFrequencyRecord();
+        SaveHighFrequencyRecord();
         UnlockLocationForPlayer(location);
         return;
     }
@@ -301,10 +301,10 @@ void Gameplay::UnlockLocationForPlayer(LocationTypes location)
                              Database::LocationTypeName(location));
         return;
     }
-    m_Hooks->SetLocationOwnedInRecords(location);
+    SetLocationOwnedInRecords(location);
     Location& created = CreateLocation(location);
     created.AddNewBuilding();
-    m_Hooks->SaveLocationRecord(created);
+    SaveLocationRecord(created);
     m_Hooks->OnLocationBought(location);
     RefreshMoneyAndStorage();
     SaveGameSoon();

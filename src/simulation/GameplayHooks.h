@@ -11,6 +11,7 @@
 
 class Gameplay;
 class Location;
+class SaveGame;
 
 class GameplayHooks {
 public:
@@ -22,30 +23,25 @@ public:
     virtual void SpawnTreasureChest() {}
     virtual void RemoveTreasureChest() {}
     virtual void UpdateQuestProgress() {}
-    // The full save; the controller calls it on the autosave timer, pause, focus loss and quit.
+    // A full save has been written (a notice; the controller writes the records itself).
     virtual void SaveGame_Full() {}
 
     // Start and resume of play.
-    // Loads the saved game into the controller; false when there is nothing to load, and the
-    // controller then starts a new game.
-    virtual bool LoadGame(Gameplay& /*gameplay*/) { return false; }
-    virtual bool HasActiveGame() const { return false; }
-    virtual void SetHasActiveGame(bool /*active*/) {}
     virtual bool HasActiveQuest() const { return false; }
     virtual void FillQuestsFirstTime() {}
-    virtual void SetGemBalanceFromRecords() {}
-    // Starts the catch-up of the time away; true when a routine now runs.
-    virtual bool StartCatchup(bool /*saveWhenDone*/) { return false; }
-    virtual void StopCatchup() {}
+    // The ad offer's pacing back to its start value: at load and before a long catch-up.
+    virtual void ResetAdOfferPacing() {}
+    // The catch-up overlay of the screen system; headless there is nothing to show.
+    virtual void ShowTimeCatchupScreen(bool /*show*/) {}
 
-    // Records written at once by transactions.
-    virtual void SaveHighFrequencyRecord() {}
-    virtual void SaveLowFrequencyRecord() {}
-    virtual void SetLocationOwnedInRecords(LocationTypes /*location*/) {}
-    virtual void SetBuildingsAutomatedInRecords(std::int32_t /*count*/) {}
-    virtual void SaveLocationRecord(const Location& /*location*/) {}
-    // A building was added to a location: its record gains a default element.
-    virtual void OnBuildingAddedToRecord(const Location& /*location*/) {}
+    // Modules of later issues copy their state into the save records and back, at their places
+    // in the whole-game save and load.
+    virtual void SaveTips(SaveGame& /*saveGame*/) {}
+    virtual void LoadTips(SaveGame& /*saveGame*/) {}
+    virtual void SaveHomestead(SaveGame& /*saveGame*/) {}
+    virtual void LoadHomestead(SaveGame& /*saveGame*/) {}
+    virtual void SavePrincess(SaveGame& /*saveGame*/) {}
+    virtual void LoadPrincess(SaveGame& /*saveGame*/) {}
 
     // Presentation and guidance.
     virtual void OnManualWorkDone(LocationTypes /*location*/) {}

@@ -22,7 +22,7 @@ Building& Location::AddNewBuilding()
 {
     Building& building = CreateBuilding();
     if (Gameplay* game = Gameplay::Instance()) {
-        game->Hooks().OnBuildingAddedToRecord(*this);
+        game->OnBuildingAddedToRecord(*this);
     }
     return building;
 }
@@ -64,6 +64,8 @@ void Location::UpdateProduction(float deltaTime)
     for (std::size_t value = 0; value < size; ++value) {
         if (m_ModifiedProducts[value] > 0 && game != nullptr) {
             game->AddProduct(static_cast<Products>(value), m_ModifiedProducts[value]);
+            game->ReportDelivered(m_LocationType, static_cast<Products>(value),
+                                  m_ModifiedProducts[value]);
         }
         m_ModifiedProducts[value] = 0;
     }

@@ -301,7 +301,7 @@ std::optional<std::string> SimScript::Execute(const std::vector<std::string>& wo
             return notEnough(price);
         }
         game.ModifyMoney(-static_cast<std::int32_t>(std::min<std::uint32_t>(price, INT32_MAX)));
-        game.Hooks().SaveHighFrequencyRecord();
+        game.SaveHighFrequencyRecord();
         game.AddAutomation(where);
         target->MakeMachine();
         return std::nullopt;

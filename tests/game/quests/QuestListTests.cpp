@@ -255,6 +255,8 @@ TEST_F(QuestList, TheGameLoopDrivesProgressAndANewGameGetsItsQuests)
     game().ContinueGame(false);
     ASSERT_EQ(db().GetActiveQuestCount(), 2);
     EXPECT_EQ(records->questData.activeQuests, (std::vector<std::string>{"Money", "Boosts"}));
+    // Play runs once the start's catch-up has ended.
+    host->FinishCatchup();
 
     host->StepSeconds(0.5);
     EXPECT_EQ(money.m_CurrentTaskValue, game().GetMoney());

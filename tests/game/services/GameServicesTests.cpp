@@ -15,9 +15,7 @@ using engine::testing::ScriptedRewardedVideo;
 class ForwardingHooks final : public RecordingHooks {
 public:
     GameServices* services = nullptr;
-    bool activeGame = true;
 
-    bool HasActiveGame() const override { return activeGame; }
     void UpdateAdTimer(float deltaTime) override { services->UpdateAdTimer(deltaTime); }
     void SetUpNotifications() override { services->SetUpNotifications(); }
     void CancelAllNotifications() override { services->CancelAllNotifications(); }
