@@ -13,9 +13,11 @@
 #include "ui/GameWindow.h"
 #include "ui/LanguageChoice.h"
 #include "ui/Preloader.h"
+#include "ui/screens/location/LocationScreen.h"
 #include "ui/screens/main/MainScreen.h"
 #include "ui/screens/mapview/MapViewScreen.h"
 #include "ui/screens/mapview/PlaceholderScreen.h"
+#include "ui/windows/BuildingInfoWindow.h"
 #include "ui/windows/Overlays.h"
 #include "ui/windows/PlaceholderWindow.h"
 #include "ui/windows/TextInputField.h"
@@ -25,6 +27,8 @@ void GameApp::RegisterInterfaceResources(ScreenSystem::Registry& registry)
     overlays::RegisterScreenSystemResources(registry);
     MainScreen::Register(registry);
     MapViewScreen::Register(registry);
+    LocationScreen::Register(registry);
+    BuildingInfoWindow::Register(registry);
     // Last: stand-ins only where no real screen or window registered itself.
     PlaceholderScreen::RegisterMissing(registry);
     PlaceholderWindow::RegisterMissing(registry);
