@@ -10,6 +10,7 @@
 #include "platform/FrameLimiter.h"
 #include "platform/Window.h"
 #include "simulation/Gameplay.h"
+#include "ui/DesktopServices.h"
 #include "ui/GameWindow.h"
 #include "ui/LanguageChoice.h"
 #include "ui/Preloader.h"
@@ -156,7 +157,12 @@ void GameApp::Render(SDL_Renderer* renderer)
 int GameApp::RunInWindow(platform::Window& window, GameAppOptions options, int frames,
                          const std::filesystem::path& screenshot)
 {
+    const std::filesystem::path dataDir =
+        options.storeFile ? options.storeFile->parent_path() : std::filesystem::path();
+    const std::filesystem::path sounds = options.assetsDir / "sounds";
     GameApp app(std::move(options));
+    // Voice, screen reader, sound, reminders: before the first screen, so it can be read.
+    ui::DesktopServices desktop(app.Root(), dataDir, sounds);
     SDL_Point pixels = window.OutputSize();
     int windowWidth = 0;
     int windowHeight = 0;
@@ -179,6 +185,7 @@ int GameApp::RunInWindow(platform::Window& window, GameAppOptions options, int f
         app.Resize(pixels.x, pixels.y, windowWidth, windowHeight);
 
         app.Frame(events.input, events.back, dt);
+        desktop.Frame(dt);
         if (app.QuitRequested()) {
             break;
         }

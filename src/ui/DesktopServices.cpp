@@ -1,0 +1,58 @@
+#include "ui/DesktopServices.h"
+
+#include "accessibility/Orvane_AccessibilityManager.h"
+#include "engine/Services.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/notify/DesktopNotifications.h"
+#include "platform/speech/Speech.h"
+#include "services/AnalyticsFile.h"
+#include "services/ServicesSettings.h"
+#include "services/ShowcaseVideoProvider.h"
+#include "ui/AccessibleWidgets.h"
+#include "ui/GameAudio.h"
+
+namespace ui {
+
+DesktopServices::DesktopServices(UiRoot& root, const std::filesystem::path& dataDir,
+                                 const std::filesystem::path& soundsDir)
+{
+    Orvane_AccessibilityManager::LoadState();
+    m_Speech = std::make_unique<platform::InstalledSpeech>(
+        platform::CreateSpeech(platform::SpeechChoiceFromEnvironment()));
+    m_Access = std::make_unique<AccessibleInterface>(root);
+    m_Audio = std::make_unique<GameAudio>(platform::AudioMixer::Open(), soundsDir);
+    m_Notifications = std::make_unique<platform::InstalledDesktopNotifications>();
+    engine::Services::SetAnalytics(std::make_unique<AnalyticsFile>(dataDir));
+
+    const ServicesSettings settings = ServicesSettings::Load(ServicesSettings::DefaultFile());
+    auto showcase = std::make_unique<ShowcaseVideoProvider>(settings.m_ShowcaseVideoSeconds);
+    m_Showcase = showcase.get();
+    engine::Services::SetRewardedVideo(0, std::move(showcase));
+}
+
+DesktopServices::~DesktopServices()
+{
+    engine::Services::SetRewardedVideo(0, nullptr);
+    m_Showcase = nullptr;
+    engine::Services::SetAnalytics(nullptr);
+    m_Notifications.reset();
+    m_Audio.reset();
+    m_Access.reset();
+    m_Speech.reset();
+}
+
+void DesktopServices::Frame(float unscaledDeltaSeconds)
+{
+    Orvane_AccessibilityManager::Update(unscaledDeltaSeconds);
+    m_Notifications->Poll();
+    if (m_Showcase != nullptr) {
+        m_Showcase->Update(unscaledDeltaSeconds);
+    }
+}
+
+void DesktopServices::SetLanguage(std::string_view language)
+{
+    m_Speech->Backend().SetLanguage(language);
+}
+
+} // namespace ui

@@ -1,0 +1,47 @@
+#pragma once
+// What the desktop game plugs into the engine's services for one run: the voice and the screen
+// reader over the widget tree, sound, analytics into the data folder, desktop reminders and the
+// in-game showcase video. Built once the window exists; torn down before the widget root.
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+class ShowcaseVideoProvider;
+
+namespace platform {
+class InstalledDesktopNotifications;
+class InstalledSpeech;
+} // namespace platform
+
+namespace ui {
+
+class AccessibleInterface;
+class GameAudio;
+class UiRoot;
+
+class DesktopServices {
+public:
+    DesktopServices(UiRoot& root, const std::filesystem::path& dataDir,
+                    const std::filesystem::path& soundsDir);
+    ~DesktopServices();
+    DesktopServices(const DesktopServices&) = delete;
+    DesktopServices& operator=(const DesktopServices&) = delete;
+
+    // Once a frame, also while minimised: the reader's speech queue, due reminders, the video.
+    void Frame(float unscaledDeltaSeconds);
+    // The voice follows the text language.
+    void SetLanguage(std::string_view language);
+
+    AccessibleInterface& Access() { return *m_Access; }
+    ShowcaseVideoProvider* Showcase() { return m_Showcase; }
+
+private:
+    std::unique_ptr<platform::InstalledSpeech> m_Speech;
+    std::unique_ptr<AccessibleInterface> m_Access;
+    std::unique_ptr<GameAudio> m_Audio;
+    std::unique_ptr<platform::InstalledDesktopNotifications> m_Notifications;
+    // Owned by the engine's services once installed.
+    ShowcaseVideoProvider* m_Showcase = nullptr;
+};
+
+} // namespace ui
