@@ -1,0 +1,96 @@
+#pragma once
+// A headless game on a real store file in a temporary folder, with a fixed clock, hooks that
+// record the catch-up overlay and full saves, and the moves of a player who leaves and returns.
+#include "engine/Clock.h"
+#include "engine/PreferenceStore.h"
+#include "simulation/GameHost.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+class OverlayHooks final : public QuestGameplayHooks<RecordingHooks> {
+public:
+    void ShowTimeCatchupScreen(bool show) override { m_Overlay.push_back(show); }
+    std::vector<bool> m_Overlay;
+};
+
+class SaveLoadFixture : public ::testing::Test {
+public:
+    static engine::TimePoint StartTimeForTests() { return StartTime(); }
+
+protected:
+    using L = Database::LocationTypes;
+    using P = Database::Products;
+
+    static engine::TimePoint StartTime()
+    {
+        using namespace std::chrono;
+        return sys_days{year{2023} / 1 / 3} + hours{14} + minutes{5} + seconds{9};
+    }
+
+    void SetUp() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+        for (char& c : name) {
+            c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        }
+        folder = std::filesystem::path(::testing::TempDir()) / ("hm_saveload_" + name);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+    }
+
+    void TearDown() override
+    {
+        Stop();
+        std::filesystem::remove_all(folder);
+    }
+
+    // A game on the store file; `now` is the clock it starts at (the fixed start time first).
+    void Start(bool continueGame = true)
+    {
+        GameHostOptions options;
+        options.storeFile = folder / "preferences.db";
+        options.now = m_Now;
+        options.continueGame = continueGame;
+        host = std::make_unique<GameHost>(options);
+        game().SetHooks(&hooks);
+    }
+
+    // Ends the game as a kill would, keeping the clock for the next Start.
+    void Stop()
+    {
+        if (host) {
+            m_Now = engine::Clock::UtcNow();
+            game().SetHooks(nullptr);
+            host.reset();
+        }
+    }
+
+    // The player leaves (focus lost), the clock moves on, the player comes back: the catch-up
+    // starts; `finish` steps frames until it has ended.
+    void Away(std::chrono::seconds seconds, bool finish = true)
+    {
+        game().OnApplicationFocus(false);
+        engine::Clock::Advance(seconds);
+        game().OnApplicationFocus(true);
+        if (finish) {
+            host->FinishCatchup();
+        }
+    }
+
+    Gameplay& game() { return host->Game(); }
+    Database& db() { return host->Catalogue(); }
+    SaveGame& records() { return host->Records(); }
+    static engine::PreferenceStore& Store() { return engine::PreferenceStore::Instance(); }
+
+    std::filesystem::path folder;
+    std::unique_ptr<GameHost> host;
+    OverlayHooks hooks;
+    engine::TimePoint m_Now = StartTime();
+};
