@@ -87,6 +87,17 @@ void Attach(Widget& widget, Orvane_ElementLayer& layer)
     }
 }
 
+// Every layer in the tree takes in the widgets added below it since it was made.
+void AttachAllLayers(Widget& widget)
+{
+    if (const AccessibleNode* node = NodeOf(widget); node && node->layer) {
+        Attach(widget, *node->layer);
+    }
+    for (const auto& child : widget.Children()) {
+        AttachAllLayers(*child);
+    }
+}
+
 Orvane_ElementLayer* NearestLayer(const Widget& widget)
 {
     for (const Widget* w = &widget; w; w = w->Parent()) {
@@ -241,6 +252,8 @@ bool AccessibleInterface::HandleKey(const KeyEvent& event)
     default:
         return false; // Escape stays with the screen system's back key
     }
+    // Screens build parts of themselves later (rows, buttons of a refreshed list).
+    AttachAllLayers(m_Root.Tree());
     if (Orvane_AccessibilityManager::NavigableElements().empty()) {
         return false;
     }

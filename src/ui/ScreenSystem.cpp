@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "ui/AccessibleWidgets.h"
 #include "ui/GameScreen.h"
 #include "ui/ScreenSpeech.h"
 #include "ui/toolkit/Button.h"
@@ -385,6 +386,11 @@ engine::Routine ScreenSystem::OpenNewScreen(ScreenId screen)
         if (GameScreen* part = ScreenPart(created)) {
             part->m_ScreenId = screen;
             part->Open();
+            // Each screen is one focus layer of the screen reader; the screen speaks its own
+            // name when it opens, so the layer has none.
+            if (ui::AccessibleInterface::Instance() != nullptr) {
+                ui::AccessibleInterface::MakeLayer(*created, "");
+            }
         } else {
             engine::log::Error("Screen resource '{}' has no screen component.", path);
         }

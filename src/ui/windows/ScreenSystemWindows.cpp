@@ -1,6 +1,7 @@
 // The window operations of the screen system: each kind is created from its resource on the
 // overlay layer over the dark layer, initialised, and destroyed again when hidden.
 #include "engine/Log.h"
+#include "ui/AccessibleWidgets.h"
 #include "ui/ScreenSystem.h"
 #include "ui/toolkit/UiRoot.h"
 #include "ui/windows/ConfirmationWindow.h"
@@ -63,6 +64,10 @@ ui::Widget* ScreenSystem::ShowWindow(ui::WidgetHandle<>& handle, bool bShow, std
     handle = window.Handle();
     if (init) {
         init(window);
+    }
+    // A window is a modal focus layer: while it is open the reader stays inside it.
+    if (ui::AccessibleInterface::Instance() != nullptr) {
+        ui::AccessibleInterface::MakeLayer(window, "", true);
     }
     return &window;
 }
