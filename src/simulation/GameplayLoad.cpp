@@ -46,7 +46,7 @@ void Gameplay::LoadGame()
     if (SaveGame::HasLocalSaveGame() || !LoadAndSave::HasKey("HasActiveGame")) {
         records->LoadAll();
     } else {
-        engine::log::Info("[Load&Save] Found legacy save game, will attempt to convert");
+        // The conversion logs that it found the old format.
         LegacySaveConversion::Settings settings;
         settings.startingMoney = m_StartingMoney;
         settings.storagePerExtension = m_StoragePerExtension;

@@ -109,7 +109,12 @@ void Gameplay::CopyIntoRecords(SaveGame& records)
 
     for (std::int32_t l = 0; l < Database::sLocationCount; ++l) {
         const auto type = static_cast<LocationTypes>(l);
-        if (IsDefaultDepartment(type) || static_cast<std::size_t>(l) >= low.m_LocationOwned.size()) {
+        if (static_cast<std::size_t>(l) >= low.m_LocationOwned.size()) {
+            continue;
+        }
+        // Always there, never bought: never written as owned.
+        if (IsDefaultDepartment(type)) {
+            low.m_LocationOwned[static_cast<std::size_t>(l)] = false;
             continue;
         }
         const Location* location = GetLocation(type);

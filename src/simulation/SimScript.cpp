@@ -96,7 +96,13 @@ std::string SimScript::HelpText()
            "  add-gems <count>                grant gems\n"
            "  add-money <amount>              grant money (to set up a scenario)\n"
            "  state                           print the whole state as JSON\n"
-           "  save                            write the store to disk\n";
+           "  save                            a full save, written to disk\n"
+           "  load <data folder>              the same as open\n"
+           "  away <seconds>                  leave the game, come back later; the time is caught up\n"
+           "  report                          what the last catch-up produced\n"
+           "  export <file>                   write the save text to a file\n"
+           "  import <file>                   read a save text from a file and play it\n"
+           "  convert <key dump file>         play an old-format save: key<TAB>int|float|string<TAB>value\n";
 }
 
 bool SimScript::RunLine(std::string_view line, int lineNumber, std::string& error)
@@ -181,9 +187,9 @@ std::optional<std::string> SimScript::Execute(const std::vector<std::string>& wo
         NewGame({});
         return std::nullopt;
     }
-    if (command == "open") {
+    if (command == "open" || command == "load") {
         if (argc != 1) {
-            return "usage: open <data folder>";
+            return "usage: " + command + " <data folder>";
         }
         std::error_code ec;
         const std::filesystem::path folder(words[1]);
@@ -454,6 +460,9 @@ std::optional<std::string> SimScript::Execute(const std::vector<std::string>& wo
         game.SaveGame_Full();
         engine::PreferenceStore::Instance().Flush();
         return std::nullopt;
+    }
+    if (auto persistence = ExecutePersistence(words)) {
+        return *persistence;
     }
     return "unknown command (try --help)";
 }

@@ -35,6 +35,11 @@ public:
 
 private:
     std::optional<std::string> Execute(const std::vector<std::string>& words);
+    // The save and load commands; nullopt when the command is not one of them.
+    std::optional<std::optional<std::string>> ExecutePersistence(
+        const std::vector<std::string>& words);
+    // The scene reload after an import or a conversion: play starts again from the records.
+    void Reload();
     void NewGame(GameHostOptions options);
 
     std::ostream& m_Out;
