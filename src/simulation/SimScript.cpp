@@ -2,6 +2,7 @@
 
 #include "boosts/QuickBoost.h"
 #include "core/Localization.h"
+#include "engine/Clock.h"
 #include "engine/PreferenceStore.h"
 
 #include <charconv>
@@ -68,6 +69,11 @@ SimScript::~SimScript() = default;
 
 void SimScript::NewGame(GameHostOptions options)
 {
+    // Once `away` has moved the clock, later games keep to that clock: a reopened save must not
+    // look as if it came from the future.
+    if (m_Host && engine::Clock::IsInjected() && !options.now) {
+        options.now = engine::Clock::UtcNow();
+    }
     m_Host.reset();
     options.seed = m_Seed;
     options.frameSeconds = m_FrameSeconds;
