@@ -330,7 +330,7 @@ void BuildingInfoWindow::BuildInlays(ui::Widget& frame)
     m_AutomationText->Place(ui::Anchor::Top(), {0, 8}, {460, 40});
     m_AutomationText->SetFontStyle(ui::FontStyle::Bold);
     auto& cog = m_AutomationInlay->Add<ui::Sprite>("icon_cog", "AutomationCog");
-    cog.Place(ui::Anchor::Top(), {-70, 64}, {60, 60});
+    cog.Place(ui::Anchor::Top(), {-104, 64}, {60, 60});
     m_AutomationAnimationTween = &cog.AddTween<ui::RotationTween>(0.0f, 360.0f, 3.0f);
     m_AutomationAnimationTween->SetStyle(ui::TweenStyle::Loop);
     m_AutomationAnimationTween->Stop();

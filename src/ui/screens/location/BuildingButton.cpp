@@ -62,14 +62,17 @@ BuildingButton::BuildingButton() : ui::Widget("BuildingButton")
     m_ArrowTarget_ManualProduction = m_ProductSprite;
 
     auto& badge = card.Add<ui::Sprite>("ui_badge", "CountBadge");
-    badge.Place(ui::Anchor::Top(), {62, 20}, {58, 40});
+    badge.Place(ui::Anchor::Top(), {54, 104}, {58, 40});
     m_ProductionCount = &badge.Add<ui::Label>("", 24.0f, "ProductionCount");
     m_ProductionCount->SetAnchor(ui::Anchor::Fill());
     m_ProductionCount->SetFontStyle(ui::FontStyle::Bold);
     m_ProductionCount->SetEffect(ui::TextEffect::Outline, ui::Color{0.25f, 0.12f, 0.02f, 1});
     m_ProductionCount->SetWrap(false);
 
-    m_ProductName = &CardLabel(card, "ProductName", 25.0f, {0, 150}, {220, 32});
+    m_ProductName = &CardLabel(card, "ProductName", 25.0f, {0, 148}, {0, 36});
+    m_ProductName->SetAnchor(ui::Anchor::TopStretch());
+    m_ProductName->SetMargins({10, 0, 10, 0});
+    m_ProductName->SetWrap(true);
     m_ProductName->SetFontStyle(ui::FontStyle::Bold);
 
     m_ProductProgress = &card.Add<ui::ProgressBar>("ProductProgress", "ui_progress_frame",
@@ -78,18 +81,19 @@ BuildingButton::BuildingButton() : ui::Widget("BuildingButton")
     m_ProductProgress->SetMargins({20, 0, 20, 0});
 
     m_TimerSprite = &card.Add<ui::Sprite>("icon_clock", "TimerSprite");
-    m_TimerSprite->Place(ui::Anchor::Top(), {-58, 220}, {28, 28});
-    m_ProductionTime = &CardLabel(card, "ProductionTime", 24.0f, {10, 218}, {130, 32});
+    m_TimerSprite->Place(ui::Anchor::Top(), {-64, 221}, {28, 28});
+    m_ProductionTime = &CardLabel(card, "ProductionTime", 24.0f, {42, 218}, {136, 32});
     m_ProductionTime->SetAlignment(ui::HAlign::Left);
     m_ProductionTime_Access = m_ProductionTime;
 
     m_AutomationSprite = &card.Add<ui::Sprite>("icon_cog", "AutomationSprite");
-    m_AutomationSprite->Place(ui::Anchor::Top(), {-58, 254}, {30, 30});
+    m_AutomationSprite->Place(ui::Anchor::Top(), {-64, 253}, {30, 30});
     m_AutomationSpriteRotation =
         &m_AutomationSprite->AddTween<ui::RotationTween>(0.0f, 360.0f, 2.5f);
     m_AutomationSpriteRotation->SetStyle(ui::TweenStyle::Loop);
     m_AutomationSpriteRotation->Stop();
-    m_AutomationTimerLabel = &CardLabel(card, "AutomationTimerLabel", 24.0f, {10, 252}, {130, 32});
+    m_AutomationTimerLabel =
+        &CardLabel(card, "AutomationTimerLabel", 24.0f, {42, 252}, {136, 32});
     m_AutomationTimerLabel->SetAlignment(ui::HAlign::Left);
     m_AutomationTimerLabel_Access = m_AutomationTimerLabel;
 

@@ -6,6 +6,7 @@
 #include "simulation/Gameplay.h"
 #include "simulation/Location.h"
 #include "ui/ScreenSpeech.h"
+#include "ui/menus/BottomMenu.h"
 #include "ui/screens/location/AddBuildingButton.h"
 #include "ui/screens/location/BuildingButton.h"
 #include "ui/screens/location/BuildingButtonPool.h"
@@ -213,7 +214,9 @@ void LocationScreen::Open()
     }
     const Database* db = Database::Instance();
     const LocationTypes type = GetLocationType();
-    m_LocationNameLabel->SetText(db != nullptr && m_Location ? db->GetLocationName(type) : "");
+    const std::string name = db != nullptr && m_Location ? db->GetLocationName(type) : "";
+    m_LocationNameLabel->SetText(name);
+    BottomMenu::SetScreenName(name);
     if (const char* background = BackgroundName(type)) {
         m_BackgroundImage->SetSprite(background);
         m_BackgroundImage->SetVisible(true);
@@ -261,7 +264,8 @@ void LocationScreen::PlaceGridAtWidget()
 {
     // Centred across the view, at the marker's height.
     const float width = ScrollPanelWidth();
-    const float gridWidth = m_BuildingGrid->ActualSize().x;
+    const float gridWidth =
+        static_cast<float>(m_BuildingGrid->Columns()) * m_BuildingGrid->CellSize().x;
     m_BuildingGrid->SetPosition({std::max(0.0f, (width - gridWidth) / 2.0f),
                                  m_BuildingGridWidget->Position().y});
 }
@@ -344,7 +348,10 @@ void LocationScreen::Update(float dt)
     if (m_PriceRecheckTimer < 0.0f) {
         m_PriceRecheckTimer = 0.5f;
         UpdateMoneyAndStorageDisplay();
+        // Automations bought anywhere show up here too, even without the controller's call.
+        UpdateLocationStats();
     }
+    PlaceGridAtWidget();
     // The scrolled area follows the grid.
     ui::Widget& content = m_BuildingsScrollView->Content();
     const ui::Vec2 grid = m_BuildingGrid->ActualSize();
