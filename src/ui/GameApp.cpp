@@ -14,8 +14,10 @@
 #include "ui/GameWindow.h"
 #include "ui/LanguageChoice.h"
 #include "ui/Preloader.h"
+#include "ui/menus/Menus.h"
 #include "ui/screens/location/LocationScreen.h"
 #include "ui/screens/main/MainScreen.h"
+#include "ui/screens/market/MarketScreen.h"
 #include "ui/screens/mapview/MapViewScreen.h"
 #include "ui/screens/mapview/PlaceholderScreen.h"
 #include "ui/windows/BuildingInfoWindow.h"
@@ -28,6 +30,8 @@ void GameApp::RegisterInterfaceResources(ScreenSystem::Registry& registry)
     overlays::RegisterScreenSystemResources(registry);
     MainScreen::Register(registry);
     MapViewScreen::Register(registry);
+    menus::Register(registry);
+    MarketScreen::Register(registry);
     LocationScreen::Register(registry);
     BuildingInfoWindow::Register(registry);
     // Last: stand-ins only where no real screen or window registered itself.
