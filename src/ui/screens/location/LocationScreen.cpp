@@ -415,13 +415,14 @@ engine::Routine LocationScreen::_FocusOnNewestBuilding()
         co_return;
     }
     m_FocusBuilding = m_AllBuildings.back();
-    // Where the button sits in the scrolled area, independent of the current scroll.
-    const ui::Rect bounds = m_FocusBuilding->WorldBounds();
-    const ui::Vec2 p = m_BuildingsScrollView->Content().WorldTransform().ApplyInverse(
-        {bounds.x, bounds.y});
+    // Its cell in the grid, worked out from the grid itself: the move into the grid may not
+    // have been laid out yet.
+    const int index = static_cast<int>(m_AllBuildings.size()) - 1;
+    const int row = index / std::max(1, m_BuildingGrid->Columns());
+    const float top = m_BuildingGrid->Position().y +
+                      static_cast<float>(row) * m_BuildingGrid->CellSize().y;
     const ui::Vec2 current = m_BuildingsScrollView->ScrollOffset();
-    const ui::Vec2 local = p - current * 0.0f;
-    m_SpringTarget = {current.x, std::max(0.0f, local.y - kGridGap)};
+    m_SpringTarget = {current.x, std::max(0.0f, top - kGridGap)};
     m_Springing = true;
     if (screen_speech::IsEnabled()) {
         screen_speech::Select(*m_FocusBuilding->m_ActionButton);

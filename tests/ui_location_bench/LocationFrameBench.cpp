@@ -1,0 +1,140 @@
+// One frame of the busiest location screen: 25 automated buildings all producing, their
+// buttons refreshing and products flying off them, with the game running underneath; drawn
+// with the software and with the accelerated renderer. The frame is input, screens, routines,
+// the game's update, the widgets and the drawing, as the game runs it.
+#include "core/Database.h"
+#include "engine/Routines.h"
+#include "simulation/GameHost.h"
+#include "ui/GameApp.h"
+#include "ui/screens/location/BuildingButton.h"
+#include "ui/screens/location/LocationScreen.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <string>
+
+namespace {
+
+using LocationTypes = DatabaseIdentifiers::LocationTypes;
+using Products = DatabaseIdentifiers::Products;
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kBuildings = 25;
+
+struct Stage {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<GameHost> host;
+    std::unique_ptr<GameApp> app;
+    std::string rendererName;
+    int frame = 0;
+
+    Stage(bool accelerated, int width, int height)
+    {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        SDL_Init(SDL_INIT_VIDEO);
+        window = SDL_CreateWindow("bench", 0, 0, width, height, SDL_WINDOW_HIDDEN);
+        if (accelerated) {
+            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        }
+        if (!renderer) {
+            rendererName = accelerated ? "no accelerated renderer; " : "";
+            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        }
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(renderer, &info);
+        rendererName += info.name ? info.name : "?";
+
+        GameHostOptions hostOptions;
+        hostOptions.localizationFolder = std::filesystem::path(HM_ASSETS_DIR) / "localization";
+        hostOptions.now = engine::TimePoint{std::chrono::seconds{1'700'000'000}};
+        host = std::make_unique<GameHost>(hostOptions);
+        GameAppOptions options;
+        options.assetsDir = HM_ASSETS_DIR;
+        options.withGame = false;
+        options.deviceLocale = "en_US";
+        options.preload.clear();
+        app = std::make_unique<GameApp>(options);
+        int w = 0;
+        int h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        app->Resize(w, h);
+        app->Start(renderer);
+
+        Gameplay& play = host->Game();
+        play.m_Money = 1'000'000'000;
+        play.BuyLocation(LocationTypes::Lumberyard, true);
+        for (int i = 1; i < kBuildings; ++i) {
+            play.BuyBuilding(LocationTypes::Lumberyard);
+        }
+        Location& yard = *play.GetLocation(LocationTypes::Lumberyard);
+        for (int i = 0; i < kBuildings; ++i) {
+            Building& b = *yard.GetBuilding(i);
+            b.SelectProduct(Products::Logs);
+            play.AddAutomation(LocationTypes::Lumberyard);
+            b.MakeMachine();
+        }
+        LocationScreen::Enter(LocationTypes::Lumberyard);
+        // Past the loading screen and the screen's opening; warm every cache.
+        for (int i = 0; i < 120; ++i) {
+            Frame();
+        }
+    }
+    ~Stage()
+    {
+        app.reset();
+        host.reset();
+        LocationScreen::ResetStatics();
+        SDL_DestroyRenderer(renderer);
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+    Stage(const Stage&) = delete;
+    Stage& operator=(const Stage&) = delete;
+
+    void Frame()
+    {
+        app->Frame({}, false, kFrame);
+        host->Scheduler().Update();
+        Gameplay& play = host->Game();
+        // Sales keep room in the storage, so nothing ever blocks.
+        if (play.m_StorageUsed > 100) {
+            play.AddProduct(Products::Logs, -play.m_StorageUsed);
+        }
+        play.Update();
+        // Products fly all the time: a visible button finishes every few frames.
+        if (LocationScreen* screen = LocationScreen::Instance();
+            screen != nullptr && !screen->m_AllBuildings.empty() && frame % 6 == 0) {
+            BuildingButton* button =
+                screen->m_AllBuildings[static_cast<std::size_t>(frame / 6) % 6];
+            button->m_SpawnTimer = 0.0f;
+            button->OnProductionFinished(Products::Logs, 2, 0);
+        }
+        app->Render(renderer);
+        SDL_RenderFlush(renderer);
+        ++frame;
+    }
+};
+
+void Run(benchmark::State& state, bool accelerated)
+{
+    const bool tablet = state.range(0) != 0;
+    Stage stage(accelerated, tablet ? 1536 : 1080, tablet ? 2048 : 1920);
+    for (auto _ : state) {
+        stage.Frame();
+    }
+    const std::size_t shown = LocationScreen::Instance()
+                                  ? LocationScreen::Instance()->m_AllBuildings.size()
+                                  : 0;
+    state.SetLabel(stage.rendererName + (tablet ? ", 1536x2048, " : ", 1080x1920, ") +
+                   std::to_string(shown) + " buildings");
+}
+
+void BM_LocationFrameSoftware(benchmark::State& state) { Run(state, false); }
+void BM_LocationFrameAccelerated(benchmark::State& state) { Run(state, true); }
+
+} // namespace
+
+BENCHMARK(BM_LocationFrameSoftware)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LocationFrameAccelerated)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
