@@ -1,0 +1,40 @@
+#pragma once
+// The generation stamp the kill test's child writes into four records at every full save.
+#include "persistence/SaveGame.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace kill_game {
+
+// Far above any real chest countdown, and still exact in a float.
+inline constexpr float kChestBase = 100000.0f;
+
+inline float ChestTimerFor(std::int32_t generation)
+{
+    return kChestBase + static_cast<float>(generation);
+}
+
+inline void Stamp(SaveGame& records, std::int32_t generation)
+{
+    records.tutorialData.m_CurrentHelpArrowTarget = generation;
+    records.princessData.m_StampLevel = generation;
+}
+
+// The generation the records hold.
+inline std::int32_t GenerationOf(const SaveGame& records)
+{
+    return records.tutorialData.m_CurrentHelpArrowTarget;
+}
+
+// The generation when all four records agree on it; nullopt when they hold different flushes.
+inline std::optional<std::int32_t> ConsistentGeneration(const SaveGame& records)
+{
+    const std::int32_t g = records.tutorialData.m_CurrentHelpArrowTarget;
+    const bool agree = records.princessData.m_StampLevel == g &&
+                       records.playerData_LowFrequency.m_QuickBoostsUsed == g &&
+                       records.playerData_HighFrequency.m_ChestTimer == ChestTimerFor(g);
+    return agree ? std::optional<std::int32_t>(g) : std::nullopt;
+}
+
+} // namespace kill_game
