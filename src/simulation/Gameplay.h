@@ -182,6 +182,16 @@ public:
     void RemoveGems(std::uint32_t amount, GemSpendPurpose purpose, const GemCallback& callback);
     bool PerformGemSpendingCheck() const { return true; }
 
+    // ---- Progression (src/progression/GameplayReset.cpp) ----
+    // The restart with rewards: the whole save set replaced by a new round's, keeping gems,
+    // homestead, quests, counters, tips, options and the punch card; the scene reload follows.
+    static void PerformReset();
+    // Counts an opened chest and writes the low-frequency record at once.
+    void TreasureChestOpened();
+    // The last homestead level was built.
+    void HomesteadComplete();
+    // ---- end of progression ----
+
     // Counters.
     std::int32_t GetTotalResetCount() const { return m_GameResetCounter; }
     std::int32_t GetUsedQuickBoostCount() const { return m_QuickBoostsUsed; }
