@@ -5,7 +5,6 @@
 #include "simulation/GameHost.h"
 
 #include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -23,8 +22,8 @@ struct LateGame {
 
     LateGame()
     {
-        folder = std::filesystem::temp_directory_path() /
-                 ("hm_bench_save_" + std::to_string(getpid()));
+        folder =
+            std::filesystem::temp_directory_path() / ("hm_bench_save_" + std::to_string(getpid()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         GameHostOptions options;

@@ -136,8 +136,8 @@ void QuickBoostSlot::LoadBoostSlot(const BoostSlotRecord& data)
     m_QuickBoostDurationRemaining = data.rd;
     m_ReceiveMoneyOverTime = data.m;
     m_AmountOfMoneyRemaining = data.rm;
-    m_QuickBoost = data.b && !data.id.empty() ? BoostHooks::Get().GetQuickBoostByID(data.id)
-                                              : nullptr;
+    m_QuickBoost =
+        data.b && !data.id.empty() ? BoostHooks::Get().GetQuickBoostByID(data.id) : nullptr;
     // Money owed by a boost that cannot run is paid at once.
     if (data.rm != 0 && m_QuickBoost == nullptr) {
         EndBoostEffect();

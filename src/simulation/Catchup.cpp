@@ -100,7 +100,6 @@ engine::Routine Gameplay::_Catchup_Production(Gameplay* game, bool saveWhenDone)
         co_return;
     }
     game->m_IsCatchingUp = true;
-    GameplayHooks& hooks = *game->m_Hooks;
 
     co_await engine::WaitFrames{catchup::kSettleFrames};
     if (LowFrequency() == nullptr) {
@@ -111,12 +110,12 @@ engine::Routine Gameplay::_Catchup_Production(Gameplay* game, bool saveWhenDone)
         catchup::kOverlayAtStartSeconds) {
         engine::log::Info("Showing loading screen, because we think more than 10 seconds have "
                           "passed");
-        hooks.ShowTimeCatchupScreen(true);
+        game->m_Hooks->ShowTimeCatchupScreen(true);
     }
     co_await engine::WaitSeconds{catchup::kSettleSeconds};
     if (LowFrequency() == nullptr) {
         game->m_IsCatchingUp = false;
-        hooks.ShowTimeCatchupScreen(false);
+        game->m_Hooks->ShowTimeCatchupScreen(false);
         co_return;
     }
 
@@ -128,7 +127,7 @@ engine::Routine Gameplay::_Catchup_Production(Gameplay* game, bool saveWhenDone)
         low.m_TimeToCatchup = 0.0;
         game->SaveLowFrequencyRecord();
         game->m_IsCatchingUp = false;
-        hooks.ShowTimeCatchupScreen(false);
+        game->m_Hooks->ShowTimeCatchupScreen(false);
         co_return;
     }
 
@@ -137,21 +136,23 @@ engine::Routine Gameplay::_Catchup_Production(Gameplay* game, bool saveWhenDone)
         // The stamp stays; the next full save replaces it.
         engine::log::Warning("DATE TIME ERROR: Data mismatch - new date earlier than date of last "
                              "play. Supposed now: {} Last Save: {}",
-                             GetTimeStamp(), engine::FormatRfc1123(ParseTimeStamp(low.m_TimeOfLastSave)));
+                             GetTimeStamp(),
+                             engine::FormatRfc1123(ParseTimeStamp(low.m_TimeOfLastSave)));
     } else {
         low.m_TimeOfLastSave = GetTimeStamp();
         low.m_TimeToCatchup += away;
         game->SaveLowFrequencyRecord();
 
         if (low.m_TimeToCatchup >= catchup::kMinimumSeconds) {
-            hooks.ResetAdOfferPacing();
+            game->m_Hooks->ResetAdOfferPacing();
             if (low.m_TimeToCatchup > catchup::kOverlaySeconds) {
-                hooks.ShowTimeCatchupScreen(true);
+                game->m_Hooks->ShowTimeCatchupScreen(true);
             }
             game->m_NoScreenUpdate = true;
             game->m_CatchupReport.Begin(low.m_TimeToCatchup);
             for (std::size_t i = 0; i < game->m_ReportBoosts.size(); ++i) {
-                const QuickBoostSlot* slot = game->m_BoostsAndUpgrades.GetBoostSlot(static_cast<int>(i));
+                const QuickBoostSlot* slot =
+                    game->m_BoostsAndUpgrades.GetBoostSlot(static_cast<int>(i));
                 game->m_ReportBoosts[i] = slot != nullptr ? slot->GetQuickBoost() : nullptr;
             }
             game->m_ReportActive = true;
@@ -181,5 +182,5 @@ engine::Routine Gameplay::_Catchup_Production(Gameplay* game, bool saveWhenDone)
         }
     }
     game->m_IsCatchingUp = false;
-    hooks.ShowTimeCatchupScreen(false);
+    game->m_Hooks->ShowTimeCatchupScreen(false);
 }

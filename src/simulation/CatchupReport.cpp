@@ -38,16 +38,16 @@ std::string CatchupReport::ToText() const
     if (!m_HasRun) {
         return "no catch-up has run\n";
     }
-    std::string text = fmt::format("caught up {:.0f} of {:.0f} seconds\n", m_SecondsSimulated,
-                                   m_SecondsToCatchUp);
+    std::string text =
+        fmt::format("caught up {:.0f} of {:.0f} seconds\n", m_SecondsSimulated, m_SecondsToCatchUp);
     for (std::size_t l = 0; l < kLocations; ++l) {
         const auto location = static_cast<LocationTypes>(l);
         for (std::size_t p = 0; p < kProducts; ++p) {
             if (m_Delivered[l][p] > 0) {
-                text += fmt::format("{} delivered {} {}\n",
-                                    DatabaseIdentifiers::LocationTypeName(location),
-                                    m_Delivered[l][p],
-                                    DatabaseIdentifiers::ProductTypeName(static_cast<Products>(p)));
+                text +=
+                    fmt::format("{} delivered {} {}\n",
+                                DatabaseIdentifiers::LocationTypeName(location), m_Delivered[l][p],
+                                DatabaseIdentifiers::ProductTypeName(static_cast<Products>(p)));
             }
         }
         if (m_StoppedAt[l][0] >= 0.0) {

@@ -1,7 +1,8 @@
 #pragma once
 // Builds the whole game without a window, in the order the game starts (store, catalogue and
-// texts, save records and gem wallet, controller, first frame, continue), with an injected clock, seed and store, and steps
-// frames of a chosen length. Tests, benchmarks and the simulator use it. One host at a time:
+// texts, save records and gem wallet, controller, first frame, continue), with an injected
+// clock, seed and store, and steps frames of a chosen length. Tests, benchmarks and the
+// simulator use it. One host at a time:
 // the game's static registrations belong to it and are reset when it is destroyed.
 #include "simulation/Gameplay.h"
 #include "persistence/OnlineServices.h"

@@ -1,11 +1,10 @@
 // Save records into the live game: the current save set, or a save of the old format converted
 // first; both end with a full quest save and the whole set written back.
-#include "simulation/Gameplay.h"
-
 #include "engine/Log.h"
 #include "persistence/LegacySaveConversion.h"
 #include "persistence/LoadAndSave.h"
 #include "persistence/SaveGame.h"
+#include "simulation/Gameplay.h"
 
 namespace {
 

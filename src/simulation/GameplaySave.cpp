@@ -1,9 +1,8 @@
 // Live game into the save records: the full save with every module in its order, and the single
 // records that transactions write at once so that they survive a kill before the next full save.
-#include "simulation/Gameplay.h"
-
 #include "engine/Log.h"
 #include "persistence/SaveGame.h"
+#include "simulation/Gameplay.h"
 
 #include <algorithm>
 

@@ -1,10 +1,9 @@
 // The simulator's save and load commands: save, load a data folder, be away, export and import
 // the save text, convert a key dump of the old format, and print the last catch-up's report.
-#include "simulation/SimScript.h"
-
 #include "engine/Clock.h"
 #include "engine/PreferenceStore.h"
 #include "persistence/SaveGame.h"
+#include "simulation/SimScript.h"
 
 #include <charconv>
 #include <cmath>
@@ -99,7 +98,8 @@ std::optional<std::vector<DumpEntry>> ParseDump(const std::string& text, std::st
             ok = !in.fail() && in.eof() && std::isfinite(value);
         }
         if (!ok) {
-            why = "dump line " + std::to_string(number) + ": expected an int, float or string value";
+            why =
+                "dump line " + std::to_string(number) + ": expected an int, float or string value";
             return std::nullopt;
         }
         entries.push_back(std::move(entry));
@@ -120,8 +120,8 @@ void SimScript::Reload()
     m_Host->FinishCatchup();
 }
 
-std::optional<std::optional<std::string>> SimScript::ExecutePersistence(
-    const std::vector<std::string>& words)
+std::optional<std::optional<std::string>>
+SimScript::ExecutePersistence(const std::vector<std::string>& words)
 {
     using Result = std::optional<std::optional<std::string>>;
     const Result done = std::optional<std::string>{};
@@ -151,7 +151,8 @@ std::optional<std::optional<std::string>> SimScript::ExecutePersistence(
             engine::Clock::SetNow(engine::Clock::UtcNow());
         }
         game.OnApplicationFocus(false);
-        engine::Clock::Advance(std::chrono::seconds(static_cast<std::int64_t>(std::llround(seconds))));
+        engine::Clock::Advance(
+            std::chrono::seconds(static_cast<std::int64_t>(std::llround(seconds))));
         game.OnApplicationFocus(true);
         m_Host->FinishCatchup();
         return done;

@@ -9,12 +9,11 @@
 #include "persistence/SaveGame.h"
 #include "simulation/GameHost.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <random>
 #include <signal.h>
 #include <spawn.h>

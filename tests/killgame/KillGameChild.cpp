@@ -51,12 +51,14 @@ void Act(Gameplay& game, Database& db)
     switch (engine::Random::Range(0, 6)) {
     case 0: // a location or a building, with money
         if (!game.OwnsLocation(location)) {
-            const auto price = static_cast<std::uint64_t>(std::max(db.GetLocationPrice(location), 0));
+            const auto price =
+                static_cast<std::uint64_t>(std::max(db.GetLocationPrice(location), 0));
             if (game.GetMoney() >= price) {
                 game.BuyLocation(location, true);
             }
         } else if (game.GetLocation(location)->GetSlotCount() < 6) {
-            const auto price = static_cast<std::uint64_t>(std::max(db.GetBuildingPrice(location), 0));
+            const auto price =
+                static_cast<std::uint64_t>(std::max(db.GetBuildingPrice(location), 0));
             if (game.GetMoney() >= price) {
                 game.BuyBuilding(location);
             }
@@ -64,7 +66,8 @@ void Act(Gameplay& game, Database& db)
         break;
     case 1: // choose what a building makes
         if (Location* owned = game.GetLocation(location)) {
-            Building* building = owned->GetBuilding(engine::Random::Range(0, owned->GetSlotCount()));
+            Building* building =
+                owned->GetBuilding(engine::Random::Range(0, owned->GetSlotCount()));
             const auto products = db.GetProductListForDepartment(location);
             const auto product = products[static_cast<std::size_t>(
                 engine::Random::Range(0, static_cast<int>(products.size())))];
@@ -75,10 +78,12 @@ void Act(Gameplay& game, Database& db)
         break;
     case 2: // automate with money
         if (Location* owned = game.GetLocation(location)) {
-            Building* building = owned->GetBuilding(engine::Random::Range(0, owned->GetSlotCount()));
+            Building* building =
+                owned->GetBuilding(engine::Random::Range(0, owned->GetSlotCount()));
             const std::uint32_t price = db.GetAutomationPrice(location);
             if (building != nullptr && building->IsManual() && game.GetMoney() >= price) {
-                game.ModifyMoney(-static_cast<std::int32_t>(std::min<std::uint32_t>(price, INT32_MAX)));
+                game.ModifyMoney(
+                    -static_cast<std::int32_t>(std::min<std::uint32_t>(price, INT32_MAX)));
                 game.SaveHighFrequencyRecord();
                 game.AddAutomation(location);
                 building->MakeMachine();

@@ -1,9 +1,8 @@
 #include "simulation/SimScript.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 
 namespace {
@@ -40,15 +39,17 @@ protected:
 TEST_F(SimPersistence, AGameInAFolderIsAwaySavedReopenedExportedAndImported)
 {
     SimScript sim(out);
-    ASSERT_EQ(Run(sim, "open " + folder.string() + "\n"
-                       "add-money 100000\n"
-                       "buy-location Farm\n"
-                       "select Farm 0 Grain\n"
-                       "automate Farm 0\n"
-                       "away 3600\n"
-                       "report\n"
-                       "save\n"
-                       "export " + File("save.txt") + "\n"),
+    ASSERT_EQ(Run(sim, "open " + folder.string() +
+                           "\n"
+                           "add-money 100000\n"
+                           "buy-location Farm\n"
+                           "select Farm 0 Grain\n"
+                           "automate Farm 0\n"
+                           "away 3600\n"
+                           "report\n"
+                           "save\n"
+                           "export " +
+                           File("save.txt") + "\n"),
               0)
         << errors.str();
     EXPECT_NE(out.str().find("caught up 3601 of 3601 seconds"), std::string::npos) << out.str();
@@ -81,9 +82,9 @@ TEST_F(SimPersistence, RefusedImportsAndDumpsSayWhyAndChangeNothing)
     Write("dump.txt", "MoneyString\tstring\t42\nFarm_Purchased\tint\tmany\n");
     const auto before = State(sim);
 
-    const std::string lines = "import " + File("damaged.txt") + "\n" +
-                              "import " + File("missing.txt") + "\n" +
-                              "convert " + File("dump.txt") + "\n" + "away -5\n";
+    const std::string lines = "import " + File("damaged.txt") + "\n" + "import " +
+                              File("missing.txt") + "\n" + "convert " + File("dump.txt") + "\n" +
+                              "away -5\n";
     EXPECT_EQ(Run(sim, lines), 4);
     const std::string refusals = errors.str();
     EXPECT_NE(refusals.find("line 1: import: refused: "), std::string::npos) << refusals;

@@ -1,6 +1,5 @@
-#include "game/simulation/SaveLoadFixture.h"
-
 #include "engine/testing/LogCapture.h"
+#include "game/simulation/SaveLoadFixture.h"
 #include "persistence/SaveGame.h"
 
 #include <algorithm>
@@ -64,8 +63,8 @@ struct AwayCase {
     std::vector<std::int64_t> absences; // seconds, one catch-up each
     double simulated;                   // by the last catch-up
     double bankedAfter;
-    std::vector<double> stepsPerFrame;  // of the last catch-up; empty: not checked
-    bool overlay;                       // shown by the last catch-up
+    std::vector<double> stepsPerFrame; // of the last catch-up; empty: not checked
+    bool overlay;                      // shown by the last catch-up
 };
 
 class CatchupAway : public CatchupTest, public ::testing::WithParamInterface<AwayCase> {};
@@ -209,8 +208,8 @@ TEST_F(CatchupTest, TheReportSaysWhatHappenedAndWhen)
     forge.MakeMachine();
     // Room for some forty more, which the farm fills within its worker time.
     game().AddProduct(P::Logs, game().GetStorage() - game().m_StorageUsed - 40);
-    game().m_BoostsAndUpgrades.GetBoostSlot(0)->LoadBoostSlot({true, "Boost_BagOfGold", 900.0f,
-                                                                600.0f, true, 3000});
+    game().m_BoostsAndUpgrades.GetBoostSlot(0)->LoadBoostSlot(
+        {true, "Boost_BagOfGold", 900.0f, 600.0f, true, 3000});
     const std::uint64_t money = game().GetMoney();
     game().SaveGame_Full();
 

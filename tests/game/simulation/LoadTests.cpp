@@ -1,6 +1,5 @@
-#include "game/simulation/SaveLoadFixture.h"
-
 #include "engine/testing/LogCapture.h"
+#include "game/simulation/SaveLoadFixture.h"
 #include "persistence/SaveGame.h"
 
 #include <functional>
@@ -96,54 +95,55 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_FLOAT_EQ(farm.GetBuilding(1)->m_RemainingWakeTime, 300.0f);
                      g.SaveGame_Full();
                      EXPECT_FALSE(s.playerData_LowFrequency.m_LocationOwned[1]);
-                     EXPECT_EQ(s.GetLocationData(Database::LocationTypes::Farm)->buildingData.size(),
-                               3u);
+                     EXPECT_EQ(
+                         s.GetLocationData(Database::LocationTypes::Farm)->buildingData.size(), 3u);
                  },
                  nullptr},
-        LoadCase{"AHugeCarryOverIsCutToFiveSeconds",
-                 [](SaveGame& s) {
-                     s.playerData_LowFrequency.m_LocationOwned[3] = true;
-                     BuildingData data = Element(1, 0);
-                     data.co = 90000;
-                     s.GetLocationData(Database::LocationTypes::Farm)->buildingData = {data};
-                 },
-                 [](LoadTest&, Gameplay& g, SaveGame&) {
-                     ASSERT_NE(g.GetLocation(Database::LocationTypes::Farm), nullptr);
-                     EXPECT_LE(g.GetLocation(Database::LocationTypes::Farm)
-                                   ->GetBuilding(0)
-                                   ->m_CarryOvertime,
-                               5.0f);
-                 },
-                 "Limiting carry over time to a sensible value. 900.00"},
-        LoadCase{"EconomyAndAShortBoostList",
-                 [](SaveGame& s) {
-                     auto& high = s.playerData_HighFrequency;
-                     high.m_Money = 123'456'789'012ull;
-                     high.m_Gems = 37;
-                     high.m_ChestTimer = 42.5f;
-                     high.m_ProductsInStorage[1] = 7;
-                     high.m_ProductsInStorage[2] = 5;
-                     high.m_ProductsSold[2] = 99;
-                     high.m_RecipeOwned[12] = true;
-                     auto& low = s.playerData_LowFrequency;
-                     low.m_Storage = 700;
-                     low.m_GameResetCounter = 2;
-                     s.boostData.m_BoostSlots = {{true, "Boost_MarketDay", 900.0f, 100.0f, false, 0}};
-                 },
-                 [](LoadTest&, Gameplay& g, SaveGame& s) {
-                     EXPECT_EQ(g.GetMoney(), 123'456'789'012ull);
-                     EXPECT_EQ(g.GetPlayerGemCount(), 37u);
-                     EXPECT_FLOAT_EQ(g.m_ChestTimer, 42.5f);
-                     EXPECT_EQ(g.m_StorageUsed, 12);
-                     EXPECT_EQ(g.GetProductSold(static_cast<Database::Products>(2)), 99);
-                     EXPECT_TRUE(g.HasRecipe(static_cast<Database::Products>(12)));
-                     EXPECT_EQ(g.m_Storage, 700);
-                     EXPECT_EQ(g.GetTotalResetCount(), 2);
-                     EXPECT_TRUE(g.m_BoostsAndUpgrades.GetBoostSlot(0)->HasQuickBoost());
-                     EXPECT_FALSE(g.m_BoostsAndUpgrades.GetBoostSlot(3)->HasQuickBoost());
-                     EXPECT_EQ(s.boostData.m_BoostSlots.size(), 4u);
-                 },
-                 nullptr}),
+        LoadCase{
+            "AHugeCarryOverIsCutToFiveSeconds",
+            [](SaveGame& s) {
+                s.playerData_LowFrequency.m_LocationOwned[3] = true;
+                BuildingData data = Element(1, 0);
+                data.co = 90000;
+                s.GetLocationData(Database::LocationTypes::Farm)->buildingData = {data};
+            },
+            [](LoadTest&, Gameplay& g, SaveGame&) {
+                ASSERT_NE(g.GetLocation(Database::LocationTypes::Farm), nullptr);
+                EXPECT_LE(
+                    g.GetLocation(Database::LocationTypes::Farm)->GetBuilding(0)->m_CarryOvertime,
+                    5.0f);
+            },
+            "Limiting carry over time to a sensible value. 900.00"},
+        LoadCase{
+            "EconomyAndAShortBoostList",
+            [](SaveGame& s) {
+                auto& high = s.playerData_HighFrequency;
+                high.m_Money = 123'456'789'012ull;
+                high.m_Gems = 37;
+                high.m_ChestTimer = 42.5f;
+                high.m_ProductsInStorage[1] = 7;
+                high.m_ProductsInStorage[2] = 5;
+                high.m_ProductsSold[2] = 99;
+                high.m_RecipeOwned[12] = true;
+                auto& low = s.playerData_LowFrequency;
+                low.m_Storage = 700;
+                low.m_GameResetCounter = 2;
+                s.boostData.m_BoostSlots = {{true, "Boost_MarketDay", 900.0f, 100.0f, false, 0}};
+            },
+            [](LoadTest&, Gameplay& g, SaveGame& s) {
+                EXPECT_EQ(g.GetMoney(), 123'456'789'012ull);
+                EXPECT_EQ(g.GetPlayerGemCount(), 37u);
+                EXPECT_FLOAT_EQ(g.m_ChestTimer, 42.5f);
+                EXPECT_EQ(g.m_StorageUsed, 12);
+                EXPECT_EQ(g.GetProductSold(static_cast<Database::Products>(2)), 99);
+                EXPECT_TRUE(g.HasRecipe(static_cast<Database::Products>(12)));
+                EXPECT_EQ(g.m_Storage, 700);
+                EXPECT_EQ(g.GetTotalResetCount(), 2);
+                EXPECT_TRUE(g.m_BoostsAndUpgrades.GetBoostSlot(0)->HasQuickBoost());
+                EXPECT_FALSE(g.m_BoostsAndUpgrades.GetBoostSlot(3)->HasQuickBoost());
+                EXPECT_EQ(s.boostData.m_BoostSlots.size(), 4u);
+            },
+            nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LoadTest, AnOldFormatSaveIsConvertedOnceAndPlayed)

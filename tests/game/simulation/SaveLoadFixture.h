@@ -5,10 +5,9 @@
 #include "engine/PreferenceStore.h"
 #include "simulation/GameHost.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>

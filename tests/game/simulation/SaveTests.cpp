@@ -1,5 +1,4 @@
 #include "game/simulation/SaveLoadFixture.h"
-
 #include "persistence/SaveGame.h"
 
 #include <map>
@@ -51,8 +50,14 @@ struct LiveState {
 
     static LiveState Of(Gameplay& g)
     {
-        LiveState s{g.GetMoney(),      g.GetPlayerGemCount(), g.m_ProductsInStorage, g.m_ProductsSold,
-                    g.m_OwnedRecipes, {},                    {},                    g.GetBuildingsAutomated()};
+        LiveState s{g.GetMoney(),
+                    g.GetPlayerGemCount(),
+                    g.m_ProductsInStorage,
+                    g.m_ProductsSold,
+                    g.m_OwnedRecipes,
+                    {},
+                    {},
+                    g.GetBuildingsAutomated()};
         const auto h = [](float v) { return std::to_string(SaveGame::ConvertFloatSave(v)); };
         for (const auto& location : g.m_AllLocations) {
             for (const BuildingState& b : location->Save()) {
@@ -78,7 +83,8 @@ TEST_F(SaveTest, AnHourOfPlaySavedAndReloadedIsTheSameGame)
     PlayABit();
     host->SetFrameSeconds(0.25f);
     host->StepSeconds(3600.0);
-    game().SellProduct(P::Grain, static_cast<std::uint32_t>(game().GetProductCountInStorage(P::Grain) / 2));
+    game().SellProduct(P::Grain,
+                       static_cast<std::uint32_t>(game().GetProductCountInStorage(P::Grain) / 2));
     game().SaveGame_Full();
     const LiveState before = LiveState::Of(game());
     const auto stored = StoredRecords();
