@@ -30,9 +30,9 @@ BottomMenu::BottomMenu() : ui::Widget("BottomMenu")
     bar.Place(ui::Anchor::BottomStretch(), {0, -4}, {0, 74});
     bar.SetMargins({4, 0, 4, 0});
 
-    auto& ribbon = Add<ui::Sprite>("ui_ribbon", "NameRibbon");
+    auto& ribbon = Add<menu_style::SeamlessSlices>("ui_ribbon", "NameRibbon",
+                                                   ui::Insets{100, 0, 100, 0});
     ribbon.Place({{0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}}, {0, -42}, {330, 70});
-    ribbon.SetSlices({100, 0, 100, 0}, 0.5f);
     m_ScreenNameLabel = &ribbon.Add<ui::Label>("", 28.0f, "ScreenNameLabel");
     m_ScreenNameLabel->SetAnchor(ui::Anchor::Fill());
     m_ScreenNameLabel->SetMargins({46, 0, 46, 12});

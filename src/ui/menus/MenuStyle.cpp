@@ -1,31 +1,97 @@
 #include "ui/menus/MenuStyle.h"
 
 #include "ui/GameAudio.h"
+#include "ui/toolkit/DrawContext.h"
+#include "ui/toolkit/Resources.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace menu_style {
 
+SeamlessSlices::SeamlessSlices(std::string sprite, std::string name, const ui::Insets& border,
+                               float borderScale)
+    : ui::Sprite(std::move(sprite), std::move(name)), m_Border(border), m_Scale(borderScale)
+{
+}
+
+void SeamlessSlices::Draw(ui::DrawContext& ctx)
+{
+    if (ctx.resources == nullptr || ctx.renderer == nullptr) {
+        return;
+    }
+    const auto image = ctx.resources->sprites.Get(ctx.renderer, SpriteName(), 0, 0);
+    if (!image.texture) {
+        return;
+    }
+    const ui::Vec2 size = ActualSize();
+    const float sx = ctx.toPixels.ScaleX();
+    const float sy = ctx.toPixels.ScaleY();
+    if (image.placeholder || sx <= 0 || sy <= 0 || size.x <= 0 || size.y <= 0) {
+        ctx.Image(image.texture, {0, 0, size.x, size.y}, ui::Color::White());
+        return;
+    }
+    const ui::Insets& b = m_Border;
+    const int srcX[4] = {0, static_cast<int>(b.left), image.width - static_cast<int>(b.right),
+                         image.width};
+    const int srcY[4] = {0, static_cast<int>(b.top), image.height - static_cast<int>(b.bottom),
+                         image.height};
+    const float fitX = std::min(1.0f, size.x / std::max(1.0f, (b.left + b.right) * m_Scale));
+    const float fitY = std::min(1.0f, size.y / std::max(1.0f, (b.top + b.bottom) * m_Scale));
+    // The edges in pixels, rounded, then back in local units. The small bias keeps a renderer
+    // that truncates from losing a pixel to rounding noise.
+    const ui::Vec2 origin = ctx.toPixels.Apply({0, 0});
+    auto edges = [](float start, float scale, float length, float first, float last,
+                    std::array<float, 4>& out) {
+        const float pixels[4] = {start, start + first * scale, start + (length - last) * scale,
+                                 start + length * scale};
+        for (int i = 0; i < 4; ++i) {
+            out[static_cast<std::size_t>(i)] = (std::round(pixels[i]) - start) / scale;
+        }
+    };
+    std::array<float, 4> dx{};
+    std::array<float, 4> dy{};
+    edges(origin.x, sx, size.x, b.left * m_Scale * fitX, b.right * m_Scale * fitX, dx);
+    edges(origin.y, sy, size.y, b.top * m_Scale * fitY, b.bottom * m_Scale * fitY, dy);
+    const float biasX = 0.01f / sx;
+    const float biasY = 0.01f / sy;
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            const SDL_Rect src{srcX[col], srcY[row], srcX[col + 1] - srcX[col],
+                               srcY[row + 1] - srcY[row]};
+            const ui::Rect dst{dx[col] + biasX, dy[row] + biasY,
+                               dx[col + 1] - dx[col] + biasX, dy[row + 1] - dy[row] + biasY};
+            if (src.w > 0 && src.h > 0 && dst.w > biasX && dst.h > biasY) {
+                ctx.Image(image.texture, dst, GetColor(), src);
+            }
+        }
+    }
+}
+
 ui::Sprite& SlicedPicture(ui::Widget& parent, std::string sprite, const ui::Insets& border,
                           std::string name)
 {
-    auto& whole = parent.Add<ui::Sprite>(sprite, name + "Fill");
-    whole.SetAnchor(ui::Anchor::Fill());
-    whole.SetMargins({2, 2, 2, 2});
-    auto& sliced = parent.Add<ui::Sprite>(std::move(sprite), std::move(name));
+    auto& sliced = parent.Add<SeamlessSlices>(std::move(sprite), std::move(name), border);
     sliced.SetAnchor(ui::Anchor::Fill());
-    sliced.SetSlices(border, 0.5f);
     return sliced;
+}
+
+ui::Sprite& ReplaceWithSeamless(ui::Sprite& holder, const ui::Insets& border)
+{
+    const std::string sprite = holder.SpriteName();
+    holder.ClearSlices();
+    holder.SetColor(ui::Color::White().WithAlpha(0.0f));
+    return SlicedPicture(holder, sprite, border, "Seamless");
 }
 
 SlicedButton::SlicedButton(std::string name, std::string sprite, const ui::Insets& border)
     : ui::Button(std::move(name), sprite)
 {
-    Background().SetMargins({2, 2, 2, 2});
-    m_Slices = &Add<ui::Sprite>(std::move(sprite), "Slices");
+    // The plain background only carries the state colour, which the slices take over.
+    Background().SetVisible(false);
+    m_Slices = &Add<SeamlessSlices>(std::move(sprite), "Slices", border);
     m_Slices->SetAnchor(ui::Anchor::Fill());
-    m_Slices->SetSlices(border, 0.5f);
 }
 
 void SlicedButton::Update(float dt)

@@ -20,12 +20,28 @@ inline constexpr ui::Color kRedText{0.815f, 0.0f, 0.0f, 1.0f};
 inline constexpr ui::Color kCream{1.0f, 0.97f, 0.88f, 1.0f};
 inline constexpr ui::Color kHeading{0.36f, 0.20f, 0.08f, 1.0f};
 
-// A sliced picture over the same picture stretched whole, so that no hairline shows between the
-// slices when they land between pixels. Returns the sliced layer.
+// A nine-sliced picture whose slice edges land on whole pixels, so that neighbouring slices
+// neither overlap nor leave a hairline between them at any screen scale.
+class SeamlessSlices : public ui::Sprite {
+public:
+    SeamlessSlices(std::string sprite, std::string name, const ui::Insets& border,
+                   float borderScale = 0.5f);
+    void Draw(ui::DrawContext& ctx) override;
+
+private:
+    ui::Insets m_Border;
+    float m_Scale;
+};
+
+// Hides `holder`'s own picture and lays a seamless sliced one of it over it instead (for the
+// toolkit's tracks and bars); returns the new picture.
+ui::Sprite& ReplaceWithSeamless(ui::Sprite& holder, const ui::Insets& border);
+
+// A seamless sliced picture filling `parent`.
 ui::Sprite& SlicedPicture(ui::Widget& parent, std::string sprite, const ui::Insets& border,
                           std::string name);
 
-// A button whose sliced picture follows the button's state colours like a plain background.
+// A button drawn as a seamless sliced picture that follows the button's state colours.
 class SlicedButton : public ui::Button {
 public:
     SlicedButton(std::string name, std::string sprite, const ui::Insets& border);

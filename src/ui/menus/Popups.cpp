@@ -199,9 +199,7 @@ RewardPopup::RewardPopup() : ui::Widget("RewardPopup")
     Place(ui::Anchor::Center(), {0, 0}, {440, 70});
     m_Widget = &Add<ui::Widget>("Widget");
     m_Widget->SetAnchor(ui::Anchor::Fill());
-    auto& ribbon = m_Widget->Add<ui::Sprite>("ui_ribbon", "Ribbon");
-    ribbon.SetAnchor(ui::Anchor::Fill());
-    ribbon.SetSlices({100, 0, 100, 0}, 0.5f);
+    menu_style::SlicedPicture(*m_Widget, "ui_ribbon", {100, 0, 100, 0}, "Ribbon");
     m_RewardText = &PopupLabel(*m_Widget, 28.0f);
     m_RewardText->SetAnchor(ui::Anchor::Fill());
     m_RewardText->SetMargins({52, 0, 52, 10});

@@ -23,7 +23,9 @@ ui::Color ToUi(const Color& c)
     return {c.r, c.g, c.b, c.a};
 }
 
-constexpr ui::Color kActiveBoost{1.0f, 0.0f, 0.0f, 1.0f};
+// A running boost shows the full potion in its own colours and glowing; a red tint would turn
+// our green potion nearly black.
+constexpr ui::Color kActiveBoost{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr ui::Color kAvailablePulse{1.0f, 0.86f, 0.55f, 1.0f};
 
 } // namespace
@@ -84,8 +86,8 @@ TopMenu::TopMenu()
     m_GemPulse->Stop();
 
     // The boost slots: a tray of potions that leads to the castle.
-    m_BoostBar = &Add<ui::Button>("BoostBar", "ui_frame_inner");
-    m_BoostBar->Background().SetSlices({24, 24, 24, 24}, 0.5f);
+    m_BoostBar = &Add<menu_style::SlicedButton>("BoostBar", "ui_frame_inner",
+                                                ui::Insets{24, 24, 24, 24});
     m_BoostBar->Place(ui::Anchor::TopLeft(), {14, 80}, {190, 40});
     m_BoostBar->SetPressScale(0.95f);
     m_BoostBar->SetFocusable(true);

@@ -99,13 +99,12 @@ MarketProductButton::MarketProductButton() : ui::Widget("MarketProductButton")
                                         "ui_slider_thumb");
     m_SaleSlider->Place(ui::Anchor::TopStretch(), {0, 68}, {0, kSliderHeight});
     m_SaleSlider->SetMargins({kLeftColumn + 14, 0, kRightPadding + 18, 0});
-    m_SaleSlider->Track().SetSlices({16, 12, 16, 12}, 0.5f);
-    m_SaleSlider->Fill().SetSlices({16, 12, 16, 12}, 0.5f);
+    m_TrackPicture = &menu_style::ReplaceWithSeamless(m_SaleSlider->Track(), {16, 12, 16, 12});
+    menu_style::ReplaceWithSeamless(m_SaleSlider->Fill(), {16, 12, 16, 12});
     // Selling by keys goes through the fixed buttons; the slider is for fingers and the mouse.
     m_SaleSlider->SetFocusable(false);
     m_SliderThumb = &m_SaleSlider->Thumb();
-    m_SliderArrowSprite = &m_SaleSlider->Track().Add<ui::Sprite>("market_slider_arrow",
-                                                                 "SliderArrow");
+    m_SliderArrowSprite = &m_TrackPicture->Add<ui::Sprite>("market_slider_arrow", "SliderArrow");
     m_SliderArrowSprite->Place(ui::Anchor::Center(), {0, 0}, {84, 20});
     m_SliderArrowSprite->SetPreserveAspect(true);
     m_SliderArrowSprite->SetAlpha(0.6f);
@@ -126,9 +125,7 @@ MarketProductButton::MarketProductButton() : ui::Widget("MarketProductButton")
 
     m_SalePriceInaly = &m_SaleSlider->Add<ui::Widget>("SalePriceInlay");
     m_SalePriceInaly->Place({{0, 0.5f}, {0, 0.5f}, {0.5f, 1.0f}}, {0, -30}, {150, 44});
-    auto& bubble = m_SalePriceInaly->Add<ui::Sprite>("ui_progress_frame", "Bubble");
-    bubble.SetAnchor(ui::Anchor::Fill());
-    bubble.SetSlices({24, 20, 24, 20}, 0.5f);
+    menu_style::SlicedPicture(*m_SalePriceInaly, "ui_progress_frame", {24, 20, 24, 20}, "Bubble");
     auto& inlayCoin = m_SalePriceInaly->Add<ui::Sprite>("icon_coin", "Coin");
     inlayCoin.Place(ui::Anchor::Left(), {8, 0}, {30, 30});
     inlayCoin.SetPreserveAspect(true);
@@ -405,10 +402,11 @@ void MarketProductButton::LockButton(bool bButtonLocked)
     m_ProductBackground->SetColor(tint);
     m_ProductTexture->SetColor(tint);
     m_SliderArrowSprite->SetColor(tint);
-    m_SaleSlider->Track().SetColor(tint);
+    m_TrackPicture->SetColor(tint);
     for (ui::Button* button : {m_LockButton, m_SliderThumb}) {
         ui::Button::StateColors colors = button->GetStateColors();
         colors.normal = tint;
+        colors.pressed = bButtonLocked ? kLockedGrey : ui::Button::StateColors{}.pressed;
         button->SetStateColors(colors);
     }
     m_SliderThumb->SetInteractive(!bButtonLocked);

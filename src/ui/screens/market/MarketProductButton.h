@@ -87,5 +87,6 @@ private:
     static std::int32_t StorageCount(Products product);
 
     ui::Sprite* m_UnlockedSprite = nullptr;
+    ui::Sprite* m_TrackPicture = nullptr;
     std::int32_t m_LastSoundAmount = -1;
 };

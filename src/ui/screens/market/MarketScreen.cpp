@@ -93,9 +93,8 @@ MarketScreen::MarketScreen() : GameScreen("Screen_Market")
         &storage.Add<ui::ProgressBar>("StorageFillBar", "ui_progress_frame", "ui_progress_fill_gold");
     m_StorageFillBar->Place(ui::Anchor::TopStretch(), {0, 70}, {0, 30});
     m_StorageFillBar->SetMargins({18, 0, 18, 0});
-    m_StorageFillBar->Background().SetSlices({24, 20, 24, 20}, 0.5f);
-    m_StorageFillBar->Background().SetColor({0.55f, 0.4f, 0.3f, 1.0f});
-    m_StorageFillBar->FillSprite().SetSlices({16, 12, 16, 12}, 0.5f);
+    menu_style::ReplaceWithSeamless(m_StorageFillBar->Background(), {24, 20, 24, 20});
+    menu_style::ReplaceWithSeamless(m_StorageFillBar->FillSprite(), {16, 12, 16, 12});
 
     // The next extension for money, and the extend-storage window.
     auto& buttons = storage.Add<ui::Widget>("StorageButtons");
