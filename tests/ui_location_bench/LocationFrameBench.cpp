@@ -117,18 +117,21 @@ struct Stage {
     }
 };
 
+// Arg 0: a phone at 1080x1920, 1: a tablet at 1536x2048, 2: the 540x960 test window.
 void Run(benchmark::State& state, bool accelerated)
 {
-    const bool tablet = state.range(0) != 0;
-    Stage stage(accelerated, tablet ? 1536 : 1080, tablet ? 2048 : 1920);
+    const int width[] = {1080, 1536, 540};
+    const int height[] = {1920, 2048, 960};
+    const auto size = static_cast<std::size_t>(state.range(0));
+    Stage stage(accelerated, width[size], height[size]);
     for (auto _ : state) {
         stage.Frame();
     }
     const std::size_t shown = LocationScreen::Instance()
                                   ? LocationScreen::Instance()->m_AllBuildings.size()
                                   : 0;
-    state.SetLabel(stage.rendererName + (tablet ? ", 1536x2048, " : ", 1080x1920, ") +
-                   std::to_string(shown) + " buildings");
+    state.SetLabel(stage.rendererName + ", " + std::to_string(width[size]) + "x" +
+                   std::to_string(height[size]) + ", " + std::to_string(shown) + " buildings");
 }
 
 void BM_LocationFrameSoftware(benchmark::State& state) { Run(state, false); }
@@ -136,5 +139,5 @@ void BM_LocationFrameAccelerated(benchmark::State& state) { Run(state, true); }
 
 } // namespace
 
-BENCHMARK(BM_LocationFrameSoftware)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LocationFrameAccelerated)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LocationFrameSoftware)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LocationFrameAccelerated)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);

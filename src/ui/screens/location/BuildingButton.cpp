@@ -230,7 +230,10 @@ void BuildingButton::UpdateProductionInfo()
         m_NoProductSelected->SetVisible(false);
         m_ProductSprite->SetVisible(true);
         m_ProductName->SetText(db->GetProductName(product));
-        m_ProductionCount->SetText("x" + std::to_string(db->GetProductionCount(product)));
+        // Built by appending: "x" + text trips a false overlap warning in optimised builds.
+        std::string count = "x";
+        count += std::to_string(db->GetProductionCount(product));
+        m_ProductionCount->SetText(std::move(count));
         badge->SetVisible(true);
         m_ProductProgress->SetVisible(true);
         UpdateProductionInfoAccessibilityLabel(product);
