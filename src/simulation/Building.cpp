@@ -82,9 +82,14 @@ bool Building::OnPerformAction()
     // modifier queries; a cycle that cannot start discards its carry either way.
     if (!HasIngredients()) {
         m_CarryOvertime = 0.0f;
-        ReportStop(m_DepartmentType, CatchupReport::StopReason::MissingIngredients);
+        // Once per stop: a waiting building retries at every update.
+        if (!m_WaitReported) {
+            m_WaitReported = true;
+            ReportStop(m_DepartmentType, CatchupReport::StopReason::MissingIngredients);
+        }
         return false;
     }
+    m_WaitReported = false;
     const float d = db != nullptr ? db->GetProductionTime(m_Product) : 1.0f;
     m_ActionDuration = d;
     if (!m_Manual && m_CarryOvertime > 0.0f) {

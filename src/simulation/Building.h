@@ -74,5 +74,8 @@ public:
     bool m_Manual = true;
     bool m_NeedsRecipe = false;
     bool m_IsProducingThisFrame = false;
+    // The current wait for ingredients has been told to the catch-up report; a catch-up clears
+    // it so that buildings already waiting are reported too.
+    bool m_WaitReported = false;
     std::int32_t m_Index = -1;
 };

@@ -66,7 +66,7 @@ void Gameplay::StopCatchup()
     m_IsCatchingUp = false;
     // Screens would otherwise never refresh again.
     m_NoScreenUpdate = false;
-    m_ReportActive = false;
+    m_ActiveReport = nullptr;
     m_Hooks->ShowTimeCatchupScreen(false);
     SaveLowFrequencyRecord();
 }
@@ -77,20 +77,20 @@ void Gameplay::CatchupStep(float seconds)
     UpdateProduction(seconds);
     // Nothing but the bag of gold pays money while the game catches up.
     if (m_Money > moneyBefore) {
-        m_CatchupReport.AddBagOfGold(m_Money - moneyBefore);
+        m_CatchupReport->AddBagOfGold(m_Money - moneyBefore);
     }
-    m_CatchupReport.SetElapsed(m_CatchupReport.SecondsSimulated() + seconds);
+    m_CatchupReport->SetElapsed(m_CatchupReport->SecondsSimulated() + seconds);
     for (std::size_t i = 0; i < m_ReportBoosts.size(); ++i) {
         const QuickBoostSlot* slot = m_ReportBoosts[i] != nullptr
                                          ? m_BoostsAndUpgrades.GetBoostSlot(static_cast<int>(i))
                                          : nullptr;
         if (slot != nullptr && slot->GetQuickBoost() != m_ReportBoosts[i]) {
-            m_CatchupReport.BoostEnded(static_cast<std::int32_t>(i), m_ReportBoosts[i]->GetID());
+            m_CatchupReport->BoostEnded(static_cast<std::int32_t>(i), m_ReportBoosts[i]->GetID());
             m_ReportBoosts[i] = nullptr;
         }
     }
-    if (m_CatchupReport.StorageFullAt() < 0.0 && IsStorageFull()) {
-        m_CatchupReport.StorageFilled();
+    if (m_CatchupReport->StorageFullAt() < 0.0 && IsStorageFull()) {
+        m_CatchupReport->StorageFilled();
     }
 }
 
@@ -149,13 +149,18 @@ engine::Routine Gameplay::_Catchup_Production(Gameplay* game, bool saveWhenDone)
                 game->m_Hooks->ShowTimeCatchupScreen(true);
             }
             game->m_NoScreenUpdate = true;
-            game->m_CatchupReport.Begin(low.m_TimeToCatchup);
+            game->m_CatchupReport->Begin(low.m_TimeToCatchup);
             for (std::size_t i = 0; i < game->m_ReportBoosts.size(); ++i) {
                 const QuickBoostSlot* slot =
                     game->m_BoostsAndUpgrades.GetBoostSlot(static_cast<int>(i));
                 game->m_ReportBoosts[i] = slot != nullptr ? slot->GetQuickBoost() : nullptr;
             }
-            game->m_ReportActive = true;
+            for (const auto& location : game->m_AllLocations) {
+                for (const auto& building : location->m_AllBuildings) {
+                    building->m_WaitReported = false;
+                }
+            }
+            game->m_ActiveReport = game->m_CatchupReport.get();
 
             std::int32_t counter = 0;
             while (low.m_TimeToCatchup > catchup::kStepSeconds) {
@@ -171,7 +176,7 @@ engine::Routine Gameplay::_Catchup_Production(Gameplay* game, bool saveWhenDone)
             if (low.m_TimeToCatchup > 0.0) {
                 game->CatchupStep(static_cast<float>(low.m_TimeToCatchup));
             }
-            game->m_ReportActive = false;
+            game->m_ActiveReport = nullptr;
             game->m_NoScreenUpdate = false;
             low.m_TimeToCatchup = 0.0;
             game->SaveLowFrequencyRecord();

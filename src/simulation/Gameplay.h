@@ -97,18 +97,18 @@ public:
     void StopCatchup();
     // The routines of the controller run here; the game's shared scheduler by default.
     void SetScheduler(engine::RoutineScheduler* scheduler);
-    const CatchupReport& GetCatchupReport() const { return m_CatchupReport; }
+    const CatchupReport& GetCatchupReport() const { return *m_CatchupReport; }
     // Called from the production step while a catch-up runs; nothing otherwise.
     void ReportDelivered(LocationTypes location, Products product, std::int32_t count)
     {
-        if (m_ReportActive) {
-            m_CatchupReport.AddDelivered(location, product, count);
+        if (m_ActiveReport != nullptr) {
+            m_ActiveReport->AddDelivered(location, product, count);
         }
     }
     void ReportProductionStopped(LocationTypes location, CatchupReport::StopReason reason)
     {
-        if (m_ReportActive) {
-            m_CatchupReport.ProductionStopped(location, reason);
+        if (m_ActiveReport != nullptr) {
+            m_ActiveReport->ProductionStopped(location, reason);
         }
     }
 
@@ -279,8 +279,9 @@ private:
     std::unique_ptr<GameplayBoostHooks> m_BoostHooks;
     bool m_ExitRequested = false;
     engine::RoutineScheduler* m_Scheduler = nullptr;
-    CatchupReport m_CatchupReport;
-    bool m_ReportActive = false;
+    // Kept apart from the controller's hot fields; set as the active report while steps run.
+    std::unique_ptr<CatchupReport> m_CatchupReport = std::make_unique<CatchupReport>();
+    CatchupReport* m_ActiveReport = nullptr;
     // The boosts running when the catch-up's report began; cleared as each one ends.
     std::array<const QuickBoost*, CatchupReport::kBoostSlots> m_ReportBoosts{};
 };
