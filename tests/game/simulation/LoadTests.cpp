@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                     g.GetLocation(Database::LocationTypes::Farm)->GetBuilding(0)->m_CarryOvertime,
                     5.0f);
             },
-            "Limiting carry over time to a sensible value. 900.00"},
+            "Limiting carry over time to a sensible value. 9.00"},
         LoadCase{
             "EconomyAndAShortBoostList",
             [](SaveGame& s) {
