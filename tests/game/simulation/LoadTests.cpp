@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
             [](SaveGame& s) {
                 s.playerData_LowFrequency.m_LocationOwned[3] = true;
                 BuildingData data = Element(1, 0);
-                data.co = 90000;
+                data.co = 900;
                 s.GetLocationData(Database::LocationTypes::Farm)->buildingData = {data};
             },
             [](LoadTest&, Gameplay& g, SaveGame&) {
