@@ -30,8 +30,8 @@ BottomMenu::BottomMenu() : ui::Widget("BottomMenu")
     bar.Place(ui::Anchor::BottomStretch(), {0, -4}, {0, 74});
     bar.SetMargins({4, 0, 4, 0});
 
-    auto& ribbon = Add<menu_style::SeamlessSlices>("ui_ribbon", "NameRibbon",
-                                                   ui::Insets{100, 0, 100, 0});
+    auto& ribbon =
+        Add<menu_style::SeamlessSlices>("ui_ribbon", "NameRibbon", ui::Insets{100, 0, 100, 0});
     ribbon.Place({{0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}}, {0, -42}, {330, 70});
     m_ScreenNameLabel = &ribbon.Add<ui::Label>("", 28.0f, "ScreenNameLabel");
     m_ScreenNameLabel->SetAnchor(ui::Anchor::Fill());

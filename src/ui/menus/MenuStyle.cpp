@@ -60,8 +60,8 @@ void SeamlessSlices::Draw(ui::DrawContext& ctx)
         for (int col = 0; col < 3; ++col) {
             const SDL_Rect src{srcX[col], srcY[row], srcX[col + 1] - srcX[col],
                                srcY[row + 1] - srcY[row]};
-            const ui::Rect dst{dx[col] + biasX, dy[row] + biasY,
-                               dx[col + 1] - dx[col] + biasX, dy[row + 1] - dy[row] + biasY};
+            const ui::Rect dst{dx[col] + biasX, dy[row] + biasY, dx[col + 1] - dx[col] + biasX,
+                               dy[row + 1] - dy[row] + biasY};
             if (src.w > 0 && src.h > 0 && dst.w > biasX && dst.h > biasY) {
                 ctx.Image(image.texture, dst, GetColor(), src);
             }
@@ -112,8 +112,8 @@ Counter MakeCounter(ui::Widget& parent, std::string name, std::string icon, bool
     Counter counter;
     ui::Widget* pill = nullptr;
     if (pressable) {
-        auto& button = parent.Add<SlicedButton>(std::move(name), "ui_frame_inner",
-                                                ui::Insets{24, 24, 24, 24});
+        auto& button =
+            parent.Add<SlicedButton>(std::move(name), "ui_frame_inner", ui::Insets{24, 24, 24, 24});
         button.SetPressScale(0.95f);
         pill = &button;
     } else {

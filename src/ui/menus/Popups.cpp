@@ -156,8 +156,8 @@ MoneyPopup::MoneyPopup() : ui::Widget("MoneyPopup")
     m_Value = &PopupLabel(*m_Widget, 32.0f);
     m_Value->SetAnchor(ui::Anchor::Fill());
     m_Value->SetColor({1.0f, 0.88f, 0.3f, 1.0f});
-    m_Rise = &AddTween<ui::PositionTween>(ui::Vec2{0, 0}, ui::Vec2{0, -90}, 1.4f,
-                                          ui::Ease::OutCubic);
+    m_Rise =
+        &AddTween<ui::PositionTween>(ui::Vec2{0, 0}, ui::Vec2{0, -90}, 1.4f, ui::Ease::OutCubic);
     m_Rise->Stop();
     m_Fade = &m_Widget->AddTween<ui::AlphaTween>(1.0f, 0.0f, 0.6f, ui::Ease::InQuad);
     m_Fade->SetDelay(0.8f);
@@ -204,8 +204,8 @@ RewardPopup::RewardPopup() : ui::Widget("RewardPopup")
     m_RewardText->SetAnchor(ui::Anchor::Fill());
     m_RewardText->SetMargins({52, 0, 52, 10});
     m_RewardText->SetFocusable(true);
-    m_PositionTween = &AddTween<ui::PositionTween>(ui::Vec2{0, 0}, ui::Vec2{0, 0}, 1.6f,
-                                                   ui::Ease::InQuad);
+    m_PositionTween =
+        &AddTween<ui::PositionTween>(ui::Vec2{0, 0}, ui::Vec2{0, 0}, 1.6f, ui::Ease::InQuad);
     m_PositionTween->SetDelay(1.4f);
     m_PositionTween->Stop();
 }

@@ -46,8 +46,8 @@ TopMenu::TopMenu()
     bar.SetMargins({4, 0, 4, 0});
 
     auto pill = [&](std::string name, std::string icon, float from, float to, bool pressable) {
-        menu_style::Counter counter = menu_style::MakeCounter(bar, std::move(name),
-                                                              std::move(icon), pressable);
+        menu_style::Counter counter =
+            menu_style::MakeCounter(bar, std::move(name), std::move(icon), pressable);
         counter.pill->SetAnchor({{from, 0.5f}, {to, 0.5f}, {0.5f, 0.5f}});
         counter.pill->SetSize({0, 48});
         counter.pill->SetPosition({0, -2});
@@ -67,11 +67,10 @@ TopMenu::TopMenu()
         [this](ui::Widget&) { OnGoToStorageButtonClicked(); }));
     m_StoragePulse = storage.pill;
     m_TweenStorageFull = &storage.pill->AddTween<ui::ScaleTween>(1.0f, 1.22f, 0.35f);
-    m_TweenStorageFull->SetCurve(
-        [](float t) { return std::sin(t * std::numbers::pi_v<float>); });
+    m_TweenStorageFull->SetCurve([](float t) { return std::sin(t * std::numbers::pi_v<float>); });
     m_TweenStorageFull->Stop();
-    m_TweenStorageFullConstant = &m_StorageLabel->AddTween<ui::ScaleTween>(1.0f, 1.1f, 0.45f,
-                                                                           ui::Ease::InOutQuad);
+    m_TweenStorageFullConstant =
+        &m_StorageLabel->AddTween<ui::ScaleTween>(1.0f, 1.1f, 0.45f, ui::Ease::InOutQuad);
     m_TweenStorageFullConstant->SetStyle(ui::TweenStyle::PingPong);
     m_TweenStorageFullConstant->Stop();
 
@@ -86,8 +85,8 @@ TopMenu::TopMenu()
     m_GemPulse->Stop();
 
     // The boost slots: a tray of potions that leads to the castle.
-    m_BoostBar = &Add<menu_style::SlicedButton>("BoostBar", "ui_frame_inner",
-                                                ui::Insets{24, 24, 24, 24});
+    m_BoostBar =
+        &Add<menu_style::SlicedButton>("BoostBar", "ui_frame_inner", ui::Insets{24, 24, 24, 24});
     m_BoostBar->Place(ui::Anchor::TopLeft(), {14, 80}, {190, 40});
     m_BoostBar->SetPressScale(0.95f);
     m_BoostBar->SetFocusable(true);
@@ -104,8 +103,8 @@ TopMenu::TopMenu()
         indicator.Place({{0, 0}, {0, 0}, {0.5f, 0.5f}}, at, {34, 34});
         indicator.SetPreserveAspect(true);
         m_BoostIndicators[i] = &indicator;
-        auto& pulse = indicator.AddTween<ui::ColorTween>(ui::Color::White(), kAvailablePulse,
-                                                        0.9f, ui::Ease::InOutQuad);
+        auto& pulse = indicator.AddTween<ui::ColorTween>(ui::Color::White(), kAvailablePulse, 0.9f,
+                                                         ui::Ease::InOutQuad);
         pulse.SetStyle(ui::TweenStyle::PingPong);
         pulse.Stop();
         m_BoostColorTweens[i] = &pulse;
@@ -122,10 +121,9 @@ TopMenu::TopMenu()
         const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) /
                                 static_cast<float>(kAdRingDots) -
                             std::numbers::pi_v<float> / 2.0f;
-        auto& dot = m_WatchAdButton->Add<ui::Sprite>("ui_particle_dot",
-                                                     "AdRingDot" + std::to_string(i));
-        dot.Place(ui::Anchor::Center(), {36.0f * std::cos(angle), 36.0f * std::sin(angle)},
-                  {9, 9});
+        auto& dot =
+            m_WatchAdButton->Add<ui::Sprite>("ui_particle_dot", "AdRingDot" + std::to_string(i));
+        dot.Place(ui::Anchor::Center(), {36.0f * std::cos(angle), 36.0f * std::sin(angle)}, {9, 9});
         dot.SetColor({1.0f, 0.82f, 0.25f, 1.0f});
         m_AdTimerProgress.push_back(&dot);
     }
@@ -160,9 +158,9 @@ void TopMenu::UpdateMoneyAndStorageDisplay()
         return;
     }
     m_MoneyLabel->SetText(Gameplay::FormatMoneyString(game->m_Money, true));
-    m_MoneyLabel_Access->SetAccessibleText(menu_text::Replace(
-        Localization::Get("Accessibility_YourMoney_XX"), "XX",
-        Gameplay::FormatMoneyString(game->m_Money, false)));
+    m_MoneyLabel_Access->SetAccessibleText(
+        menu_text::Replace(Localization::Get("Accessibility_YourMoney_XX"), "XX",
+                           Gameplay::FormatMoneyString(game->m_Money, false)));
 
     m_StorageLabel->SetText(game->GetStorageUsageString());
     std::string storageText = menu_text::Replace(
@@ -271,6 +269,12 @@ void TopMenu::OnMessage(std::string_view message)
 {
     if (message == "StorageIsFullAlert") {
         StorageIsFullAlert();
+    } else if (message == "UpdateStorage") {
+        // A sale or a purchase: the counters follow at once rather than at the next refresh.
+        UpdateMoneyAndStorageDisplay();
+    } else if (message == "OnLanguageChanged") {
+        m_WatchAdButton->SetAccessibleText(Localization::Get("Accessibility_WatchAdOffer"));
+        UpdateMoneyAndStorageDisplay();
     }
 }
 
@@ -314,8 +318,7 @@ void TopMenu::UpdateBoostIndicators()
             glow.SetVisible(false);
             continue;
         }
-        const QuickBoostSlot* slot =
-            game ? game->m_BoostsAndUpgrades.GetBoostSlot(i) : nullptr;
+        const QuickBoostSlot* slot = game ? game->m_BoostsAndUpgrades.GetBoostSlot(i) : nullptr;
         if (slot == nullptr) {
             tween.Stop();
             continue;

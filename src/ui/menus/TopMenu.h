@@ -40,7 +40,8 @@ public:
     void OnWatchAdButton();
 
     void Update(float dt) override;
-    // "StorageIsFullAlert" (sent by building buttons) pulses the storage counter.
+    // "StorageIsFullAlert" (sent by building buttons) pulses the storage counter; "UpdateStorage"
+    // refreshes the counters; "OnLanguageChanged" the texts.
     void OnMessage(std::string_view message) override;
 
     ui::Label* m_MoneyLabel = nullptr;

@@ -2,18 +2,16 @@
 // dragging the slider's thumb and the rest with "all", a row locked so that its slider refuses,
 // storage bought with and without enough gold; after each step the game's state, the menus and
 // what the screen reader said.
-#include "ui/menus/GameUi.h"
-
 #include "core/Database.h"
 #include "core/Localization.h"
 #include "engine/PreferenceStore.h"
+#include "ui/menus/GameUi.h"
 #include "ui/menus/TopMenu.h"
 #include "ui/screens/market/MarketProductButton.h"
 #include "ui/screens/market/MarketScreen.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -207,7 +205,7 @@ TEST(MarketSlider, AmountsRoundToTheNearestWholeUnitAndHalvesToEven)
         std::int32_t amount;
     };
     const Case cases[] = {
-        {0.5f, 3, 2}, {0.5f, 5, 2}, {0.5f, 7, 4}, {0.25f, 10, 2}, {0.0f, 9, 0},
+        {0.5f, 3, 2}, {0.5f, 5, 2},   {0.5f, 7, 4},   {0.25f, 10, 2}, {0.0f, 9, 0},
         {1.0f, 9, 9}, {0.04f, 10, 0}, {0.06f, 10, 1}, {0.5f, 0, 0},
     };
     for (const Case& c : cases) {
@@ -235,9 +233,9 @@ TEST_F(MarketPlay, FixedButtonsFollowTheCountAtTheirThresholds)
     EnterMarket();
     MarketProductButton& grain = Row(Products::Grain);
     for (const Case& c : cases) {
-        game.AddProduct(Products::Grain,
-                        c.count - static_cast<std::int32_t>(
-                                      game.GetProductCountInStorage(Products::Grain)));
+        game.AddProduct(
+            Products::Grain,
+            c.count - static_cast<std::int32_t>(game.GetProductCountInStorage(Products::Grain)));
         ui.StepSeconds(0.6f);
         for (std::size_t i = 0; i < 4; ++i) {
             EXPECT_EQ(grain.m_SellButtons[i]->IsEnabled(), c.enabled[i])
@@ -258,10 +256,10 @@ TEST_F(MarketPlay, KeysWalkTheMenusAndTheMarketAndSell)
     // The reader starts on the screen's name, then the menus, then the market itself; the
     // sell-50 button is out of reach with 12 logs.
     const std::vector<std::string> expected = {
-        "ScreenName_Access", "MoneyCounter",       "StorageButton", "GemCounter",
-        "BoostBar",          "ScreenNameLabel",    "BackButton",    "HelpButton",
-        "StorageSize_Access", "Buy50Button",       "Buy100Button",  "ProductName",
-        "LockButton",        "SellButton0",        "SellButton2",   "SellButton3"};
+        "ScreenName_Access",  "MoneyCounter",    "StorageButton", "GemCounter",
+        "BoostBar",           "ScreenNameLabel", "BackButton",    "HelpButton",
+        "StorageSize_Access", "Buy50Button",     "Buy100Button",  "ProductName",
+        "LockButton",         "SellButton0",     "SellButton2",   "SellButton3"};
     std::vector<std::string> order;
     for (std::size_t i = 0; i < expected.size(); ++i) {
         order.push_back(ui.Root().Focus() ? ui.Root().Focus()->Name() : "-");

@@ -1,18 +1,16 @@
 // Draws the market with a few goods and a slider held half way, and the menus over the map view
 // with a boost running and gems flying in, at a phone and a tablet size, into PNGs for people to
 // look at.
-#include "ui/menus/GameUi.h"
-
 #include "boosts/QuickBoostSlot.h"
 #include "platform/OffscreenVideo.h"
 #include "platform/Window.h"
+#include "ui/menus/GameUi.h"
 #include "ui/screens/market/MarketProductButton.h"
 #include "ui/screens/market/MarketScreen.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -112,7 +110,7 @@ TEST_P(MarketScreenshot, MarketAndMenusAreDrawn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, MarketScreenshot,
-    ::testing::Values(Size{"phone", 540, 960}, Size{"tablet", 1536, 2048}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(Size{"phone", 540, 960}, Size{"tablet", 1536, 2048}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -2,13 +2,12 @@
 // The interface over a real headless game: a GameHost (catalogue, economy, injected clock) and
 // the app with its screens and menus, stepped together at 60 frames a second, the screen reader
 // on and speaking into a recorder. Pointer helpers press, drag and release as a finger would.
-#include "ui/screens/UiTestApp.h"
-
 #include "accessibility/Orvane_AccessibilityManager.h"
 #include "engine/Routines.h"
 #include "engine/Services.h"
 #include "engine/testing/RecordingServices.h"
 #include "simulation/GameHost.h"
+#include "ui/screens/UiTestApp.h"
 #include "ui/toolkit/UiRoot.h"
 
 #include <chrono>

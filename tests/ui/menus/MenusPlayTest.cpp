@@ -1,20 +1,18 @@
 // The top and bottom menus over real screens: counters and the storage-full announcement, the
 // boost slots, the video offer, the back and help buttons, the storage shortcut and the gem
 // popup's flight to the gem counter.
-#include "ui/menus/GameUi.h"
-
 #include "boosts/QuickBoostSlot.h"
 #include "core/Localization.h"
 #include "services/AdOffer.h"
 #include "services/AdSystem.h"
 #include "ui/menus/BottomMenu.h"
+#include "ui/menus/GameUi.h"
 #include "ui/menus/Popups.h"
 #include "ui/menus/TopMenu.h"
 #include "ui/screens/market/MarketScreen.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -188,8 +186,7 @@ TEST_F(Menus, TheVideoOfferComesAndGoesAndIsSpoken)
         ui.Step();
         EXPECT_TRUE(top->m_WatchAdButton->IsVisible());
         EXPECT_EQ(Count(ui.Said(), "A video offer is available."), 1);
-        const auto lit = std::count_if(top->m_AdTimerProgress.begin(),
-                                       top->m_AdTimerProgress.end(),
+        const auto lit = std::count_if(top->m_AdTimerProgress.begin(), top->m_AdTimerProgress.end(),
                                        [](ui::Sprite* dot) { return dot->Alpha() == 1.0f; });
         EXPECT_EQ(lit, TopMenu::kAdRingDots / 2);
 

@@ -141,11 +141,11 @@ MarketProductButton::MarketProductButton() : ui::Widget("MarketProductButton")
     buttons.Place(ui::Anchor::TopStretch(), {0, 118}, {0, 48});
     buttons.SetMargins({kLeftColumn - 4, 0, kRightPadding - 4, 0});
     for (std::size_t i = 0; i < m_SellButtons.size(); ++i) {
-        const std::string text = i == 0 ? Localization::Get("Market_SellAll")
-                                        : std::to_string(kFixedAmounts[i]);
-        ui::Button& button = menu_style::ColourButton(buttons, "SellButton" + std::to_string(i),
-                                                      i == 0 ? "orange" : "green", text,
-                                                      {0, 48}, 24.0f);
+        const std::string text =
+            i == 0 ? Localization::Get("Market_SellAll") : std::to_string(kFixedAmounts[i]);
+        ui::Button& button =
+            menu_style::ColourButton(buttons, "SellButton" + std::to_string(i),
+                                     i == 0 ? "orange" : "green", text, {0, 48}, 24.0f);
         const float from = static_cast<float>(i) / 4.0f;
         button.SetAnchor({{from, 0}, {from + 0.25f, 1}, {0.5f, 0.5f}});
         button.SetMargins({4, 0, 4, 0});
@@ -225,8 +225,8 @@ void MarketProductButton::OnMessage(std::string_view message)
 void MarketProductButton::ResetSlider()
 {
     m_SaleSlider->SetValue(0.0f, false);
-    const float height = m_SaleSlider->ActualSize().y > 0 ? m_SaleSlider->ActualSize().y
-                                                          : kSliderHeight;
+    const float height =
+        m_SaleSlider->ActualSize().y > 0 ? m_SaleSlider->ActualSize().y : kSliderHeight;
     const float thumb = static_cast<float>(static_cast<int>(height * 1.75f));
     m_SaleSlider->SetThumbSize({thumb, thumb});
 }
@@ -387,10 +387,10 @@ void MarketProductButton::OnLockButtonClicked()
     LockButton(m_ButtonLocked);
     const Database* database = Database::Instance();
     const std::string name = database ? database->GetProductName(m_Product) : "";
-    Orvane_AccessibilityManager::Say(menu_text::Replace(
-        Localization::Get(m_ButtonLocked ? "Accessibility_SliderLocked_PP"
-                                         : "Accessibility_SliderUnlocked_PP"),
-        "PP", name));
+    Orvane_AccessibilityManager::Say(
+        menu_text::Replace(Localization::Get(m_ButtonLocked ? "Accessibility_SliderLocked_PP"
+                                                            : "Accessibility_SliderUnlocked_PP"),
+                           "PP", name));
 }
 
 void MarketProductButton::LockButton(bool bButtonLocked)
@@ -414,10 +414,10 @@ void MarketProductButton::LockButton(bool bButtonLocked)
 
     const Database* database = Database::Instance();
     const std::string name = database ? database->GetProductName(m_Product) : "";
-    m_LockButton->SetAccessibleText(menu_text::Replace(
-        Localization::Get(bButtonLocked ? "Accessibility_UnlockSlider_PP"
-                                        : "Accessibility_LockSlider_PP"),
-        "PP", name));
+    m_LockButton->SetAccessibleText(
+        menu_text::Replace(Localization::Get(bButtonLocked ? "Accessibility_UnlockSlider_PP"
+                                                           : "Accessibility_LockSlider_PP"),
+                           "PP", name));
 
     engine::PreferenceStore& store = engine::PreferenceStore::Instance();
     store.SetInt(LockKey(m_Product), bButtonLocked ? 1 : 0);

@@ -31,9 +31,8 @@ constexpr float kRowSpacing = 10.0f;
 ui::PositionTween& AddShake(ui::Widget& widget)
 {
     auto& shake = widget.AddTween<ui::PositionTween>(ui::Vec2{0, 0}, ui::Vec2{14, 0}, 0.45f);
-    shake.SetCurve([](float t) {
-        return std::sin(t * std::numbers::pi_v<float> * 6.0f) * (1.0f - t);
-    });
+    shake.SetCurve(
+        [](float t) { return std::sin(t * std::numbers::pi_v<float> * 6.0f) * (1.0f - t); });
     shake.Stop();
     return shake;
 }
@@ -89,8 +88,8 @@ MarketScreen::MarketScreen() : GameScreen("Screen_Market")
     m_StorageUsageLabel->SetColor(menu_style::kDarkText);
     m_StorageUsageLabel->SetWrap(false);
 
-    m_StorageFillBar =
-        &storage.Add<ui::ProgressBar>("StorageFillBar", "ui_progress_frame", "ui_progress_fill_gold");
+    m_StorageFillBar = &storage.Add<ui::ProgressBar>("StorageFillBar", "ui_progress_frame",
+                                                     "ui_progress_fill_gold");
     m_StorageFillBar->Place(ui::Anchor::TopStretch(), {0, 70}, {0, 30});
     m_StorageFillBar->SetMargins({18, 0, 18, 0});
     menu_style::ReplaceWithSeamless(m_StorageFillBar->Background(), {24, 20, 24, 20});
@@ -240,8 +239,7 @@ void MarketScreen::UpdateStorage()
     m_StorageSize_Access->SetAccessibleText(
         Localization::Get("Accessibility_StorageSize") + " " +
         Gameplay::FormatMoneyString(static_cast<std::uint64_t>(std::max(0, capacity)), false));
-    m_StorageFillBar->SetValue(capacity > 0 ? game->GetStorageUsage() /
-                                                  static_cast<float>(capacity)
+    m_StorageFillBar->SetValue(capacity > 0 ? game->GetStorageUsage() / static_cast<float>(capacity)
                                             : 0.0f);
     UpdateStoragePurchase();
 }
