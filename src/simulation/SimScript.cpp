@@ -60,7 +60,8 @@ std::string Money(std::uint64_t amount)
 
 } // namespace
 
-SimScript::SimScript(std::ostream& out) : m_Out(out)
+SimScript::SimScript(std::ostream& out, std::vector<std::unique_ptr<SimCommandSet>> sets)
+    : m_Out(out), m_Sets(std::move(sets))
 {
     NewGame({});
 }
@@ -74,11 +75,29 @@ void SimScript::NewGame(GameHostOptions options)
     if (m_Host && engine::Clock::IsInjected() && !options.now) {
         options.now = engine::Clock::UtcNow();
     }
+    for (const auto& set : m_Sets) {
+        set->OnGameEnds();
+    }
     m_Host.reset();
     options.seed = m_Seed;
     options.frameSeconds = m_FrameSeconds;
     options.localizationFolder = LocalizationLoader::DefaultFolder();
+    const bool continueGame = options.continueGame;
+    const bool finishCatchup = options.finishStartupCatchup;
+    options.continueGame = options.continueGame && m_Sets.empty();
     m_Host = std::make_unique<GameHost>(std::move(options));
+    if (m_Sets.empty()) {
+        return;
+    }
+    for (const auto& set : m_Sets) {
+        set->OnNewGame(*m_Host);
+    }
+    if (continueGame) {
+        m_Host->Game().ContinueGame(false);
+        if (finishCatchup) {
+            m_Host->FinishCatchup();
+        }
+    }
 }
 
 std::string SimScript::HelpText()
@@ -470,6 +489,11 @@ std::optional<std::string> SimScript::Execute(const std::vector<std::string>& wo
     if (auto persistence = ExecutePersistence(words)) {
         return *persistence;
     }
+    for (const auto& set : m_Sets) {
+        if (auto added = set->Execute(*m_Host, words)) {
+            return *added;
+        }
+    }
     return "unknown command (try --help)";
 }
 
@@ -568,5 +592,8 @@ json SimScript::State() const
         }
     }
     state["availableBoosts"] = available;
+    for (const auto& set : m_Sets) {
+        set->AddState(host, state);
+    }
     return state;
 }

@@ -14,12 +14,27 @@
 #include <string_view>
 #include <vector>
 
+// Commands that other parts of the game add to the simulator (tools/sim). A set sees every new
+// game before play starts, so that it can attach what that game needs.
+class SimCommandSet {
+public:
+    virtual ~SimCommandSet() = default;
+    // The host is built and not yet continued; the script continues it once every set is in.
+    virtual void OnNewGame(GameHost& host) = 0;
+    // The host is about to go.
+    virtual void OnGameEnds() {}
+    // nullopt when the command is not one of this set's; otherwise nothing or why it was refused.
+    virtual std::optional<std::optional<std::string>> Execute(
+        GameHost& host, const std::vector<std::string>& words) = 0;
+    virtual void AddState(GameHost& /*host*/, nlohmann::ordered_json& /*state*/) const {}
+};
+
 class SimScript {
 public:
     // The store file inside a data folder.
     static constexpr const char* kStoreFileName = "preferences.db";
 
-    explicit SimScript(std::ostream& out);
+    explicit SimScript(std::ostream& out, std::vector<std::unique_ptr<SimCommandSet>> sets = {});
     ~SimScript();
 
     // Runs one line; false (and `error` says why, with the line number) when it was refused.
@@ -44,6 +59,8 @@ private:
 
     std::ostream& m_Out;
     std::unique_ptr<GameHost> m_Host;
+    // After the host: the sets let go of it before it goes.
+    std::vector<std::unique_ptr<SimCommandSet>> m_Sets;
     std::uint64_t m_Seed = 1;
     float m_FrameSeconds = 1.0f / 60.0f;
 };

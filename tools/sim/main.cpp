@@ -1,4 +1,7 @@
-// hollowmere-sim: plays the game without a window from a script of commands.
+// hollowmere-sim: plays the game without a window from a script of commands, or lets the balance
+// bot play a new game and prints when it reached each milestone.
+#include "BalanceBot.h"
+#include "ProgressionCommands.h"
 #include "simulation/SimScript.h"
 
 #include "engine/Log.h"
@@ -11,7 +14,7 @@
 int main(int argc, char** argv)
 {
     CLI::App app{"Plays Hollowmere without a window, from a script of commands.\n\n" +
-                 SimScript::HelpText()};
+                 SimScript::HelpText() + ProgressionCommands::HelpText()};
     std::string script;
     std::string dataDir;
     bool quiet = false;
@@ -19,17 +22,28 @@ int main(int argc, char** argv)
     app.add_option("--data-dir", dataDir, "open the game stored in this folder first");
     app.add_flag("-q,--quiet", quiet, "write only warnings and errors of the game's log");
     app.set_version_flag("--version", HM_VERSION);
+    BotOptions bot;
+    CLI::App* botCommand =
+        app.add_subcommand("bot", "a diligent player plays a new game; prints its milestones");
+    botCommand->add_option("--days", bot.days, "days to play (four active hours, twenty away)");
+    botCommand->add_option("--seed", bot.seed, "seed of the game's random numbers");
     CLI11_PARSE(app, argc, argv);
 
-    if (quiet) {
+    if (quiet || *botCommand) {
         engine::log::SetSink([](engine::log::Level level, std::string_view text) {
-            if (level != engine::log::Level::Info) {
+            if (level == engine::log::Level::Error) {
                 std::cerr << engine::log::FormatLine(level, text) << '\n';
             }
         });
     }
+    if (*botCommand) {
+        BalanceBot::PrintTable(BalanceBot(bot).Run(), std::cout);
+        return 0;
+    }
 
-    SimScript sim(std::cout);
+    std::vector<std::unique_ptr<SimCommandSet>> sets;
+    sets.push_back(std::make_unique<ProgressionCommands>());
+    SimScript sim(std::cout, std::move(sets));
     int refused = 0;
     if (!dataDir.empty()) {
         std::string error;

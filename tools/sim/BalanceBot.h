@@ -1,0 +1,35 @@
+#pragma once
+// A diligent player on the headless game, for measuring the balance: it taps while active,
+// automates, buys, sells, claims quests, builds the homestead, opens gifts and chests and
+// restarts when a round has nothing left to give. Days are four active hours and twenty away.
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+struct BotOptions {
+    double days = 42.0;
+    std::uint64_t seed = 1;
+    double activeHoursPerDay = 4.0;
+    double awayHoursPerDay = 20.0;
+    // Length of one simulated frame while active; the player acts once a second.
+    float frameSeconds = 0.25f;
+    bool stopWhenWon = true;
+};
+
+struct BotMilestone {
+    std::string what;
+    double playSeconds = 0.0;  // active play before it
+    double clockSeconds = 0.0; // time since the game started, away time included
+};
+
+class BalanceBot {
+public:
+    explicit BalanceBot(BotOptions options);
+    // Plays from a new game; returns the milestones in the order reached.
+    std::vector<BotMilestone> Run();
+    static void PrintTable(const std::vector<BotMilestone>& milestones, std::ostream& out);
+
+private:
+    BotOptions m_Options;
+};
