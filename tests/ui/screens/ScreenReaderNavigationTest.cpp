@@ -31,11 +31,13 @@ struct ScreenReaderOnTitle : ::testing::Test {
         access = std::make_unique<ui::AccessibleInterface>(app->Root());
         app->Resize(540, 960);
         app->Start(nullptr);
-        Step(72);
+        Step(120);
         auto* title = dynamic_cast<MainScreen*>(ScreenSystem::GetCurrentScreen());
         EXPECT_NE(title, nullptr);
         if (title != nullptr) {
             title->m_FadeOutTween->Stop(); // stay on the title while the keys are tried
+            // After a screen change the reader rests on the screen's name; start from Play.
+            app->Root().SetFocus(title->m_PlayButton);
         }
         Said();
     }
@@ -81,7 +83,7 @@ struct ScreenReaderOnTitle : ::testing::Test {
 
 TEST_F(ScreenReaderOnTitle, TabReadsTheButtonsAndAWindowKeepsTheFocus)
 {
-    // Play has the focus when the title opens; Tab moves on and says where it is.
+    // Tab moves on from Play and says where it is.
     Key(SDLK_TAB);
     EXPECT_EQ(Said(), "Options, button|");
     Key(SDLK_RETURN);
