@@ -9,6 +9,9 @@
 #include "platform/Events.h"
 #include "platform/FrameLimiter.h"
 #include "platform/Window.h"
+#include "progression/Progression.h"
+#include "quests/QuestGameplayHooks.h"
+#include "simulation/GameHost.h"
 #include "simulation/Gameplay.h"
 #include "ui/DesktopServices.h"
 #include "ui/GameWindow.h"
@@ -20,16 +23,32 @@
 #include "ui/screens/market/MarketScreen.h"
 #include "ui/screens/mapview/MapViewScreen.h"
 #include "ui/screens/mapview/PlaceholderScreen.h"
+#include "ui/screens/worldmap/GameWorld.h"
+#include "ui/screens/worldmap/InterfaceGameplayHooks.h"
+#include "ui/windows/AwayReportWindow.h"
 #include "ui/windows/BuildingInfoWindow.h"
+#include "ui/windows/BuyLocationWindow.h"
+#include "ui/windows/ExtendStorageWindow.h"
 #include "ui/windows/Overlays.h"
 #include "ui/windows/PlaceholderWindow.h"
 #include "ui/windows/TextInputField.h"
+
+#include <random>
+
+// The game's calls to the world around it, answered in the order the subsystems stack.
+class AppGameplayHooks
+    : public InterfaceGameplayHooks<ProgressionGameplayHooks<QuestGameplayHooks<GameplayHooks>>> {
+};
 
 void GameApp::RegisterInterfaceResources(ScreenSystem::Registry& registry)
 {
     overlays::RegisterScreenSystemResources(registry);
     MainScreen::Register(registry);
     MapViewScreen::Register(registry);
+    GameWorld::Register(registry);
+    BuyLocationWindow::Register(registry);
+    ExtendStorageWindow::Register(registry);
+    AwayReportWindow::Register(registry);
     menus::Register(registry);
     MarketScreen::Register(registry);
     LocationScreen::Register(registry);
@@ -43,9 +62,32 @@ GameApp::GameApp(GameAppOptions options) : m_Options(std::move(options))
 {
     engine::RoutineScheduler::ResetInstance();
     GameWindow::ResetPanelDepth();
-    engine::PreferenceStore::SetInstance(
-        m_Options.storeFile ? std::make_unique<engine::PreferenceStore>(*m_Options.storeFile)
-                            : std::make_unique<engine::PreferenceStore>());
+    GameWorld::ResetStatics();
+    AwayReportWindow::ResetStatics();
+    if (m_Options.withGame) {
+        // In the order the game starts: the store, the save records read from it, the wallet's
+        // balances, then the controller with its catalogue and options. The title screen
+        // continues the game once the screens exist.
+        GameHostOptions host;
+        host.storeFile = m_Options.storeFile;
+        host.seed = std::random_device{}();
+        host.catalogueFolder = m_Options.assetsDir / "data";
+        host.localizationFolder = m_Options.assetsDir / "localization";
+        host.continueGame = false;
+        m_Host = std::make_unique<GameHost>(std::move(host));
+        if (!m_Host->CatalogueOk()) {
+            engine::log::Error("[App] The catalogue could not be read; the game cannot be "
+                               "played.");
+        }
+        m_Hooks = std::make_unique<AppGameplayHooks>();
+        m_Progression = std::make_unique<Progression>(m_Host->Game(), m_Host->Scheduler());
+        m_Hooks->Attach(m_Progression.get());
+        m_Host->Game().SetHooks(m_Hooks.get());
+    } else {
+        engine::PreferenceStore::SetInstance(
+            m_Options.storeFile ? std::make_unique<engine::PreferenceStore>(*m_Options.storeFile)
+                                : std::make_unique<engine::PreferenceStore>());
+    }
     m_Root = std::make_unique<ui::UiRoot>(ui::UiResources::FromAssets(m_Options.assetsDir));
 }
 
@@ -53,11 +95,26 @@ GameApp::~GameApp()
 {
     m_Screens.reset();
     m_Root.reset();
-    if (m_Gameplay) {
-        m_Gameplay->OnApplicationQuit();
+    if (m_Host) {
+        m_Host->Game().OnApplicationQuit();
+        m_Host->Game().SetHooks(&m_Host->Recorder());
+        m_Hooks->Attach(nullptr);
     }
-    m_Gameplay.reset();
+    m_Progression.reset();
+    m_Host.reset();
     engine::RoutineScheduler::ResetInstance();
+}
+
+Gameplay* GameApp::Game()
+{
+    return m_Host ? &m_Host->Game() : nullptr;
+}
+
+void GameApp::OnApplicationFocus(bool focus)
+{
+    if (m_Host) {
+        m_Host->Game().OnApplicationFocus(focus);
+    }
 }
 
 void GameApp::ChooseLanguage()
@@ -92,14 +149,6 @@ void GameApp::Start(SDL_Renderer* renderer)
         LocalizationLoader::TablesInFolder(m_Options.assetsDir / "localization");
     loader.LoadLocalizationFiles();
 
-    if (m_Options.withGame) {
-        m_Gameplay = std::make_unique<Gameplay>();
-        if (!m_Gameplay->OnEnable(m_Options.assetsDir / "data")) {
-            engine::log::Error("[App] The catalogue could not be read; the game cannot be "
-                               "played.");
-        }
-        m_Gameplay->Start();
-    }
     ChooseLanguage();
 
     ScreenSystem::Registry& registry = ScreenSystem::Resources();
@@ -107,7 +156,7 @@ void GameApp::Start(SDL_Renderer* renderer)
 
     ScreenSystem::AppHooks hooks;
     hooks.quit = [this] { m_Quit = true; };
-    hooks.isCatchingUp = [this] { return m_Gameplay && m_Gameplay->IsCatchingUp(); };
+    hooks.isCatchingUp = [this] { return m_Host && m_Host->Game().IsCatchingUp(); };
     m_Screens = std::make_unique<ScreenSystem>(*m_Root, Scheduler(), std::move(hooks));
 
     // The first screens draw once out of sight, so their pictures and texts are ready.
@@ -147,8 +196,10 @@ void GameApp::Frame(const std::vector<SDL_Event>& input, bool backKey, float dt)
     }
     m_Screens->Update();
     Scheduler().Update();
-    if (m_Gameplay) {
-        m_Gameplay->Update();
+    if (m_Host) {
+        // The game's routines (the catch-up) run on the game's own scheduler.
+        m_Host->Scheduler().Update();
+        m_Host->Game().Update();
     }
     m_Root->Update(engine::Time::DeltaTime());
 }
@@ -182,7 +233,12 @@ int GameApp::RunInWindow(platform::Window& window, GameAppOptions options, int f
         if (events.quit) {
             break;
         }
+        const bool wasMinimised = minimised;
         minimised = events.minimised || (minimised && !events.restored && !events.focusGained);
+        // Out of sight the game saves and stops; back in view it catches up the time away.
+        if (minimised != wasMinimised) {
+            app.OnApplicationFocus(!minimised);
+        }
         limiter.SetSleeping(!window.HasVsync() || minimised);
         pixels = window.OutputSize();
         SDL_GetWindowSize(window.Handle(), &windowWidth, &windowHeight);

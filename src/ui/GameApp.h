@@ -13,7 +13,10 @@
 #include <string>
 #include <vector>
 
+class GameHost;
 class Gameplay;
+class Progression;
+class AppGameplayHooks;
 
 namespace platform {
 struct FrameEvents;
@@ -26,7 +29,9 @@ struct GameAppOptions {
     std::string language;
     // The device's locale tag ("de_DE"); the system's when unset.
     std::optional<std::string> deviceLocale;
-    // Builds the game controller (catalogue, options, saves). Off in interface tests.
+    // Builds the whole game: save records read from the store, the gem wallet, the controller
+    // with its catalogue and options, the progression, and the hooks through which the game
+    // reaches the screens. Off in interface tests, which bring a game host of their own.
     bool withGame = true;
     // The preference store's file; an in-memory store when unset.
     std::optional<std::filesystem::path> storeFile;
@@ -60,6 +65,13 @@ public:
     ScreenSystem& Screens() { return *m_Screens; }
     engine::RoutineScheduler& Scheduler() { return engine::RoutineScheduler::Instance(); }
     const std::string& Language() const { return m_Language; }
+    // The game built by the app (withGame), else null.
+    Gameplay* Game();
+    GameHost* Host() { return m_Host.get(); }
+
+    // The player left the game (minimised) or came back: a save on leaving, and on coming back
+    // the time away is caught up.
+    void OnApplicationFocus(bool focus);
 
     // The whole game in a window until the player quits or `frames` (> 0) have run; writes a
     // screenshot of the last frame when asked. Returns the process exit code.
@@ -70,8 +82,11 @@ private:
     void ChooseLanguage();
 
     GameAppOptions m_Options;
+    // The game first: it owns the store the interface reads, and goes last.
+    std::unique_ptr<GameHost> m_Host;
+    std::unique_ptr<AppGameplayHooks> m_Hooks;
+    std::unique_ptr<Progression> m_Progression;
     std::unique_ptr<ui::UiRoot> m_Root;
-    std::unique_ptr<Gameplay> m_Gameplay;
     std::unique_ptr<ScreenSystem> m_Screens;
     std::string m_Language;
     bool m_Quit = false;

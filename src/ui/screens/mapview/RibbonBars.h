@@ -1,0 +1,45 @@
+#pragma once
+// The two ribbon bars of the world map view: the kingdom's banner with how many of the eight
+// production locations the player owns ("UIElements/RibbonBar"), and the buttons to the market
+// and the quests ("UIElements/RibbonBar_PermanentLocations"). The screen system shows them on
+// the map view only, each with a fresh fade-in.
+#include "ui/ScreenSystem.h"
+#include "ui/toolkit/Button.h"
+#include "ui/toolkit/Label.h"
+
+namespace ribbon_bars {
+
+void Register(ScreenSystem::Registry& registry);
+
+// Production locations owned, of all there are.
+std::pair<int, int> OwnedProductionLocations();
+
+} // namespace ribbon_bars
+
+class RibbonBar : public ui::Widget {
+public:
+    RibbonBar();
+    void Start() override;
+    void Update(float dt) override;
+    void OnMessage(std::string_view message) override;
+
+    ui::Label* m_Title = nullptr;
+    ui::Label* m_Count = nullptr;
+
+private:
+    void Refresh();
+    float m_RefreshTimer = 0.0f;
+};
+
+class RibbonBar_PermanentLocations : public ui::Widget {
+public:
+    RibbonBar_PermanentLocations();
+    void Start() override;
+    void OnMessage(std::string_view message) override;
+
+    ui::Button* m_MarketButton = nullptr;
+    ui::Button* m_QuestsButton = nullptr;
+
+private:
+    void RefreshTexts();
+};
