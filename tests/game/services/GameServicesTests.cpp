@@ -1,5 +1,6 @@
 #include "engine/testing/RecordingServices.h"
 #include "services/GameServices.h"
+#include "services/ServicesGameplayHooks.h"
 #include "simulation/GameHost.h"
 
 #include <gtest/gtest.h>
@@ -11,23 +12,8 @@ using engine::testing::RecordingAnalytics;
 using engine::testing::RecordingNotifications;
 using engine::testing::ScriptedRewardedVideo;
 
-// The game's hooks with the service calls forwarded, as the real hooks do it.
-class ForwardingHooks final : public RecordingHooks {
-public:
-    GameServices* services = nullptr;
-
-    void UpdateAdTimer(float deltaTime) override { services->UpdateAdTimer(deltaTime); }
-    void SetUpNotifications() override { services->SetUpNotifications(); }
-    void CancelAllNotifications() override { services->CancelAllNotifications(); }
-    void ScheduleNotifications() override { services->ScheduleNotifications(); }
-    void SendAnalyticsEvent(const std::string& name,
-                            const std::map<std::string, std::string>& parameters) override
-    {
-        RecordingHooks::SendAnalyticsEvent(name, parameters);
-        services->SendAnalyticsEvent(name, parameters);
-    }
-    void SendAnalyticsState() override { services->SendAnalyticsState(); }
-};
+// The game's hooks with the service calls forwarded, as the game composes them.
+using ForwardingHooks = ServicesGameplayHooks<RecordingHooks>;
 
 class GameServicesTest : public ::testing::Test {
 protected:
@@ -46,7 +32,7 @@ protected:
 
         host = std::make_unique<GameHost>();
         services = std::make_unique<GameServices>(host->Game(), host->Scheduler(), rateRecord);
-        hooks.services = services.get();
+        hooks.SetServices(services.get());
         host->Game().SetHooks(&hooks);
         services->Start();
         host->Game().Start();
