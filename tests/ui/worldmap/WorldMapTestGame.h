@@ -1,0 +1,214 @@
+#pragma once
+// The whole game under the interface for world-map tests: a headless host with the progression
+// (so chests come and go) and the interface's hooks, the app with its screens and windows on
+// top, the screen reader speaking into a recorder, and helpers that tap, drag and press keys as
+// a player would while everything runs frame by frame.
+#include "ui/screens/UiTestApp.h"
+
+#include "accessibility/Orvane_AccessibilityManager.h"
+#include "engine/Clock.h"
+#include "engine/Services.h"
+#include "engine/testing/RecordingServices.h"
+#include "progression/Progression.h"
+#include "progression/ProgressionHost.h"
+#include "simulation/GameHost.h"
+#include "ui/screens/location/LocationScreen.h"
+#include "ui/screens/worldmap/GameWorld.h"
+#include "ui/screens/worldmap/InterfaceGameplayHooks.h"
+#include "ui/screens/worldmap/LocationButton.h"
+#include "ui/windows/AwayReportWindow.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace world_map_test {
+
+using LocationTypes = DatabaseIdentifiers::LocationTypes;
+using TestHooks = InterfaceGameplayHooks<ProgressionHooks>;
+
+inline std::filesystem::path ShotDir()
+{
+    const char* env = std::getenv("HM_SCREENSHOT_DIR");
+    const std::filesystem::path dir = env != nullptr && *env != '\0'
+                                          ? std::filesystem::path(env)
+                                          : std::filesystem::path(HM_SCREENSHOT_DIR);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+class Game {
+public:
+    explicit Game(int width = 540, int height = 960, bool reader = true,
+                  SDL_Renderer* renderer = nullptr)
+    {
+        Orvane_AccessibilityManager::ResetStatics();
+        LocationScreen::ResetStatics();
+        GameWorld::ResetStatics();
+        auto voice = std::make_unique<engine::testing::RecordingSpeech>();
+        m_Voice = voice.get();
+        engine::Services::SetSpeech(std::move(voice));
+
+        GameHostOptions options;
+        options.localizationFolder = std::filesystem::path(HM_ASSETS_DIR) / "localization";
+        options.now = engine::TimePoint{std::chrono::seconds{1'700'000'000}};
+        options.continueGame = false;
+        m_Host = std::make_unique<GameHost>(options);
+        m_Progression = std::make_unique<Progression>(m_Host->Game(), m_Host->Scheduler());
+        m_Hooks.Attach(m_Progression.get());
+        m_Host->Game().SetHooks(&m_Hooks);
+
+        m_App = std::make_unique<GameApp>(ui_test::Options());
+        m_App->Resize(width, height);
+        m_App->Start(renderer);
+        if (reader) {
+            Orvane_AccessibilityManager::EnableAccessibility(true, false);
+        }
+        Root().Layout();
+    }
+    ~Game()
+    {
+        m_App.reset();
+        m_Host->Game().SetHooks(&m_Host->Recorder());
+        m_Hooks.Attach(nullptr);
+        m_Progression.reset();
+        m_Host.reset();
+        LocationScreen::ResetStatics();
+        GameWorld::ResetStatics();
+        AwayReportWindow::ResetStatics();
+        Orvane_AccessibilityManager::ResetStatics();
+        engine::Services::SetSpeech(nullptr);
+    }
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    Gameplay& Play() { return m_Host->Game(); }
+    Database& Catalogue() { return m_Host->Catalogue(); }
+    GameHost& Host() { return *m_Host; }
+    GameApp& App() { return *m_App; }
+    ui::UiRoot& Root() { return m_App->Root(); }
+    TestHooks& Hooks() { return m_Hooks; }
+    GameWorld& World() { return *GameWorld::Instance(); }
+
+    // One frame of the whole game, as the windowed game runs it.
+    void Step(int frames = 1, bool back = false)
+    {
+        for (int i = 0; i < frames; ++i) {
+            m_App->Frame({}, back && i == 0, ui_test::kFrame);
+            m_Host->Scheduler().Update();
+            m_Host->Game().Update();
+            Orvane_AccessibilityManager::Update(ui_test::kFrame);
+            Root().Layout();
+        }
+    }
+    void StepSeconds(float seconds) { Step(static_cast<int>(seconds / ui_test::kFrame + 0.5f)); }
+    void Back() { Step(1, true); }
+
+    // From the title (which starts the game) onto the world map view, its fades done.
+    bool ToMapView(int maxFrames = 900)
+    {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (ScreenSystem::GetCurrentScreenID() == ScreenSystem::ScreenId::MapView) {
+                Step(60);
+                return true;
+            }
+            Step();
+        }
+        return false;
+    }
+
+    void Pointer(ui::PointerEvent::Type type, ui::Vec2 at)
+    {
+        ui::PointerEvent e;
+        e.type = type;
+        e.position = at;
+        Root().HandlePointer(e);
+    }
+    void TapAt(ui::Vec2 at)
+    {
+        Pointer(ui::PointerEvent::Type::Down, at);
+        Step();
+        Pointer(ui::PointerEvent::Type::Up, at);
+        Step();
+    }
+    void Tap(ui::Widget& widget) { TapAt(widget.WorldBounds().Center()); }
+    void Drag(ui::Vec2 from, ui::Vec2 to, int moves = 8)
+    {
+        Pointer(ui::PointerEvent::Type::Down, from);
+        Step();
+        for (int i = 1; i <= moves; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(moves);
+            Pointer(ui::PointerEvent::Type::Move, from + (to - from) * t);
+            Step();
+        }
+        Pointer(ui::PointerEvent::Type::Up, to);
+        Step();
+    }
+    void Key(SDL_Keycode key, std::uint16_t mods = 0)
+    {
+        ui::KeyEvent e;
+        e.key = key;
+        e.mods = mods;
+        Root().HandleKey(e);
+        e.down = false;
+        Root().HandleKey(e);
+        Step();
+    }
+
+    LocationButton& Button(LocationTypes location)
+    {
+        return *dynamic_cast<LocationButton*>(GameWorld::GetLocationButton(location));
+    }
+    // Scrolls the map until the location stands in the middle, as the reader's focus would.
+    void Reveal(LocationTypes location)
+    {
+        GameWorld::CenterMapOn(location);
+        Step(90);
+    }
+    template <class T>
+    T* Window(ui::WidgetHandle<>& handle)
+    {
+        ui::Widget* w = handle.Get();
+        return w && !w->IsDestroying() ? dynamic_cast<T*>(w) : nullptr;
+    }
+    ScreenSystem& Screens() { return *ScreenSystem::Instance(); }
+
+    // What the reader said since the last call.
+    std::vector<std::string> Said()
+    {
+        std::vector<std::string> texts;
+        for (const auto& u : m_Voice->said) {
+            texts.push_back(u.text);
+        }
+        m_Voice->said.clear();
+        return texts;
+    }
+    bool WasSaid(const std::string& text)
+    {
+        const auto said = Said();
+        return std::find(said.begin(), said.end(), text) != said.end();
+    }
+
+    // The player leaves for `seconds` and comes back; the catch-up runs to its end.
+    void BeAway(std::int64_t seconds)
+    {
+        Play().OnApplicationFocus(false);
+        engine::Clock::Advance(std::chrono::seconds(seconds));
+        Play().OnApplicationFocus(true);
+        for (int i = 0; i < 2000 && Play().IsCatchingUp(); ++i) {
+            Step();
+        }
+        Step(3);
+    }
+
+private:
+    engine::testing::RecordingSpeech* m_Voice = nullptr;
+    std::unique_ptr<GameHost> m_Host;
+    TestHooks m_Hooks;
+    std::unique_ptr<Progression> m_Progression;
+    std::unique_ptr<GameApp> m_App;
+};
+
+} // namespace world_map_test
