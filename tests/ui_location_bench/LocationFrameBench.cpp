@@ -49,6 +49,7 @@ struct Stage {
         GameHostOptions hostOptions;
         hostOptions.localizationFolder = std::filesystem::path(HM_ASSETS_DIR) / "localization";
         hostOptions.now = engine::TimePoint{std::chrono::seconds{1'700'000'000}};
+        hostOptions.continueGame = false;
         host = std::make_unique<GameHost>(hostOptions);
         GameAppOptions options;
         options.assetsDir = HM_ASSETS_DIR;
@@ -63,6 +64,7 @@ struct Stage {
         app->Start(renderer);
 
         Gameplay& play = host->Game();
+        play.ContinueGame(false);
         play.m_Money = 1'000'000'000;
         play.BuyLocation(LocationTypes::Lumberyard, true);
         for (int i = 1; i < kBuildings; ++i) {

@@ -45,10 +45,19 @@ public:
         auto recording = std::make_unique<engine::testing::RecordingSpeech>();
         m_Voice = recording.get();
         engine::Services::SetSpeech(std::move(recording));
-        m_Host = std::make_unique<GameHost>(HostOptions());
+        // The game continues once the interface stands, so no routine of the game's start is
+        // dropped when the app resets the shared scheduler.
+        GameHostOptions options = HostOptions();
+        options.continueGame = false;
+        m_Host = std::make_unique<GameHost>(options);
         m_App = std::make_unique<ui_test::App>(ui_test::Options(), width, height);
-        // Past the loading screen, which covers everything until it has faded.
+        m_Host->Game().ContinueGame(false);
+        // Past the loading screen, which covers everything until it has faded, and past the
+        // catch-up of the start.
         Step(90);
+        for (int i = 0; i < 600 && m_Host->Game().IsCatchingUp(); ++i) {
+            Step();
+        }
         if (reader) {
             Orvane_AccessibilityManager::EnableAccessibility(true, false);
         }

@@ -94,6 +94,7 @@ void PlayJiggle(ui::PositionTween& jiggle)
 LocationScreen* LocationScreen::s_Instance = nullptr;
 LocationScreen::WorldHooks LocationScreen::s_WorldHooks;
 LocationScreen::LocationTypes LocationScreen::s_EnteredLocation = LocationTypes::None;
+bool LocationScreen::s_EnteredPending = false;
 
 void LocationScreen::Register(ScreenSystem::Registry& registry)
 {
@@ -111,18 +112,24 @@ void LocationScreen::SetWorldHooks(WorldHooks hooks)
 void LocationScreen::Enter(LocationTypes location)
 {
     s_EnteredLocation = location;
+    s_EnteredPending = true;
     ScreenSystem::SwitchToScreen(ScreenSystem::ScreenId::Location, nullptr);
 }
 
 LocationScreen::LocationTypes LocationScreen::SelectedLocation()
 {
-    return s_WorldHooks.selectedLocation ? s_WorldHooks.selectedLocation() : s_EnteredLocation;
+    // A location passed to Enter wins once over the world map's selection.
+    if (s_EnteredPending || !s_WorldHooks.selectedLocation) {
+        return s_EnteredLocation;
+    }
+    return s_WorldHooks.selectedLocation();
 }
 
 void LocationScreen::ResetStatics()
 {
     s_WorldHooks = {};
     s_EnteredLocation = LocationTypes::None;
+    s_EnteredPending = false;
 }
 
 LocationScreen::LocationScreen() : GameScreen("Screen_Location")
@@ -208,6 +215,7 @@ void LocationScreen::Open()
     s_Instance = this;
     Gameplay* game = Gameplay::Instance();
     const LocationTypes selected = SelectedLocation();
+    s_EnteredPending = false;
     m_Location = game != nullptr ? game->GetLocation(selected) : nullptr;
     if (m_Location == nullptr) {
         engine::log::Error("m_Location == null");

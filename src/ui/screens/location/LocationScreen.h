@@ -53,7 +53,7 @@ public:
     };
     static void SetWorldHooks(WorldHooks hooks);
     // Selects `location` and switches to its screen without a fade, as entering it from the
-    // world map does.
+    // world map does; this location wins once over the world map's selection.
     static void Enter(LocationTypes location);
     static LocationTypes SelectedLocation();
     static void ResetStatics();
@@ -125,6 +125,7 @@ private:
     static LocationScreen* s_Instance;
     static WorldHooks s_WorldHooks;
     static LocationTypes s_EnteredLocation;
+    static bool s_EnteredPending;
 
     // A spring towards this scroll offset while set (the newest building).
     bool m_Springing = false;
