@@ -448,11 +448,15 @@ void GameWorld::Update(float dt)
         }
     }
     // The screens show the world layer themselves; a frame without an update was a hiding.
-    const std::int64_t frame = engine::Time::FrameCount();
-    if (frame - m_LastShownFrame > 1 && !m_FadeOutTween->IsPlaying()) {
-        OnShown();
+    // Under the title (and before the first screen) the map is not yet on show.
+    const ScreenId screen = ScreenSystem::GetCurrentScreenID();
+    if (screen != ScreenId::Main && screen != ScreenId::None) {
+        const std::int64_t frame = engine::Time::FrameCount();
+        if (frame - m_LastShownFrame > 1 && !m_FadeOutTween->IsPlaying()) {
+            OnShown();
+        }
+        m_LastShownFrame = frame;
     }
-    m_LastShownFrame = frame;
 
     // A finger on the map takes over from the centring.
     if (m_MapScrollView->IsDragging()) {
