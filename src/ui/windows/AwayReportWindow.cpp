@@ -21,7 +21,7 @@ using LocationTypes = DatabaseIdentifiers::LocationTypes;
 using Products = DatabaseIdentifiers::Products;
 using StopReason = CatchupReport::StopReason;
 
-constexpr float kFrameWidth = 480.0f;
+constexpr float kFrameWidth = 500.0f;
 constexpr float kLineHeight = 40.0f;
 constexpr float kTopSpace = 128.0f; // below the top menu
 
@@ -227,7 +227,13 @@ AwayReportWindow::~AwayReportWindow() = default;
 void AwayReportWindow::Init(const CatchupReport& report)
 {
     const std::vector<Line> lines = Lines(report);
-    const float height = 84.0f + kLineHeight * static_cast<float>(lines.size()) + 100.0f;
+    // A long line takes two rows rather than running past the frame.
+    auto rows = [](const Line& line) { return line.text.size() > 34 ? 1.6f : 1.0f; };
+    float listHeight = 0.0f;
+    for (const Line& line : lines) {
+        listHeight += kLineHeight * rows(line);
+    }
+    const float height = 84.0f + listHeight + 100.0f;
     m_MainContainer = &window_style::Frame(*this, {kFrameWidth, height});
     m_MainContainer->Place(ui::Anchor::Top(), {0, kTopSpace}, {kFrameWidth, height});
     m_HeadingLabel = &window_style::Heading(*m_MainContainer, Localization::Get("AwayReport_Heading"));
@@ -235,22 +241,23 @@ void AwayReportWindow::Init(const CatchupReport& report)
     float y = 84.0f;
     for (const Line& line : lines) {
         auto& row = m_MainContainer->Add<ui::Widget>("Line");
-        row.Place(ui::Anchor::TopStretch(), {0, y}, {0, kLineHeight});
-        row.SetMargins({36, 0, 30, 0});
+        const float rowHeight = kLineHeight * rows(line);
+        row.Place(ui::Anchor::TopStretch(), {0, y}, {0, rowHeight});
+        row.SetMargins({34, 0, 26, 0});
         if (!line.icon.empty()) {
             auto& icon = row.Add<ui::Sprite>(line.icon, "Icon");
             icon.Place(ui::Anchor::Left(), {0, 0}, {32, 32});
             icon.SetPreserveAspect(true);
         }
-        auto& label = row.Add<ui::Label>(line.text, 22.0f, "LineLabel");
+        auto& label = row.Add<ui::Label>(line.text, 21.0f, "LineLabel");
         label.SetAnchor(ui::Anchor::Fill());
         label.SetMargins({42, 0, 0, 0});
         label.SetAlignment(ui::HAlign::Left);
         label.SetColor(window_style::kDarkText);
-        label.SetWrap(false);
+        label.SetWrap(rows(line) > 1.0f);
         label.SetFocusable(true);
         m_LineLabels.push_back(&label);
-        y += kLineHeight;
+        y += rowHeight;
     }
 
     m_OKButton = &window_style::FrameButton(*m_MainContainer, "OKButton", Localization::Get("OK"),

@@ -149,10 +149,13 @@ TEST(WorldMapPlay, FromTheTitleToALumberyardAChestAndTheReportOfATimeAway)
     EXPECT_EQ(play.GetTreasureChestFoundCount(), 1);
 
     // An hour away with the lumberyard automated: the report opens over the map.
-    play.AddAutomation(LocationTypes::Lumberyard);
+    game.Automate(LocationTypes::Lumberyard);
     game.BeAway(3600);
     const CatchupReport& report = play.GetCatchupReport();
     ASSERT_TRUE(report.HasRun());
+    const auto logs = DatabaseIdentifiers::Products::Logs;
+    const std::int64_t delivered = report.Delivered(LocationTypes::Lumberyard, logs);
+    EXPECT_GT(delivered, 0);
     AwayReportWindow* away = AwayReportWindow::Current();
     ASSERT_NE(away, nullptr);
     game.Step(5);
@@ -164,6 +167,10 @@ TEST(WorldMapPlay, FromTheTitleToALumberyardAChestAndTheReportOfATimeAway)
     }
     EXPECT_EQ(lines.front().text, Replace(Localization::Get("AwayReport_TimeAway_XX"),
                                           Gameplay::FormatTimeString(3600.0f, true)));
+    std::string logsLine = Localization::Get("AwayReport_Delivered_XX_PP");
+    logsLine = Replace(logsLine, Gameplay::FormatNumberString(static_cast<std::int32_t>(delivered)));
+    logsLine.replace(logsLine.find("PP"), 2, game.Catalogue().GetProductName(logs));
+    EXPECT_EQ(lines.at(1).text, logsLine);
     EXPECT_TRUE(game.WasSaid(Localization::Get("AwayReport_Heading")));
     // Play goes on under it: the map still takes taps.
     EXPECT_FALSE(game.Screens().IsBlurEnabled());

@@ -191,6 +191,23 @@ public:
         return std::find(said.begin(), said.end(), text) != said.end();
     }
 
+    // The location's first building made a machine with its workers awake, as the building
+    // info window's automation does.
+    void Automate(LocationTypes location)
+    {
+        Location* owned = Play().GetLocation(location);
+        if (owned == nullptr || owned->m_AllBuildings.empty()) {
+            return;
+        }
+        Building& building = *owned->m_AllBuildings.front();
+        if (building.GetProduct() == DatabaseIdentifiers::Products::None) {
+            building.SelectProduct(Catalogue().GetProductListForDepartment(location).front());
+        }
+        building.MakeMachine();
+        Play().AddAutomation(location);
+        building.OnWorkerWakeUp_ButtonPressed(false, false);
+    }
+
     // The player leaves for `seconds` and comes back; the catch-up runs to its end.
     void BeAway(std::int64_t seconds)
     {

@@ -6,6 +6,7 @@
 #include "ui/menus/BottomMenu.h"
 #include "ui/screens/mapview/RibbonBars.h"
 #include "ui/screens/worldmap/GameWorld.h"
+#include "ui/toolkit/UiRoot.h"
 
 MapViewScreen* MapViewScreen::s_Instance = nullptr;
 
@@ -53,6 +54,14 @@ void MapViewScreen::Create()
         if (ui::Widget* preload = system->m_PreloadRoot.Get()) {
             preload->DestroyAfter(3.0f);
             system->m_PreloadRoot.Reset();
+        }
+    }
+    // The keyboard starts on the way to the market.
+    if (ScreenSystem* system = ScreenSystem::Instance()) {
+        auto* ribbon = dynamic_cast<RibbonBar_PermanentLocations*>(
+            system->m_RibbonBar_PermanentLocations.Get());
+        if (ribbon != nullptr && Root() != nullptr) {
+            Root()->SetFocus(ribbon->m_MarketButton);
         }
     }
     // After a restart the title is skipped and the map opens on the city.

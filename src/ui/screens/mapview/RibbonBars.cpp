@@ -38,14 +38,14 @@ void JoinReader(ui::Widget& bar)
 ui::Button& PlaceButton(ui::Widget& parent, std::string name, std::string picture, float x)
 {
     auto& button = parent.Add<ui::Button>(std::move(name), "ui_button_round");
-    button.Place(ui::Anchor::TopRight(), {x, 0}, {104, 104});
+    button.Place(ui::Anchor::TopRight(), {x, 0}, {92, 92});
     button.SetFocusable(true);
     auto& art = button.Add<ui::Sprite>(std::move(picture), "Picture");
     art.SetAnchor(ui::Anchor::Fill());
     art.SetMargins({8, 4, 8, 12});
     art.SetPreserveAspect(true);
     auto& ribbon = button.Add<ui::Sprite>("ui_ribbon", "NameRibbon");
-    ribbon.Place(ui::Anchor::Bottom(), {0, 18}, {132, 34});
+    ribbon.Place(ui::Anchor::Bottom(), {0, 16}, {120, 32});
     ribbon.SetSlices({100, 0, 100, 0}, 0.3f);
     auto& label = ribbon.Add<ui::Label>("", 18.0f, "Label");
     label.SetAnchor(ui::Anchor::Fill());
@@ -156,13 +156,14 @@ void RibbonBar::OnMessage(std::string_view message)
 RibbonBar_PermanentLocations::RibbonBar_PermanentLocations()
     : ui::Widget("RibbonBar_PermanentLocations")
 {
-    Place(ui::Anchor::BottomRight(), {-14, -(kBottomMenuSpace + 34)}, {250, 130});
+    Place(ui::Anchor::BottomRight(), {-10, -(kBottomMenuSpace + 12)}, {226, 112});
     SetAnchor({{1, 1}, {1, 1}, {1, 1}});
     FadeIn(*this);
+    // In reading order: the market, then the quests.
+    m_MarketButton = &PlaceButton(*this, "MarketButton", "building_market", -112);
+    m_MarketButton->SetAnchor({{1, 0}, {1, 0}, {1, 0}});
     m_QuestsButton = &PlaceButton(*this, "QuestsButton", "building_castle", 0);
     m_QuestsButton->SetAnchor({{1, 0}, {1, 0}, {1, 0}});
-    m_MarketButton = &PlaceButton(*this, "MarketButton", "building_market", -124);
-    m_MarketButton->SetAnchor({{1, 0}, {1, 0}, {1, 0}});
     Keep(m_MarketButton->OnClick().Subscribe([](ui::Widget&) {
         if (MapViewScreen* screen = MapViewScreen::Instance()) {
             screen->GoToMarket();

@@ -1,0 +1,102 @@
+// Draws the world map in a real (offscreen, software) window at a phone and a tablet size: the
+// title, the map of a new game, the buy-location window, the map with several places owned and a
+// chest, the extend-storage window and the report after a time away. Each is written as a PNG
+// for people to look at.
+#include "WorldMapTestGame.h"
+
+#include "platform/OffscreenVideo.h"
+#include "platform/Window.h"
+#include "ui/screens/worldmap/TreasureChestWidget.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using world_map_test::Game;
+using world_map_test::LocationTypes;
+
+struct Size {
+    const char* name;
+    int width;
+    int height;
+};
+
+class WorldMapScreenshot : public ::testing::TestWithParam<Size> {
+protected:
+    static void SetUpTestSuite() { platform::testing::UseOffscreenVideo(); }
+};
+
+TEST_P(WorldMapScreenshot, MapWindowsAndReportAreDrawn)
+{
+    const Size size = GetParam();
+    platform::WindowOptions options;
+    options.width = size.width;
+    options.height = size.height;
+    options.hidden = true;
+    options.softwareRenderer = true;
+    options.vsync = false;
+    std::string error;
+    auto window = platform::Window::Open(options, error);
+    ASSERT_TRUE(window) << error;
+    const SDL_Point pixels = window->OutputSize();
+    {
+        Game game(pixels.x, pixels.y, false, window->Renderer());
+        auto shot = [&](const std::string& what) {
+            game.App().Render(window->Renderer());
+            const auto file = world_map_test::ShotDir() / ("worldmap_" + what + "_" + size.name +
+                                                           ".png");
+            EXPECT_TRUE(window->SaveScreenshot(file, error)) << error;
+            window->Present();
+            EXPECT_GT(std::filesystem::file_size(file), 10'000u) << file;
+        };
+        game.Step(100);
+        shot("title");
+        ASSERT_TRUE(game.ToMapView());
+        shot("map_new_game");
+
+        game.Reveal(LocationTypes::Lumberyard);
+        game.Tap(game.Button(LocationTypes::Lumberyard));
+        game.Step(30);
+        shot("buy_location");
+
+        Gameplay& play = game.Play();
+        ScreenSystem::ShowBuyLocationWindow(false);
+        play.m_Money = 5'000'000;
+        for (LocationTypes l : {LocationTypes::Lumberyard, LocationTypes::Farm,
+                                LocationTypes::Quarry, LocationTypes::Furnace}) {
+            GameWorld::BuyLocation(l, true);
+        }
+        // The city's icon: the storage is full.
+        play.AddProduct(DatabaseIdentifiers::Products::Logs, play.GetStorage());
+        play.m_ChestTimer = 0.01f;
+        game.Step(2);
+        game.World().Centring().CenterOn({330, 720});
+        game.Step(90);
+        shot("map_owned");
+        if (TreasureChestWidget* chest = GameWorld::GetTreasureChest()) {
+            game.World().Centring().CenterOn(chest->Position());
+            game.Step(90);
+            shot("map_chest");
+        }
+
+        ScreenSystem::ShowBuyExtraStorageWindow(true);
+        game.Step(30);
+        shot("extend_storage");
+        ScreenSystem::ShowBuyExtraStorageWindow(false);
+        game.Step(20);
+
+        play.AddProduct(DatabaseIdentifiers::Products::Logs, -play.GetStorage());
+        game.Automate(LocationTypes::Lumberyard);
+        game.Automate(LocationTypes::Farm);
+        game.Automate(LocationTypes::Quarry);
+        game.BeAway(3 * 3600);
+        game.Step(30);
+        shot("away_report");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WorldMapScreenshot,
+                         ::testing::Values(Size{"phone", 540, 960}, Size{"tablet", 1536, 2048}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
