@@ -62,10 +62,13 @@ TEST_P(LocationScreenshot, BuildingStatesAndInfoWindow)
         // The lumberyard: two taps into a cycle, a worker, a sleeping worker, one empty slot.
         game.OpenLocation(LocationTypes::Lumberyard);
         play.m_Money = 100'000;
-        for (int i = 0; i < 4; ++i) {
+        // Four buttons: a fifth would scroll the grid to itself.
+        for (int i = 0; i < 3; ++i) {
             game.Screen()->AddNewBuilding();
         }
         game.Step(30);
+        ASSERT_NE(game.Screen(), nullptr)
+            << static_cast<int>(ScreenSystem::GetCurrentScreenID());
         Location& yard = *play.GetLocation(LocationTypes::Lumberyard);
         play.BuyRecipe(Products::Timber);
         yard.GetBuilding(0)->SelectProduct(Products::Logs);
