@@ -73,8 +73,8 @@ std::uint32_t DailyPunchCard::GetRandomizedCoinRewardAmount() const
 
 std::uint32_t DailyPunchCard::GetRandomizedGemRewardAmount() const
 {
-    const auto upper = static_cast<std::int32_t>(
-        std::ceil(static_cast<float>(m_StampLevel) / 10.0f)) + 1;
+    const auto upper =
+        static_cast<std::int32_t>(std::ceil(static_cast<float>(m_StampLevel) / 10.0f)) + 1;
     if (upper <= 2) {
         return 2;
     }

@@ -64,8 +64,8 @@ void GameRestarter::ResetProgress()
     for (std::int32_t p = 0; p < Database::sProductCount; ++p) {
         const auto product = static_cast<Database::Products>(p);
         LoadAndSave::SaveValue<int>(std::string(preference_keys::kButtonLockedPrefix) +
-                                std::string(Database::ProductTypeName(product)),
-                            0);
+                                        std::string(Database::ProductTypeName(product)),
+                                    0);
     }
     m_Routine = m_Scheduler.Start(_ResetAndReload(this), this);
 }

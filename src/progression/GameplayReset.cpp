@@ -1,10 +1,9 @@
 // The controller's side of the progression features: the restart with rewards and the counters
 // the chest and the homestead report to.
-#include "simulation/Gameplay.h"
-
 #include "engine/Log.h"
 #include "options/OptionsMenu.h"
 #include "persistence/SaveGame.h"
+#include "simulation/Gameplay.h"
 
 void Gameplay::PerformReset()
 {

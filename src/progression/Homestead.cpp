@@ -44,11 +44,10 @@ std::int32_t Homestead::GetLevelCount() const
 {
     // More level objects than records would ask for a level nobody priced.
     const Database* db = Database::Instance();
-    const auto records =
-        db != nullptr ? static_cast<std::int32_t>(db->m_HasHomesteadLevelsRoot
-                                                      ? db->m_HomesteadLevels.size()
-                                                      : 0u)
-                      : 0;
+    const auto records = db != nullptr
+                             ? static_cast<std::int32_t>(
+                                   db->m_HasHomesteadLevelsRoot ? db->m_HomesteadLevels.size() : 0u)
+                             : 0;
     return m_LevelCount ? std::min(*m_LevelCount, records) : records;
 }
 
@@ -143,7 +142,8 @@ void Homestead::UnlockNextLevel(bool withGems, HomesteadScreenListener* screen)
                 const std::uint64_t money = MoneyOf(count);
                 std::uint64_t left = money;
                 while (left > 0) {
-                    const auto part = static_cast<std::int32_t>(std::min<std::uint64_t>(left, INT32_MAX));
+                    const auto part =
+                        static_cast<std::int32_t>(std::min<std::uint64_t>(left, INT32_MAX));
                     m_Game.ModifyMoney(-part);
                     left -= static_cast<std::uint64_t>(part);
                 }

@@ -98,8 +98,7 @@ public:
     }
     std::int32_t GetPunchCardStampLevel() const override
     {
-        return m_Progression != nullptr ? m_Progression->GetDailyPunchCard().GetPrincessLevel()
-                                        : 0;
+        return m_Progression != nullptr ? m_Progression->GetDailyPunchCard().GetPrincessLevel() : 0;
     }
 
 private:

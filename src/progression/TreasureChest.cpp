@@ -110,8 +110,7 @@ void TreasureChestMap::RemoveTreasureChest()
 
 MapPoint TreasureChestMap::GetRandomTreasureChestPosition()
 {
-    const int index =
-        engine::Random::Range(0, static_cast<int>(m_TreasureChestPositions.size()));
+    const int index = engine::Random::Range(0, static_cast<int>(m_TreasureChestPositions.size()));
     return m_TreasureChestPositions[static_cast<std::size_t>(index)];
 }
 

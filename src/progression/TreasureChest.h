@@ -54,9 +54,19 @@ public:
 // GameWorld's chest: the one on the map and where chests may appear.
 class TreasureChestMap {
 public:
-    static constexpr std::array<MapPoint, 13> m_TreasureChestPositions{{
-        {-406, 830}, {-877, 785}, {-943, 392}, {-467, -88}, {-859, -469}, {-902, -826},
-        {-62, -814}, {275, -826}, {897, -643}, {936, -28}, {80, 516}, {363, 442}, {932, 829}}};
+    static constexpr std::array<MapPoint, 13> m_TreasureChestPositions{{{-406, 830},
+                                                                        {-877, 785},
+                                                                        {-943, 392},
+                                                                        {-467, -88},
+                                                                        {-859, -469},
+                                                                        {-902, -826},
+                                                                        {-62, -814},
+                                                                        {275, -826},
+                                                                        {897, -643},
+                                                                        {936, -28},
+                                                                        {80, 516},
+                                                                        {363, 442},
+                                                                        {932, 829}}};
 
     // `game` must outlive the map.
     explicit TreasureChestMap(Gameplay& game);

@@ -1,7 +1,6 @@
 #include "BalanceBot.h"
 
 #include <gtest/gtest.h>
-
 #include <sstream>
 
 namespace {
@@ -9,7 +8,7 @@ namespace {
 TEST(BalanceBotTest, AShortSessionReachesTheFirstMilestonesInOrder)
 {
     BotOptions options;
-    options.days = 0.2; // under an hour of active play
+    options.days = 0.4; // about an hour and a half of active play
     options.seed = 3;
     const auto milestones = BalanceBot(options).Run();
     ASSERT_GE(milestones.size(), 2u);

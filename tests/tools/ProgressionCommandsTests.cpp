@@ -1,11 +1,9 @@
 #include "ProgressionCommands.h"
 
 #include <gtest/gtest.h>
-
 #include <sstream>
 
 namespace {
-
 
 TEST(ProgressionCommandsTest, ARoundWithGiftChestHomesteadAndRestart)
 {

@@ -4,10 +4,9 @@
 #include "progression/ProgressionHost.h"
 #include "quests/Quest.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <chrono>
+#include <fmt/format.h>
 #include <map>
 #include <ostream>
 #include <set>
@@ -23,8 +22,8 @@ constexpr double kDecisionSeconds = 1.0;
 class Player {
 public:
     Player(ProgressionGame& session, const BotOptions& options, engine::TimePoint start)
-        : m_Session(session), m_Game(session.Game()), m_Db(session.Catalogue()),
-          m_Options(options), m_Start(start)
+        : m_Session(session), m_Game(session.Game()), m_Db(session.Catalogue()), m_Options(options),
+          m_Start(start), m_RoundStart(start)
     {
     }
 
@@ -57,7 +56,8 @@ private:
             return;
         }
         const auto clock = engine::Clock::UtcNow() - m_Start;
-        m_Milestones.push_back({std::move(what), m_PlaySeconds(), static_cast<double>(clock.count())});
+        m_Milestones.push_back(
+            {std::move(what), m_PlaySeconds(), static_cast<double>(clock.count())});
     }
 
     double m_PlaySeconds() const { return static_cast<double>(m_Game.m_TotalPlayTime); }
@@ -65,7 +65,8 @@ private:
     void CheckMilestones()
     {
         for (const auto& location : m_Game.m_AllLocations) {
-            Reach(fmt::format("owns the {}", Database::LocationTypeName(location->GetLocationType())));
+            Reach(fmt::format("owns the {}",
+                              Database::LocationTypeName(location->GetLocationType())));
         }
         if (m_Game.GetBuildingsAutomated() > 0) {
             Reach("first automation");
@@ -124,16 +125,23 @@ private:
         }
     }
 
-    // A round has nothing left to give once all its quests are claimed.
+    // A round pays once all its quests are claimed, or three of them after three days with
+    // nothing left to claim.
     bool ShouldRestart() const
     {
         const auto active = m_Db.GetActiveQuests();
-        if (active.empty()) {
+        const auto claimed = m_Db.GetQuestsClaimedThisRound().size();
+        if (active.empty() || claimed == 0) {
             return false;
         }
-        return std::all_of(active.begin(), active.end(), [](const Quest* quest) {
-            return quest->GetQuestState() == Quest::QuestState::Grandfathered;
+        if (claimed == active.size()) {
+            return true;
+        }
+        const bool claimable = std::any_of(active.begin(), active.end(), [](const Quest* quest) {
+            return quest->GetQuestState() == Quest::QuestState::Done;
         });
+        const auto round = engine::Clock::UtcNow() - m_RoundStart;
+        return claimed >= 3 && !claimable && round >= std::chrono::hours(72);
     }
 
     void Restart()
@@ -143,7 +151,7 @@ private:
         while (m_Session.Features().GetRestarter().IsRestarting()) {
             m_Session.Host().StepSeconds(0.5);
         }
-        m_Assigned.clear();
+        m_RoundStart = engine::Clock::UtcNow();
         CheckMilestones();
     }
 
@@ -234,7 +242,8 @@ private:
         }
         for (const auto& location : m_Game.m_AllLocations) {
             const L where = location->GetLocationType();
-            std::vector<P> list = m_Db.DepartmentRequiresRecipes(where) ? wanted[where] : std::vector<P>{};
+            std::vector<P> list =
+                m_Db.DepartmentRequiresRecipes(where) ? wanted[where] : std::vector<P>{};
             if (!m_Db.DepartmentRequiresRecipes(where)) {
                 for (const P product : feeding[where]) {
                     list.push_back(product);
@@ -296,7 +305,8 @@ private:
             auto stored = static_cast<std::int32_t>(m_Game.GetProductCountInStorage(product));
             std::int32_t keep = 0;
             if (const auto it = needs.find(product); it != needs.end()) {
-                keep = it->second;
+                // A full storage would stop every building: part of the hoard goes.
+                keep = crowded ? std::min(it->second, stored / 2) : it->second;
             }
             if (ingredients.count(product) != 0) {
                 keep = std::max(keep, crowded ? stored / 2 : stored);
@@ -337,7 +347,8 @@ private:
         for (int v = 3; v <= 10; ++v) {
             const auto where = static_cast<L>(v);
             if (!m_Game.OwnsLocation(where) &&
-                (cheapest == L::None || m_Db.GetLocationPrice(where) < m_Db.GetLocationPrice(cheapest))) {
+                (cheapest == L::None ||
+                 m_Db.GetLocationPrice(where) < m_Db.GetLocationPrice(cheapest))) {
                 cheapest = where;
             }
         }
@@ -353,7 +364,8 @@ private:
             for (const auto& building : location->m_AllBuildings) {
                 const std::uint32_t price = m_Db.GetAutomationPrice(where);
                 if (building->IsManual() && Afford(price, 0.8)) {
-                    m_Game.ModifyMoney(-static_cast<std::int32_t>(std::min<std::uint32_t>(price, INT32_MAX)));
+                    m_Game.ModifyMoney(
+                        -static_cast<std::int32_t>(std::min<std::uint32_t>(price, INT32_MAX)));
                     m_Game.SaveHighFrequencyRecord();
                     m_Game.AddAutomation(where);
                     building->MakeMachine();
@@ -375,7 +387,8 @@ private:
         }
         for (const auto& location : m_Game.m_AllLocations) {
             const L where = location->GetLocationType();
-            const auto price = static_cast<std::uint64_t>(std::max(m_Db.GetBuildingPrice(where), 0));
+            const auto price =
+                static_cast<std::uint64_t>(std::max(m_Db.GetBuildingPrice(where), 0));
             if (Afford(price, 0.4)) {
                 m_Game.BuyBuilding(where);
                 return true;
@@ -418,7 +431,7 @@ private:
     engine::TimePoint m_Start;
     std::vector<BotMilestone> m_Milestones;
     std::set<std::string> m_Reached;
-    std::map<L, std::vector<P>> m_Assigned;
+    engine::TimePoint m_RoundStart = engine::Clock::UtcNow();
     bool m_Won = false;
 };
 

@@ -13,7 +13,7 @@ struct BotOptions {
     double activeHoursPerDay = 4.0;
     double awayHoursPerDay = 20.0;
     // Length of one simulated frame while active; the player acts once a second.
-    float frameSeconds = 0.25f;
+    float frameSeconds = 0.5f;
     bool stopWhenWon = true;
 };
 

@@ -140,7 +140,8 @@ Result ProgressionCommands::Execute(GameHost& host, const std::vector<std::strin
         return done;
     }
     if (command == "watch-ad") {
-        if (argc != 1 || (words[1] != "finished" && words[1] != "skipped" && words[1] != "failed")) {
+        if (argc != 1 ||
+            (words[1] != "finished" && words[1] != "skipped" && words[1] != "failed")) {
             return Refusal("usage: watch-ad <finished|skipped|failed>");
         }
         if (AdOffer::Instance() == nullptr) {

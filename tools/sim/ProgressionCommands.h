@@ -14,8 +14,8 @@ public:
 
     void OnNewGame(GameHost& host) override;
     void OnGameEnds() override;
-    std::optional<std::optional<std::string>> Execute(
-        GameHost& host, const std::vector<std::string>& words) override;
+    std::optional<std::optional<std::string>>
+    Execute(GameHost& host, const std::vector<std::string>& words) override;
     void AddState(GameHost& host, nlohmann::ordered_json& state) const override;
     static std::string HelpText();
 

@@ -2,12 +2,10 @@
 // bot play a new game and prints when it reached each milestone.
 #include "BalanceBot.h"
 #include "ProgressionCommands.h"
+#include "engine/Log.h"
 #include "simulation/SimScript.h"
 
-#include "engine/Log.h"
-
 #include <CLI/CLI.hpp>
-
 #include <fstream>
 #include <iostream>
 

@@ -1,5 +1,4 @@
 #include "ProgressionFixture.h"
-
 #include "engine/Random.h"
 
 #include <cmath>
@@ -93,9 +92,10 @@ TEST_F(PunchCardTest, GiftsStayWithinTheirBoundsForEveryStampLevel)
         std::uint32_t gemsLow, gemsHigh;
     };
     const Case cases[] = {
-        {0, 2500, 0, 2, 2},          {1, 5006, 25030, 2, 2},       {10, 30800, 280000, 2, 2},
-        {20, 77700, 740000, 2, 2},   {21, 0, 0, 2, 3},             {30, 161200, 1560000, 2, 3},
-        {41, 0, 0, 2, 5},            {50, 510000, 5000000, 2, 5},
+        {0, 2500, 0, 2, 2},        {1, 5006, 25030, 2, 2},
+        {10, 30800, 280000, 2, 2}, {20, 77700, 740000, 2, 2},
+        {21, 0, 0, 2, 3},          {30, 161200, 1560000, 2, 3},
+        {41, 0, 0, 2, 5},          {50, 510000, 5000000, 2, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stamps);

@@ -1,5 +1,4 @@
 #include "ProgressionFixture.h"
-
 #include "engine/Routines.h"
 #include "services/RateAppPrompt.h"
 
@@ -59,12 +58,12 @@ TEST_F(HomesteadTest, GoodsAndMoneyPayExactlyWhatTheLevelAsks)
         bool affordable;
     };
     const Case cases[] = {
-        {500, 200, 3000, true},  {600, 250, 5000, true}, {499, 200, 3000, false},
+        {500, 200, 3000, true},  {600, 250, 5000, true},  {499, 200, 3000, false},
         {500, 199, 3000, false}, {500, 200, 2999, false}, {0, 0, 1'000'000, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.logs << " logs, " << c.timber << " timber, "
-                                        << c.money << " money");
+        SCOPED_TRACE(testing::Message()
+                     << c.logs << " logs, " << c.timber << " timber, " << c.money << " money");
         homestead().m_CurrentLevel = -1;
         game().AddProduct(Product::Logs, -100000);
         game().AddProduct(Product::Timber, -100000);
@@ -212,6 +211,52 @@ TEST(HomesteadWalletTest, AFailedGemPaymentLeavesTheLevelAndFreesTheButton)
     EXPECT_EQ(homestead.GetCurrentLevel(), -1);
     EXPECT_EQ(screen.failed, 1);
     EXPECT_EQ(screen.updated, 0);
+}
+
+} // namespace
+} // namespace progression_test
+
+namespace progression_test {
+namespace {
+
+// Every shipped level: numbered in order at its gem price, one money and two goods requirements,
+// money rising, and goods from locations no cheaper than the previous level's dearest.
+TEST(HomesteadContentTest, TheShippedLevelsRiseFromRawGoodsToCrafts)
+{
+    Database db;
+    ASSERT_TRUE(db.LoadFromFolder(Database::DefaultFolder())) << db.Errors().front();
+    ASSERT_EQ(db.m_HomesteadLevels.size(), HomesteadLevels::gemPriceTable.size());
+    std::uint64_t lastMoney = 0;
+    std::int64_t lastUnlock = 0;
+    for (std::size_t i = 0; i < db.m_HomesteadLevels.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        const HomesteadLevels& level = db.m_HomesteadLevels[i];
+        EXPECT_EQ(level.m_Level, static_cast<std::int32_t>(i + 1));
+        EXPECT_EQ(level.GetGemPrice(), HomesteadLevels::gemPriceTable[i]);
+        std::uint64_t money = 0;
+        std::int32_t goods = 0;
+        std::int64_t unlock = 0;
+        for (std::size_t k = 0; k < 3; ++k) {
+            EXPECT_GT(level.m_ProductCount[k], 0);
+            if (level.m_Products[k] == Product::None) {
+                money += static_cast<std::uint64_t>(level.m_ProductCount[k]) * 10u;
+                continue;
+            }
+            ++goods;
+            const Product product = level.m_Products[k];
+            const auto* data = db.GetProductData(product);
+            ASSERT_NE(data, nullptr);
+            const auto* location = db.GetDepartmentData(data->m_Department);
+            ASSERT_NE(location, nullptr);
+            unlock = std::max<std::int64_t>(unlock, std::int64_t{location->m_DepartmentPrice} +
+                                                        data->m_RecipePrice);
+        }
+        EXPECT_EQ(goods, 2);
+        EXPECT_GT(money, lastMoney);
+        EXPECT_GE(unlock, lastUnlock);
+        lastMoney = money;
+        lastUnlock = unlock;
+    }
 }
 
 } // namespace

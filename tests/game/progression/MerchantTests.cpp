@@ -1,5 +1,4 @@
 #include "ProgressionFixture.h"
-
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
 #include "persistence/OnlineServices.h"

@@ -3,9 +3,8 @@
 #include "engine/Clock.h"
 #include "progression/ProgressionHost.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace progression_test {

@@ -1,11 +1,9 @@
 #include "ProgressionFixture.h"
-
 #include "engine/PreferenceStore.h"
 #include "quests/Quest.h"
 
-#include <nlohmann/json.hpp>
-
 #include <functional>
+#include <nlohmann/json.hpp>
 
 namespace progression_test {
 namespace {
@@ -75,8 +73,8 @@ TEST_F(RestartTest, ARestartKeepsWhatLastsAndStartsTheEconomyOver)
         std::uint32_t gems;
         std::int32_t homestead, stamps, chests, boosts, resets;
         std::string stampTime;
-    } before{game().GetPlayerGemCount(),   homestead().GetCurrentLevel(),
-             card().GetPrincessLevel(),    game().GetTreasureChestFoundCount(),
+    } before{game().GetPlayerGemCount(),      homestead().GetCurrentLevel(),
+             card().GetPrincessLevel(),       game().GetTreasureChestFoundCount(),
              game().GetUsedQuickBoostCount(), game().GetTotalResetCount(),
              card().m_LastSavedTimeStamp};
     ASSERT_EQ(before.homestead, 0);
@@ -101,12 +99,14 @@ TEST_F(RestartTest, ARestartKeepsWhatLastsAndStartsTheEconomyOver)
          }},
         {"chests opened", [&] { return game().GetTreasureChestFoundCount() == before.chests; }},
         {"quick boosts started", [&] { return game().GetUsedQuickBoostCount() == before.boosts; }},
-        {"restart count, one more", [&] { return game().GetTotalResetCount() == before.resets + 1; }},
+        {"restart count, one more",
+         [&] { return game().GetTotalResetCount() == before.resets + 1; }},
         {"claimed quests stay claimed but leave the round",
          [&] {
              for (const std::string& id : claimed) {
                  const Quest* quest = db().GetQuestByID(id);
-                 if (quest->GetQuestState() != State::Grandfathered || quest->WasClaimedThisRound()) {
+                 if (quest->GetQuestState() != State::Grandfathered ||
+                     quest->WasClaimedThisRound()) {
                      return false;
                  }
              }
@@ -123,8 +123,11 @@ TEST_F(RestartTest, ARestartKeepsWhatLastsAndStartsTheEconomyOver)
         {"storage empty", [&] { return game().m_StorageUsed == 0; }},
         {"units sold", [&] { return game().GetProductSold(Product::Logs) == 0; }},
         {"recipes", [&] { return !game().HasRecipe(Product::Timber); }},
-        {"locations", [&] { return !game().OwnsLocation(Location::Lumberyard) &&
-                                   !game().OwnsLocation(Location::Farm); }},
+        {"locations",
+         [&] {
+             return !game().OwnsLocation(Location::Lumberyard) &&
+                    !game().OwnsLocation(Location::Farm);
+         }},
         {"bought storage", [&] { return game().m_Storage == 100; }},
         {"automations", [&] { return game().GetBuildingsAutomated() == 0; }},
         {"boost slots empty",
@@ -136,7 +139,8 @@ TEST_F(RestartTest, ARestartKeepsWhatLastsAndStartsTheEconomyOver)
              }
              return true;
          }},
-        {"chest timer", [&] { return game().m_ChestTimer > 290.0f && game().m_ChestTimer <= 300.0f; }},
+        {"chest timer",
+         [&] { return game().m_ChestTimer > 290.0f && game().m_ChestTimer <= 300.0f; }},
         {"market locks",
          [&] { return engine::PreferenceStore::Instance().GetInt("ButtonLocked_Logs", 9) == 0; }},
         {"play time of the round", [&] { return game().GetPlayTimeSinceLastResetInSecs() < 5; }},

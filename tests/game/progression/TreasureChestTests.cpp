@@ -1,5 +1,4 @@
 #include "ProgressionFixture.h"
-
 #include "engine/Random.h"
 
 #include <algorithm>
@@ -37,8 +36,11 @@ TEST_F(TreasureChestTest, MoneyDependsOnTheMoneyHeldAndTheLocationsOwned)
     };
     const Case cases[] = {
         {"1000 money, no location", 1000, {}, 850, 1150},
-        {"a rich player with farm, furnace and mine", 10'000'000,
-         {Location::Farm, Location::Furnace, Location::Mine}, 68000, 92000},
+        {"a rich player with farm, furnace and mine",
+         10'000'000,
+         {Location::Farm, Location::Furnace, Location::Mine},
+         68000,
+         92000},
         {"the farm alone", 0, {Location::Farm}, 4450, 6000},
     };
     for (const Case& c : cases) {
@@ -88,7 +90,8 @@ TEST_F(TreasureChestTest, TheTimerPlacesAChestThatOpensOnceAndCounts)
     EXPECT_EQ(game().GetTreasureChestFoundCount(), 1);
     EXPECT_EQ(records().playerData_LowFrequency.m_TreasureChestOpenedCount, 1);
     if (content->m_ChestHasGems) {
-        EXPECT_EQ(game().GetPlayerGemCount(), gems + static_cast<std::uint32_t>(content->m_GemValue));
+        EXPECT_EQ(game().GetPlayerGemCount(),
+                  gems + static_cast<std::uint32_t>(content->m_GemValue));
     } else {
         EXPECT_EQ(game().GetMoney(), money + content->m_GoldValue);
     }
