@@ -69,7 +69,7 @@ BuildingButton::BuildingButton() : ui::Widget("BuildingButton")
     m_ProductionCount->SetEffect(ui::TextEffect::Outline, ui::Color{0.25f, 0.12f, 0.02f, 1});
     m_ProductionCount->SetWrap(false);
 
-    m_ProductName = &CardLabel(card, "ProductName", 25.0f, {0, 148}, {0, 36});
+    m_ProductName = &CardLabel(card, "ProductName", 25.0f, {0, 144}, {0, 36});
     m_ProductName->SetAnchor(ui::Anchor::TopStretch());
     m_ProductName->SetMargins({10, 0, 10, 0});
     m_ProductName->SetWrap(true);
@@ -77,23 +77,23 @@ BuildingButton::BuildingButton() : ui::Widget("BuildingButton")
 
     m_ProductProgress = &card.Add<ui::ProgressBar>("ProductProgress", "ui_progress_frame",
                                                    "ui_progress_fill");
-    m_ProductProgress->Place(ui::Anchor::TopStretch(), {0, 188}, {0, 24});
+    m_ProductProgress->Place(ui::Anchor::TopStretch(), {0, 180}, {0, 22});
     m_ProductProgress->SetMargins({20, 0, 20, 0});
 
     m_TimerSprite = &card.Add<ui::Sprite>("icon_clock", "TimerSprite");
-    m_TimerSprite->Place(ui::Anchor::Top(), {-64, 221}, {28, 28});
-    m_ProductionTime = &CardLabel(card, "ProductionTime", 24.0f, {42, 218}, {136, 32});
+    m_TimerSprite->Place(ui::Anchor::Top(), {-64, 209}, {28, 28});
+    m_ProductionTime = &CardLabel(card, "ProductionTime", 24.0f, {42, 206}, {136, 32});
     m_ProductionTime->SetAlignment(ui::HAlign::Left);
     m_ProductionTime_Access = m_ProductionTime;
 
     m_AutomationSprite = &card.Add<ui::Sprite>("icon_cog", "AutomationSprite");
-    m_AutomationSprite->Place(ui::Anchor::Top(), {-64, 253}, {30, 30});
+    m_AutomationSprite->Place(ui::Anchor::Top(), {-64, 239}, {30, 30});
     m_AutomationSpriteRotation =
         &m_AutomationSprite->AddTween<ui::RotationTween>(0.0f, 360.0f, 2.5f);
     m_AutomationSpriteRotation->SetStyle(ui::TweenStyle::Loop);
     m_AutomationSpriteRotation->Stop();
     m_AutomationTimerLabel =
-        &CardLabel(card, "AutomationTimerLabel", 24.0f, {42, 252}, {136, 32});
+        &CardLabel(card, "AutomationTimerLabel", 24.0f, {42, 238}, {136, 32});
     m_AutomationTimerLabel->SetAlignment(ui::HAlign::Left);
     m_AutomationTimerLabel_Access = m_AutomationTimerLabel;
 
@@ -101,7 +101,7 @@ BuildingButton::BuildingButton() : ui::Widget("BuildingButton")
     m_ProblemSprite->Place(ui::Anchor::TopLeft(), {10, 10}, {54, 54});
     m_ProblemSprite->SetPreserveAspect(true);
     m_ProblemSprite->SetVisible(false);
-    m_ProblemLabel_Access = &CardLabel(card, "ProblemLabel", 22.0f, {0, 220}, {220, 60});
+    m_ProblemLabel_Access = &CardLabel(card, "ProblemLabel", 22.0f, {0, 208}, {220, 60});
     m_ProblemLabel_Access->SetWrap(true);
     m_ProblemLabel_Access->SetColor(location_ui::RedColor());
     m_ProblemLabel_Access->SetFontStyle(ui::FontStyle::Bold);
