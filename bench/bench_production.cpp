@@ -2,9 +2,8 @@
 // chains running on ingredients from the gathering locations, and four boosts in the slots.
 #include "simulation/GameHost.h"
 
-#include <benchmark/benchmark.h>
-
 #include <atomic>
+#include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -72,8 +71,8 @@ std::unique_ptr<GameHost> LateGame()
         }
     }
     int slot = 0;
-    for (const char* id : {"Boost_MarketDay", "Boost_BuilderDiscount", "Boost_LumberjackRush",
-                           "Boost_DoubleLogs"}) {
+    for (const char* id :
+         {"Boost_MarketDay", "Boost_BuilderDiscount", "Boost_LumberjackRush", "Boost_DoubleLogs"}) {
         if (db.GetQuickBoostByID(id) != nullptr) {
             game.m_BoostsAndUpgrades.GetBoostSlot(slot++)->ActivateBoost(id);
         }

@@ -1,14 +1,12 @@
 // Reading the catalogue's data files. Each file is read whole and checked entry by entry; a
 // broken file loads nothing, and its error names the file and the entry at fault.
-#include "core/Database.h"
-
 #include "boosts/QuickBoostCatalogue.h"
+#include "core/Database.h"
 #include "engine/Log.h"
-
-#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
@@ -228,8 +226,7 @@ std::vector<DepartmentPriceTable> ReadPriceTables(const json& list, const std::s
     return records;
 }
 
-std::vector<ProductData> ReadProducts(const json& list, const std::string& file,
-                                      std::string& error)
+std::vector<ProductData> ReadProducts(const json& list, const std::string& file, std::string& error)
 {
     std::vector<ProductData> records;
     for (std::size_t i = 0; i < list.size() && error.empty(); ++i) {
@@ -290,9 +287,9 @@ std::vector<HomesteadLevels> ReadHomestead(const json& list, const std::string& 
                 const std::string name = part.String("product", std::string("None"));
                 const auto product = Database::ProductFromName(name);
                 if (!part.Ok() || !product) {
-                    entry.Fail(fmt::format("requirement {}{}", k + 1,
-                                           part.Ok() ? ": unknown product '" + name + "'"
-                                                     : part.Error()));
+                    entry.Fail(
+                        fmt::format("requirement {}{}", k + 1,
+                                    part.Ok() ? ": unknown product '" + name + "'" : part.Error()));
                     break;
                 }
                 level.m_Products[k] = *product;
@@ -323,8 +320,8 @@ bool Database::LoadFromFolder(const std::filesystem::path& folder)
     };
 
     // Each file is one root: read it whole, keep it only when every entry is sound.
-    const auto load = [&](const char* name, const char* listKey, const char* missing,
-                          auto reader, auto& target) {
+    const auto load = [&](const char* name, const char* listKey, const char* missing, auto reader,
+                          auto& target) {
         std::string error;
         const auto list = ReadList(folder / name, listKey, error);
         target.clear();
@@ -347,8 +344,7 @@ bool Database::LoadFromFolder(const std::filesystem::path& folder)
          m_Departments);
     load(kPriceTablesFile, "priceTables", "Found no department price tables in the database",
          ReadPriceTables, m_DepartmentPriceTables);
-    load(kProductsFile, "products", "Found no products in the database", ReadProducts,
-         m_Products);
+    load(kProductsFile, "products", "Found no products in the database", ReadProducts, m_Products);
 
     m_QuickBoosts.clear();
     const std::filesystem::path boosts = folder / kBoostsFile;
@@ -388,7 +384,8 @@ std::vector<std::string> Database::Validate() const
     std::set<LocationTypes> locations;
     for (const DepartmentData& data : m_Departments) {
         if (!locations.insert(data.m_DepartmentType).second) {
-            problem(fmt::format("location {} is listed twice", LocationTypeName(data.m_DepartmentType)));
+            problem(fmt::format("location {} is listed twice",
+                                LocationTypeName(data.m_DepartmentType)));
         }
         if (GetPriceTableForLocation(data.m_DepartmentType) == nullptr) {
             problem(fmt::format("location {} has no price table",
@@ -398,7 +395,8 @@ std::vector<std::string> Database::Validate() const
     std::set<LocationTypes> tables;
     for (const DepartmentPriceTable& table : m_DepartmentPriceTables) {
         if (!tables.insert(table.m_Location).second) {
-            problem(fmt::format("price table of {} is listed twice", LocationTypeName(table.m_Location)));
+            problem(fmt::format("price table of {} is listed twice",
+                                LocationTypeName(table.m_Location)));
         }
         const auto rising = [&](const std::vector<std::int32_t>& prices, const char* what) {
             for (std::size_t i = 1; i < prices.size(); ++i) {
@@ -412,7 +410,8 @@ std::vector<std::string> Database::Validate() const
         rising(table.m_BuildingPrices, "building");
         rising(table.m_AutomationPrices, "automation");
         if (table.m_BuildingPrices.empty() || table.m_AutomationPrices.empty()) {
-            problem(fmt::format("price table of {} has an empty list", LocationTypeName(table.m_Location)));
+            problem(fmt::format("price table of {} has an empty list",
+                                LocationTypeName(table.m_Location)));
         }
     }
 
@@ -448,7 +447,8 @@ std::vector<std::string> Database::Validate() const
     }
     for (std::int32_t value = 1; value < sProductCount; ++value) {
         if (products.count(static_cast<Products>(value)) == 0) {
-            problem(fmt::format("product {} has no record", ProductTypeName(static_cast<Products>(value))));
+            problem(fmt::format("product {} has no record",
+                                ProductTypeName(static_cast<Products>(value))));
         }
     }
     return problems;

@@ -214,10 +214,17 @@ std::string_view Database::GetProductionSFXForLocation(LocationTypes location) c
 {
     std::size_t index = m_ProductionSounds.size();
     switch (location) {
-    case LocationTypes::Lumberyard: index = 0; break;
-    case LocationTypes::Farm: index = 1; break;
-    case LocationTypes::Quarry: index = 2; break;
-    default: break;
+    case LocationTypes::Lumberyard:
+        index = 0;
+        break;
+    case LocationTypes::Farm:
+        index = 1;
+        break;
+    case LocationTypes::Quarry:
+        index = 2;
+        break;
+    default:
+        break;
     }
     return index < m_ProductionSounds.size() ? std::string_view(m_ProductionSounds[index])
                                              : std::string_view(m_ProductionSoundDefault);

@@ -155,8 +155,8 @@ private:
     const CatalogueContext* m_Context = nullptr;
     // Position of each product's first record, -1 for none.
     std::array<std::int16_t, sProductCount> m_ProductIndex{};
-    // Fingerprint of each quick boost's ID, parallel to m_QuickBoosts: every modifier query looks up
-    // the boost of each running slot by its ID.
+    // Fingerprint of each quick boost's ID, parallel to m_QuickBoosts: every modifier query looks
+    // up the boost of each running slot by its ID.
     std::vector<std::size_t> m_QuickBoostHashes;
     std::vector<std::string> m_Errors;
 };

@@ -1,8 +1,7 @@
 // The catalogue's price and time formulas. Single-precision arithmetic in the order the balance
 // sheet states it, ties to even: every rounding matters to the displayed prices.
-#include "core/Database.h"
-
 #include "boosts/BoostManagement.h"
+#include "core/Database.h"
 #include "engine/Log.h"
 
 #include <algorithm>
@@ -86,8 +85,7 @@ std::uint32_t Database::GetProductSalePrice(Products product) const
     const float b = Percentage(*this, RewardType::SalesPrice, data->m_Department) * a;
     const float c = Percentage(*this, RewardType::SalesPrice, LocationTypes::None) * b;
     const std::int32_t stamps = m_Context != nullptr ? m_Context->GetPunchCardStampLevel() : 0;
-    const float factor =
-        stamps != 0 ? static_cast<float>(2 * stamps + 100) / 100.0f : 1.0f;
+    const float factor = stamps != 0 ? static_cast<float>(2 * stamps + 100) / 100.0f : 1.0f;
     const float d = factor * c;
     return static_cast<std::uint32_t>(std::max(0, RoundPrice(NearestEven(d), false)));
 }
@@ -132,7 +130,8 @@ std::int32_t Database::GetBuildingPrice(LocationTypes location) const
                            GetLocationName(location));
         return 0;
     }
-    const std::int32_t owned = m_Context != nullptr ? m_Context->GetSlotCountForLocation(location) : 0;
+    const std::int32_t owned =
+        m_Context != nullptr ? m_Context->GetSlotCountForLocation(location) : 0;
     const std::int32_t p = table->GetBuildingPrice(owned - GetDefaultBuildingCount(location));
     const float x = static_cast<float>(p) * Percentage(*this, RewardType::BuildingCosts, location) *
                     Percentage(*this, RewardType::BuildingCosts, LocationTypes::None);
@@ -169,15 +168,24 @@ std::int32_t Database::GetLocationPrice(LocationTypes location) const
 std::uint32_t Database::GetLocationPrice_Gems(LocationTypes location) const
 {
     switch (location) {
-    case LocationTypes::Farm: return 5;
-    case LocationTypes::Lumberyard: return 1;
-    case LocationTypes::Blacksmith: return 20;
-    case LocationTypes::Furnace: return 15;
-    case LocationTypes::Jeweler: return 35;
-    case LocationTypes::Workshop: return 30;
-    case LocationTypes::Quarry: return 10;
-    case LocationTypes::Mine: return 25;
-    default: break;
+    case LocationTypes::Farm:
+        return 5;
+    case LocationTypes::Lumberyard:
+        return 1;
+    case LocationTypes::Blacksmith:
+        return 20;
+    case LocationTypes::Furnace:
+        return 15;
+    case LocationTypes::Jeweler:
+        return 35;
+    case LocationTypes::Workshop:
+        return 30;
+    case LocationTypes::Quarry:
+        return 10;
+    case LocationTypes::Mine:
+        return 25;
+    default:
+        break;
     }
     engine::log::Error("No gem price set up for this location {}", GetLocationNameRaw(location));
     return 5;

@@ -34,14 +34,15 @@ std::int32_t DepartmentPriceTable::Lookup(const std::vector<std::int32_t>& price
         return prices[static_cast<std::size_t>(index)];
     }
     // Far past the end of a table the price would leave the 32-bit range; it stops at the top.
-    const std::int64_t price =
-        static_cast<std::int64_t>(prices.back()) + static_cast<std::int64_t>(lastDelta) * (index - length + 1);
+    const std::int64_t price = static_cast<std::int64_t>(prices.back()) +
+                               static_cast<std::int64_t>(lastDelta) * (index - length + 1);
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(
         price, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 std::uint32_t HomesteadLevels::GetGemPrice() const
 {
-    const std::int32_t index = std::clamp(m_Level - 1, 0, static_cast<std::int32_t>(gemPriceTable.size()) - 1);
+    const std::int32_t index =
+        std::clamp(m_Level - 1, 0, static_cast<std::int32_t>(gemPriceTable.size()) - 1);
     return gemPriceTable[static_cast<std::size_t>(index)];
 }

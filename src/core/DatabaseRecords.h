@@ -49,9 +49,9 @@ struct HomesteadLevels {
     std::int32_t m_Level = -1;
     std::array<std::int32_t, 3> m_ProductCount{0, 0, 0};
     // None means money, amount x 10.
-    std::array<DatabaseIdentifiers::Products, 3> m_Products{
-        DatabaseIdentifiers::Products::None, DatabaseIdentifiers::Products::None,
-        DatabaseIdentifiers::Products::None};
+    std::array<DatabaseIdentifiers::Products, 3> m_Products{DatabaseIdentifiers::Products::None,
+                                                            DatabaseIdentifiers::Products::None,
+                                                            DatabaseIdentifiers::Products::None};
     static constexpr std::array<std::uint32_t, 14> gemPriceTable{
         50, 75, 100, 150, 200, 250, 350, 450, 550, 650, 750, 1000, 1250, 1500};
 

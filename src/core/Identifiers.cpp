@@ -5,16 +5,15 @@
 namespace {
 
 constexpr std::array<std::string_view, DatabaseIdentifiers::sLocationTypeValueCount> kLocationNames{
-    "None",    "City",     "Castle", "Farm",     "Lumberyard", "Blacksmith", "Furnace",
-    "Jeweler", "Workshop", "Quarry", "Mine",     "Princess",   "Homestead",  "Merchant"};
+    "None",    "City",     "Castle", "Farm", "Lumberyard", "Blacksmith", "Furnace",
+    "Jeweler", "Workshop", "Quarry", "Mine", "Princess",   "Homestead",  "Merchant"};
 
 constexpr std::array<std::string_view, DatabaseIdentifiers::sProductCount> kProductNames{
-    "None",       "Logs",        "Timber",   "Ladder",         "FishingRod", "Grain",
-    "Meat",       "Leather",     "Wool",     "Salt",           "SilverOre",  "GoldOre",
-    "RawDiamonds", "Coal",       "Stone",    "IronOre",        "CopperOre",  "MetalParts",
-    "Tools",      "Armor",       "Weapon",   "Pot",            "SilverNecklace", "Diamonds",
-    "DiamondRing", "Metal",      "Copper",   "Silver",         "Gold",       "Fabric",
-    "Clothes",    "Food",        "Belt"};
+    "None",    "Logs",           "Timber",    "Ladder",      "FishingRod", "Grain",       "Meat",
+    "Leather", "Wool",           "Salt",      "SilverOre",   "GoldOre",    "RawDiamonds", "Coal",
+    "Stone",   "IronOre",        "CopperOre", "MetalParts",  "Tools",      "Armor",       "Weapon",
+    "Pot",     "SilverNecklace", "Diamonds",  "DiamondRing", "Metal",      "Copper",      "Silver",
+    "Gold",    "Fabric",         "Clothes",   "Food",        "Belt"};
 
 template <class Enum, std::size_t N>
 std::string_view NameOf(const std::array<std::string_view, N>& names, Enum value)
@@ -36,8 +35,8 @@ std::optional<Enum> ValueOf(const std::array<std::string_view, N>& names, std::s
 
 constexpr std::array<std::string_view, 5> kErrorNames{
     "None", "MissingIngredients", "AutomationTimedOut", "StorageFull", "NoProductSet"};
-constexpr std::array<std::string_view, 6> kPurposeNames{
-    "NotSet", "Boost", "Automation", "Location", "Estate", "QuestReroll"};
+constexpr std::array<std::string_view, 6> kPurposeNames{"NotSet",   "Boost",  "Automation",
+                                                        "Location", "Estate", "QuestReroll"};
 
 } // namespace
 
@@ -57,7 +56,8 @@ DatabaseIdentifiers::LocationTypeFromName(std::string_view name)
     return ValueOf<LocationTypes>(kLocationNames, name);
 }
 
-std::optional<DatabaseIdentifiers::Products> DatabaseIdentifiers::ProductFromName(std::string_view name)
+std::optional<DatabaseIdentifiers::Products>
+DatabaseIdentifiers::ProductFromName(std::string_view name)
 {
     return ValueOf<Products>(kProductNames, name);
 }

@@ -86,7 +86,10 @@ struct DatabaseIdentifiers {
         return static_cast<std::int32_t>(product) >= 0 &&
                static_cast<std::int32_t>(product) < sProductCount;
     }
-    static constexpr std::int32_t Index(Products product) { return static_cast<std::int32_t>(product); }
+    static constexpr std::int32_t Index(Products product)
+    {
+        return static_cast<std::int32_t>(product);
+    }
     static constexpr std::int32_t Index(LocationTypes location)
     {
         return static_cast<std::int32_t>(location);

@@ -167,8 +167,7 @@ std::string Seal(std::string_view escapedBody)
     const bool ascii = std::all_of(escapedBody.begin(), escapedBody.end(),
                                    [](char c) { return static_cast<unsigned char>(c) < 0x7F; });
     if (!ascii) {
-        const std::u32string shifted =
-            ShiftUp(DecodeUtf8(escapedBody).value_or(std::u32string()));
+        const std::u32string shifted = ShiftUp(DecodeUtf8(escapedBody).value_or(std::u32string()));
         return EncodeUtf8(shifted) + std::string(kSeparator) + std::to_string(Checksum(shifted));
     }
     std::string out(escapedBody);

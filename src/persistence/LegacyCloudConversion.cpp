@@ -18,7 +18,8 @@ using LocationTypes = DatabaseIdentifiers::LocationTypes;
 
 template <class... Args> void Debug(fmt::format_string<Args...> f, Args&&... args)
 {
-    engine::log::Debug("Cloud Save", "[Cloud Save] {}", fmt::format(f, std::forward<Args>(args)...));
+    engine::log::Debug("Cloud Save", "[Cloud Save] {}",
+                       fmt::format(f, std::forward<Args>(args)...));
 }
 
 // Reads the text from the front; a field runs up to the next '#', which is dropped.

@@ -61,12 +61,11 @@ void ConvertTips(SaveGame::TutorialData& tips)
 {
     // The same as marking every tip done: an old player needs no tutorial.
     tips = SaveGame::TutorialData();
-    for (bool* flag : {&tips.m_FirstGameEver_Shown, &tips.m_HasTriedBoosts,
-                       &tips.m_HasAutomatedBuildings, &tips.m_MarketHallTip_Shown,
-                       &tips.m_HasSoldSomething, &tips.m_TimeToClaimQuests_Shown,
-                       &tips.m_HowToHarvest_Shown, &tips.m_CastleScreen_Shown,
-                       &tips.m_UpgradesScreen_Shown, &tips.m_Princess_Shown,
-                       &tips.m_Homestead_Shown})
+    for (bool* flag :
+         {&tips.m_FirstGameEver_Shown, &tips.m_HasTriedBoosts, &tips.m_HasAutomatedBuildings,
+          &tips.m_MarketHallTip_Shown, &tips.m_HasSoldSomething, &tips.m_TimeToClaimQuests_Shown,
+          &tips.m_HowToHarvest_Shown, &tips.m_CastleScreen_Shown, &tips.m_UpgradesScreen_Shown,
+          &tips.m_Princess_Shown, &tips.m_Homestead_Shown})
         *flag = true;
     tips.m_CurrentHelpArrowTutorialId = 0;
     tips.m_CurrentHelpArrowScreen = 14; // ScreenSystem::ScreenId None
@@ -82,8 +81,8 @@ SaveGame::BuildingData ConvertBuilding(const std::string& prefix, bool choosesRe
     building.at = SaveGame::ConvertFloatSave(LoadFloat(prefix + "ActionTimer", -1.0f));
     building.ad = SaveGame::ConvertFloatSave(LoadFloat(prefix + "ActionDuration", 0.0f));
     building.pc = LoadInt(prefix + "ProductCount", 0);
-    building.co = SaveGame::ConvertFloatSave(std::min(LoadFloat(prefix + "CarryOvertime", 0.0f),
-                                                      5.0f));
+    building.co =
+        SaveGame::ConvertFloatSave(std::min(LoadFloat(prefix + "CarryOvertime", 0.0f), 5.0f));
     if (!manual)
         building.rwt = SaveGame::ConvertFloatSave(LoadFloat(prefix + "RemainingWakeTime", -1.0f));
     if (choosesRecipe) {
@@ -103,7 +102,8 @@ void ConvertLocations(SaveGame& saveGame, const Database* database)
         const std::string name(DatabaseIdentifiers::LocationTypeName(location));
         if (LoadInt(name + "_Purchased", 0) <= 0)
             continue;
-        const std::int32_t defaultCount = database ? database->GetDefaultBuildingCount(location) : 1;
+        const std::int32_t defaultCount =
+            database ? database->GetDefaultBuildingCount(location) : 1;
         std::int32_t count = std::max(LoadInt(name + "_BuildingCount", defaultCount), 1);
         if (count > LegacySaveConversion::kMaxBuildingsPerLocation) {
             engine::log::Warning("[Load&Save] {} claims {} buildings; keeping the first {}.", name,
@@ -172,7 +172,8 @@ void ConvertBoostSlots(SaveGame& saveGame, const Database* database, std::int32_
 
 bool LegacySaveConversion::HasLegacySave()
 {
-    return !SaveGame::HasLocalSaveGame() && LoadAndSave::HasKey(preference_keys::kLegacyHasActiveGame);
+    return !SaveGame::HasLocalSaveGame() &&
+           LoadAndSave::HasKey(preference_keys::kLegacyHasActiveGame);
 }
 
 void LegacySaveConversion::ConvertLocalSave(SaveGame& saveGame, const Database* database,
@@ -221,8 +222,8 @@ void LegacySaveConversion::ConvertLocalSave(SaveGame& saveGame, const Database* 
     ConvertBoostSlots(saveGame, database, settings.quickBoostSlotCount);
 }
 
-LegacySaveConversion::QuestGroupLookup LegacySaveConversion::CatalogueQuestGroups(
-    const Database* database)
+LegacySaveConversion::QuestGroupLookup
+LegacySaveConversion::CatalogueQuestGroups(const Database* database)
 {
     return [database](std::string_view shortID) -> std::string {
         if (database == nullptr)

@@ -52,8 +52,9 @@ void OnlineServices::OnApplicationFocus(bool focus)
 
 OnlineServices::SVirtualBalance* OnlineServices::Find(std::string_view currencyCode)
 {
-    auto it = std::find_if(m_VirtualCurrencyBalances.begin(), m_VirtualCurrencyBalances.end(),
-                           [&](const SVirtualBalance& b) { return b.CurrencyCode == currencyCode; });
+    auto it =
+        std::find_if(m_VirtualCurrencyBalances.begin(), m_VirtualCurrencyBalances.end(),
+                     [&](const SVirtualBalance& b) { return b.CurrencyCode == currencyCode; });
     return it == m_VirtualCurrencyBalances.end() ? nullptr : &*it;
 }
 

@@ -23,11 +23,10 @@ public:
     void SpendGems(std::uint32_t amount, identifiers::GemSpendPurpose purpose,
                    const SpendCallback& callback) override
     {
-        OnlineServices::SpendGems(amount, purpose,
-                                  [&callback](OnlineServices_ErrorCodes code, const std::string&) {
-                                      if (callback)
-                                          callback(static_cast<GemSpendResult>(
-                                              static_cast<std::int32_t>(code)));
-                                  });
+        OnlineServices::SpendGems(
+            amount, purpose, [&callback](OnlineServices_ErrorCodes code, const std::string&) {
+                if (callback)
+                    callback(static_cast<GemSpendResult>(static_cast<std::int32_t>(code)));
+            });
     }
 };

@@ -28,7 +28,7 @@ template <class T> bool IntegerFromJson(const Json& j, T& out, std::string& erro
         const double v = j.get<double>();
         // 2^64 and -2^63 are exact doubles; comparing against them avoids a rounding of hi.
         const double top = std::is_same_v<T, std::uint64_t> ? 18446744073709551616.0
-                                                              : static_cast<double>(hi) + 1.0;
+                                                            : static_cast<double>(hi) + 1.0;
         if (std::isfinite(v) && std::trunc(v) == v && v >= static_cast<double>(lo) && v < top) {
             out = static_cast<T>(v);
             return true;

@@ -33,13 +33,20 @@ Json FloatValue(float value, float fallback);
 Json DoubleValue(double value, double fallback);
 
 // The member of a record element or top-level record: read from JSON, or written to it.
-template <class T> struct IsList : std::false_type {};
-template <class T> struct IsList<std::vector<T>> : std::true_type {};
+template <class T> struct IsList : std::false_type {
+};
+template <class T> struct IsList<std::vector<T>> : std::true_type {
+};
 
 template <class T>
-concept Element = requires(T& t, const Json& j, std::string& error) {
-    { t.ReadJson(j, error) } -> std::same_as<bool>;
-    { std::as_const(t).ToJson() } -> std::same_as<Json>;
+concept Element = requires(T& t, const Json& j, std::string& error)
+{
+    {
+        t.ReadJson(j, error)
+        } -> std::same_as<bool>;
+    {
+        std::as_const(t).ToJson()
+        } -> std::same_as<Json>;
 };
 
 // Reads one value into `out`; false (with the reason in `error`) when the JSON type does not fit
@@ -76,12 +83,30 @@ template <class T> bool FromJson(const Json& j, std::vector<T>& out, std::string
     return true;
 }
 
-inline Json ToJson(bool value) { return value; }
-inline Json ToJson(std::int32_t value) { return value; }
-inline Json ToJson(std::uint32_t value) { return value; }
-inline Json ToJson(std::uint64_t value) { return value; }
-inline Json ToJson(const std::string& value) { return value; }
-template <Element T> Json ToJson(const T& value) { return value.ToJson(); }
+inline Json ToJson(bool value)
+{
+    return value;
+}
+inline Json ToJson(std::int32_t value)
+{
+    return value;
+}
+inline Json ToJson(std::uint32_t value)
+{
+    return value;
+}
+inline Json ToJson(std::uint64_t value)
+{
+    return value;
+}
+inline Json ToJson(const std::string& value)
+{
+    return value;
+}
+template <Element T> Json ToJson(const T& value)
+{
+    return value.ToJson();
+}
 template <class T> Json ToJson(const std::vector<T>& values)
 {
     Json array = Json::array();

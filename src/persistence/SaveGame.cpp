@@ -126,11 +126,12 @@ const std::array<std::string, SaveGame::kRecordCount>& SaveGame::ExportOrder()
     static const std::array<std::string, kRecordCount> order = [] {
         std::array<std::string, kRecordCount> ids;
         std::size_t n = 0;
-        for (std::string_view id : {keys::kTutorialData, keys::kPrincessData, keys::kPlayerDataHF,
-                                    keys::kPlayerDataLF})
+        for (std::string_view id :
+             {keys::kTutorialData, keys::kPrincessData, keys::kPlayerDataHF, keys::kPlayerDataLF})
             ids[n++] = std::string(id);
         for (std::int32_t i = 0; i < DatabaseIdentifiers::sLocationCount; ++i)
-            ids[n++] = std::string(DatabaseIdentifiers::LocationTypeName(static_cast<LocationTypes>(i)));
+            ids[n++] =
+                std::string(DatabaseIdentifiers::LocationTypeName(static_cast<LocationTypes>(i)));
         for (std::string_view id : {keys::kQuestData, keys::kActiveQuestData, keys::kBoostData})
             ids[n++] = std::string(id);
         return ids;

@@ -143,16 +143,14 @@ bool SaveGame::LoadFromImportString(std::string_view saveDataAsString, std::stri
     const auto unshifted = export_text::ShiftDown(*shifted);
     if (!unshifted)
         return refuse(fmt::format("{} It holds characters outside the save format.", kNotValid));
-    const std::string body =
-        export_text::UnescapeLineBreaks(export_text::EncodeUtf8(*unshifted));
+    const std::string body = export_text::UnescapeLineBreaks(export_text::EncodeUtf8(*unshifted));
 
     // Split at line feeds, empty pieces kept; pieces pair up as key and record text.
     std::vector<std::string_view> pieces;
     for (std::size_t start = 0;;) {
         const auto end = body.find('\n', start);
-        pieces.push_back(std::string_view(body).substr(start, end == std::string::npos
-                                                                  ? std::string::npos
-                                                                  : end - start));
+        pieces.push_back(std::string_view(body).substr(
+            start, end == std::string::npos ? std::string::npos : end - start));
         if (end == std::string::npos)
             break;
         start = end + 1;
@@ -171,8 +169,8 @@ bool SaveGame::LoadFromImportString(std::string_view saveDataAsString, std::stri
                 fmt::format("{} It holds the unknown entry \"{}\".", kNotValid, Shown(key)));
         auto& record = records[static_cast<std::size_t>(slot - order.begin())];
         if (record)
-            return refuse(fmt::format("{} The entry \"{}\" appears more than once.", kNotValid,
-                                      Shown(key)));
+            return refuse(
+                fmt::format("{} The entry \"{}\" appears more than once.", kNotValid, Shown(key)));
         record = MakeRecord(key);
         std::string error;
         if (value.empty() || !record->Load(value, error)) {
@@ -184,8 +182,8 @@ bool SaveGame::LoadFromImportString(std::string_view saveDataAsString, std::stri
             engine::log::Info("[Load&Save] Saving {} key as {}", key, value);
     }
     if (i < pieces.size() && !Trim(pieces[i]).empty())
-        return refuse(fmt::format("{} The entry \"{}\" has no record.", kNotValid,
-                                  Shown(Trim(pieces[i]))));
+        return refuse(
+            fmt::format("{} The entry \"{}\" has no record.", kNotValid, Shown(Trim(pieces[i]))));
     for (std::size_t k = 0; k < order.size(); ++k) {
         if (!records[k])
             return refuse(fmt::format("{} The entry \"{}\" is missing.", kNotValid, order[k]));

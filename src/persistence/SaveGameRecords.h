@@ -176,7 +176,8 @@ public:
 
 class PlayerData_LowFrequency : public Record<PlayerData_LowFrequency> {
 public:
-    static constexpr auto kLocations = static_cast<std::size_t>(DatabaseIdentifiers::sLocationCount);
+    static constexpr auto kLocations =
+        static_cast<std::size_t>(DatabaseIdentifiers::sLocationCount);
 
     PlayerData_LowFrequency() : Record("Save_PlayerDataLF") {}
 
@@ -326,11 +327,11 @@ public:
 
 // One quick-boost slot; an empty slot is (false, "", 0, 0, false, 0).
 struct BoostSlotData {
-    bool b = false;     // the slot holds a boost
-    std::string id;     // the boost's ID
-    float d = 0.0f;     // full duration, seconds
-    float rd = 0.0f;    // remaining duration, seconds
-    bool m = false;     // pays money over time
+    bool b = false;       // the slot holds a boost
+    std::string id;       // the boost's ID
+    float d = 0.0f;       // full duration, seconds
+    float rd = 0.0f;      // remaining duration, seconds
+    bool m = false;       // pays money over time
     std::uint32_t rm = 0; // money still to be paid out
 
     template <class Self, class V> static void Fields(Self& s, V& v)

@@ -315,7 +315,8 @@ void Building::Load(const BuildingState& state)
     m_RemainingWakeTime = state.m_RemainingWakeTime;
     m_Product = state.m_Product;
     if (m_CarryOvertime > kMaxLoadedCarry) {
-        engine::log::Warning("Limiting carry over time to a sensible value. {:.2f}", m_CarryOvertime);
+        engine::log::Warning("Limiting carry over time to a sensible value. {:.2f}",
+                             m_CarryOvertime);
         m_CarryOvertime = kMaxLoadedCarry;
     }
     m_Interactable = true;

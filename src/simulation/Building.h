@@ -44,7 +44,10 @@ public:
     void MakeMachine();
     void StopAutomation() { m_RemainingWakeTime = 0.0f; }
 
-    float GetRemainingWakeTime() const { return m_RemainingWakeTime < 0.0f ? 0.0f : m_RemainingWakeTime; }
+    float GetRemainingWakeTime() const
+    {
+        return m_RemainingWakeTime < 0.0f ? 0.0f : m_RemainingWakeTime;
+    }
     std::string GetRemainingWakeTimeAsString() const;
     std::string GetRemainingActionTimeAsString() const;
     bool HasIngredients() const;

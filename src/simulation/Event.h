@@ -5,15 +5,16 @@
 #include <memory>
 #include <vector>
 
-template <class... Args>
-class Event {
+template <class... Args> class Event {
 public:
     using Callback = std::function<void(Args...)>;
 
     class Subscription {
     public:
         Subscription() = default;
-        explicit Subscription(std::shared_ptr<Callback> callback) : m_Callback(std::move(callback)) {}
+        explicit Subscription(std::shared_ptr<Callback> callback) : m_Callback(std::move(callback))
+        {
+        }
         void Reset() { m_Callback.reset(); }
         explicit operator bool() const { return m_Callback != nullptr; }
 

@@ -36,7 +36,8 @@ GameHost::GameHost(GameHostOptions options) : m_Options(std::move(options))
     Localization::Reset();
     if (!m_Options.localizationFolder.empty()) {
         LocalizationLoader loader;
-        loader.m_LocalizationFiles = LocalizationLoader::TablesInFolder(m_Options.localizationFolder);
+        loader.m_LocalizationFiles =
+            LocalizationLoader::TablesInFolder(m_Options.localizationFolder);
         loader.LoadLocalizationFiles();
     }
 

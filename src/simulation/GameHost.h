@@ -4,14 +4,13 @@
 // clock, seed and store, and steps frames of a chosen length. Tests, benchmarks and the
 // simulator use it. One host at a time:
 // the game's static registrations belong to it and are reset when it is destroyed.
-#include "simulation/Gameplay.h"
+#include "engine/Clock.h"
 #include "persistence/OnlineServices.h"
 #include "persistence/OnlineServicesGemWallet.h"
 #include "persistence/SaveGame.h"
 #include "quests/QuestGameplayHooks.h"
+#include "simulation/Gameplay.h"
 #include "simulation/RecordingHooks.h"
-
-#include "engine/Clock.h"
 
 #include <cstdint>
 #include <filesystem>

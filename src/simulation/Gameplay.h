@@ -196,7 +196,10 @@ public:
     std::int32_t GetTotalResetCount() const { return m_GameResetCounter; }
     std::int32_t GetUsedQuickBoostCount() const { return m_QuickBoostsUsed; }
     std::int32_t GetTreasureChestFoundCount() const { return m_TreasureChestOpenedCount; }
-    std::int64_t GetTotalPlayTimeInSecs() const { return static_cast<std::int64_t>(m_TotalPlayTime); }
+    std::int64_t GetTotalPlayTimeInSecs() const
+    {
+        return static_cast<std::int64_t>(m_TotalPlayTime);
+    }
     std::int64_t GetPlayTimeSinceLastResetInSecs() const
     {
         return static_cast<std::int64_t>(m_PlayTimeSinceLastReset);
@@ -212,7 +215,10 @@ public:
     void BoostAdFailed(const std::string& reason) { (void)reason; }
 
     // Catalogue context.
-    std::int32_t GetPunchCardStampLevel() const override { return m_Hooks->GetPunchCardStampLevel(); }
+    std::int32_t GetPunchCardStampLevel() const override
+    {
+        return m_Hooks->GetPunchCardStampLevel();
+    }
     const BoostManagement* GetModifiers() const override { return &m_BoostsAndUpgrades; }
 
     GameplayHooks& Hooks() { return *m_Hooks; }

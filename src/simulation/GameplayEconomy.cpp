@@ -1,12 +1,11 @@
 // The player's holdings and every transaction on them. Buying operations do not check
 // affordability: the calling screen compares price and holdings first.
-#include "simulation/Gameplay.h"
-
 #include "boosts/QuickBoost.h"
 #include "core/Localization.h"
 #include "engine/Log.h"
 #include "engine/NumberFormat.h"
 #include "quests/Quest.h"
+#include "simulation/Gameplay.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,8 +21,9 @@ std::int32_t NearestEven(float value)
     if (!(rounded == rounded)) {
         return 0;
     }
-    return static_cast<std::int32_t>(std::clamp<double>(
-        rounded, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(std::clamp<double>(rounded,
+                                                        std::numeric_limits<std::int32_t>::min(),
+                                                        std::numeric_limits<std::int32_t>::max()));
 }
 
 bool InRange(Database::Products product, const std::vector<std::int32_t>& list)
@@ -110,7 +110,8 @@ std::string Gameplay::GetStorageUsageString() const
 
 std::int32_t Gameplay::GetStoragePrice() const
 {
-    static constexpr std::array<std::int32_t, 8> kPrices{175, 275, 450, 1000, 3000, 4500, 6000, 7500};
+    static constexpr std::array<std::int32_t, 8> kPrices{175,  275,  450,  1000,
+                                                         3000, 4500, 6000, 7500};
     std::int64_t k = 1;
     if (m_StoragePerExtension > 0) {
         const std::int64_t n = (static_cast<std::int64_t>(m_Storage) - 100) / m_StoragePerExtension;
@@ -134,8 +135,8 @@ std::int32_t Gameplay::GetStoragePrice() const
         p = 1000.0f * (j - 1.0f) * j / 2.0f + ((last + delta) * 10.0f + 1000.0f) +
             (delta * 10.0f + 1000.0f) * (j - 1.0f);
     }
-    const float factor =
-        m_BoostsAndUpgrades.GetPercentageModifier(RewardType::StoragePrices, LocationTypes::None, false);
+    const float factor = m_BoostsAndUpgrades.GetPercentageModifier(RewardType::StoragePrices,
+                                                                   LocationTypes::None, false);
     return Database::RoundPrice(NearestEven(p * factor), true);
 }
 
@@ -201,7 +202,8 @@ void Gameplay::SellProduct(Products product, std::uint32_t count)
     if (!InRange(product, m_ProductsSold)) {
         return;
     }
-    const std::uint32_t price = m_Database != nullptr ? m_Database->GetProductSalePrice(product) : 0;
+    const std::uint32_t price =
+        m_Database != nullptr ? m_Database->GetProductSalePrice(product) : 0;
     m_Money += static_cast<std::uint64_t>(count) * price;
     std::int32_t& sold = m_ProductsSold[static_cast<std::size_t>(product)];
     sold = static_cast<std::int32_t>(
@@ -225,7 +227,8 @@ void Gameplay::BuyRecipe(Products product)
 {
     m_OwnedRecipes.push_back(product);
     Subtract(m_Money, m_Database != nullptr ? m_Database->GetProductRecipePrice(product) : 0);
-    m_Hooks->SendAnalyticsEvent("BoughtRecipe_" + std::string(Database::ProductTypeName(product)), {});
+    m_Hooks->SendAnalyticsEvent("BoughtRecipe_" + std::string(Database::ProductTypeName(product)),
+                                {});
     SaveGameSoon();
 }
 
@@ -276,14 +279,16 @@ void Gameplay::AddAutomation(LocationTypes location)
 void Gameplay::BuyLocation(LocationTypes location, bool paidWithGold)
 {
     if (paidWithGold) {
-        const std::int32_t price = m_Database != nullptr ? m_Database->GetLocationPrice(location) : 0;
+        const std::int32_t price =
+            m_Database != nullptr ? m_Database->GetLocationPrice(location) : 0;
         Subtract(m_Money, static_cast<std::uint64_t>(std::max(price, 0)));
         SaveHighFrequencyRecord();
         UnlockLocationForPlayer(location);
         return;
     }
     m_IsWaitingForLocationPurchase = true;
-    const std::uint32_t gems = m_Database != nullptr ? m_Database->GetLocationPrice_Gems(location) : 5;
+    const std::uint32_t gems =
+        m_Database != nullptr ? m_Database->GetLocationPrice_Gems(location) : 5;
     RemoveGems(gems, GemSpendPurpose::Location, [this, location](GemSpendResult result) {
         m_IsWaitingForLocationPurchase = false;
         if (result == GemSpendResult::NoError) {
@@ -321,7 +326,8 @@ void Gameplay::AddGems(std::uint32_t amount, GemSource source)
     m_Wallet->AddGems(amount, source);
 }
 
-void Gameplay::RemoveGems(std::uint32_t amount, GemSpendPurpose purpose, const GemCallback& callback)
+void Gameplay::RemoveGems(std::uint32_t amount, GemSpendPurpose purpose,
+                          const GemCallback& callback)
 {
     m_Wallet->SpendGems(amount, purpose, callback);
     m_Hooks->SendAnalyticsEvent("GemSpending",
@@ -341,9 +347,9 @@ bool Gameplay::HasRefreshAllUnlockedForLocation(LocationTypes location) const
 
 void Gameplay::QuickBoostActivated(const QuickBoost& quickBoost)
 {
-    m_Hooks->SendAnalyticsEvent("QuickBoostActivated",
-                                {{"boostID", quickBoost.GetID()},
-                                 {"boostsUsed", std::to_string(m_QuickBoostsUsed)}});
+    m_Hooks->SendAnalyticsEvent(
+        "QuickBoostActivated",
+        {{"boostID", quickBoost.GetID()}, {"boostsUsed", std::to_string(m_QuickBoostsUsed)}});
 }
 
 void Gameplay::ActivatedBoost()

@@ -29,8 +29,9 @@ Building& Location::AddNewBuilding()
 
 Building* Location::GetBuilding(std::int32_t index)
 {
-    return index >= 0 && index < GetSlotCount() ? m_AllBuildings[static_cast<std::size_t>(index)].get()
-                                                : nullptr;
+    return index >= 0 && index < GetSlotCount()
+               ? m_AllBuildings[static_cast<std::size_t>(index)].get()
+               : nullptr;
 }
 
 const Building* Location::GetBuilding(std::int32_t index) const

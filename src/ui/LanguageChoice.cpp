@@ -17,11 +17,11 @@ constexpr std::string_view kLanguageKey = "Option_Language";
 
 // Language codes of the system languages a device can report, by their system names.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 22> kSystemLanguages{{
-    {"en", "English"},    {"de", "German"},     {"fr", "French"},     {"es", "Spanish"},
-    {"pt", "Portuguese"}, {"ko", "Korean"},     {"ja", "Japanese"},   {"tr", "Turkish"},
-    {"cs", "Czech"},      {"pl", "Polish"},     {"it", "Italian"},    {"id", "Indonesian"},
-    {"in", "Indonesian"}, {"vi", "Vietnamese"}, {"ru", "Russian"},    {"nl", "Dutch"},
-    {"sv", "Swedish"},    {"da", "Danish"},     {"fi", "Finnish"},    {"nb", "Norwegian"},
+    {"en", "English"},    {"de", "German"},     {"fr", "French"},   {"es", "Spanish"},
+    {"pt", "Portuguese"}, {"ko", "Korean"},     {"ja", "Japanese"}, {"tr", "Turkish"},
+    {"cs", "Czech"},      {"pl", "Polish"},     {"it", "Italian"},  {"id", "Indonesian"},
+    {"in", "Indonesian"}, {"vi", "Vietnamese"}, {"ru", "Russian"},  {"nl", "Dutch"},
+    {"sv", "Swedish"},    {"da", "Danish"},     {"fi", "Finnish"},  {"nb", "Norwegian"},
     {"el", "Greek"},      {"uk", "Ukrainian"},
 }};
 
@@ -122,8 +122,7 @@ std::string LanguageChoice::FromNameOrCode(std::string_view text)
     return mapped;
 }
 
-std::string LanguageChoice::Choose(const engine::PreferenceStore& store,
-                                   std::string_view deviceTag)
+std::string LanguageChoice::Choose(const engine::PreferenceStore& store, std::string_view deviceTag)
 {
     const std::string stored = store.GetString(kLanguageKey, "None");
     if (stored != "None" && IsOffered(stored)) {

@@ -64,8 +64,8 @@ void AssetGPULoader::Update(float dt)
         LoadAsset(m_PreloadObjects.front());
         m_PreloadObjects.erase(m_PreloadObjects.begin());
         const float left = static_cast<float>(m_PreloadObjects.size());
-        const float progress = m_TotalCount > 0 ? 1.0f - left / static_cast<float>(m_TotalCount)
-                                                : 1.0f;
+        const float progress =
+            m_TotalCount > 0 ? 1.0f - left / static_cast<float>(m_TotalCount) : 1.0f;
         for (const auto& callback : m_ProgressCallbacks) {
             callback(progress);
         }

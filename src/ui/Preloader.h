@@ -69,7 +69,8 @@ private:
 // A fixed drawing layer for an effect.
 class SetRenderQueue : public ui::Panel {
 public:
-    explicit SetRenderQueue(int queue = 3000) : ui::Panel("SetRenderQueue", queue), renderQueue(queue)
+    explicit SetRenderQueue(int queue = 3000)
+        : ui::Panel("SetRenderQueue", queue), renderQueue(queue)
     {
     }
     int renderQueue;

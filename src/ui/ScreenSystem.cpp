@@ -463,8 +463,14 @@ void ScreenSystem::ReturnOrSwitchToScreen(ScreenId screen)
     }
 }
 
-ui::Widget* ScreenSystem::GetCurrentScreen() { return m_CurrentScreen.Get(); }
-ui::Widget* ScreenSystem::GetPreviousScreen() { return m_PreviousScreen.Get(); }
+ui::Widget* ScreenSystem::GetCurrentScreen()
+{
+    return m_CurrentScreen.Get();
+}
+ui::Widget* ScreenSystem::GetPreviousScreen()
+{
+    return m_PreviousScreen.Get();
+}
 
 ScreenSystem::ScreenId ScreenSystem::GetCurrentScreenID()
 {
@@ -559,8 +565,14 @@ void ScreenSystem::PlayGemPopupAnimation(bool bSingleGem)
     }
 }
 
-ui::Widget* ScreenSystem::GetUIRoot() { return s_Instance ? s_Instance->m_UIRoot.Get() : nullptr; }
-ui::UiRoot* ScreenSystem::GetUICamera() { return s_Instance ? &s_Instance->m_Root : nullptr; }
+ui::Widget* ScreenSystem::GetUIRoot()
+{
+    return s_Instance ? s_Instance->m_UIRoot.Get() : nullptr;
+}
+ui::UiRoot* ScreenSystem::GetUICamera()
+{
+    return s_Instance ? &s_Instance->m_Root : nullptr;
+}
 
 ui::Widget* ScreenSystem::GetPlayableArea()
 {
@@ -625,8 +637,7 @@ ui::Rect ScreenSystem::GetSafeArea()
         return {0, 0, 1, 1};
     }
     const ui::Rect safe = s_Instance->m_Root.SafeArea();
-    return {safe.x / size.x, (size.y - safe.Bottom()) / size.y, safe.w / size.x,
-            safe.h / size.y};
+    return {safe.x / size.x, (size.y - safe.Bottom()) / size.y, safe.w / size.x, safe.h / size.y};
 }
 
 void ScreenSystem::ApplySafeAreaToCamera()

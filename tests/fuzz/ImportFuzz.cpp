@@ -19,7 +19,8 @@ std::string Seal(const std::string& body)
     if (!decoded)
         return body;
     const auto shifted = export_text::ShiftUp(*decoded);
-    return export_text::EncodeUtf8(shifted) + "???" + std::to_string(export_text::Checksum(shifted));
+    return export_text::EncodeUtf8(shifted) + "???" +
+           std::to_string(export_text::Checksum(shifted));
 }
 
 void TryImport(const std::string& text)

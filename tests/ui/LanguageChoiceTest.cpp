@@ -21,14 +21,15 @@ TEST_P(DeviceTag, MapsToTheDictionaryLanguage)
     EXPECT_EQ(ui::LanguageChoice::DictionaryLanguageFromTag(GetParam().tag), GetParam().language);
 }
 
-INSTANTIATE_TEST_SUITE_P(LanguageChoice, DeviceTag,
-    ::testing::Values(TagCase{"de_DE", "German"}, TagCase{"de-AT", "German"},
-        TagCase{"pt_BR", "Portoguese"}, TagCase{"pt", "Portoguese"}, TagCase{"fr_CA", "French"},
-        TagCase{"en_US.UTF-8", "English"}, TagCase{"ja_JP", "Japanese"},
-        TagCase{"ko_KR", "Korean"}, TagCase{"ru_RU", "Russian"}, TagCase{"vi_VN", "Vietnamese"},
-        TagCase{"it_IT", "Italian"}, TagCase{"id_ID", "Indonesian"}, TagCase{"in_ID", "Indonesian"},
-        TagCase{"pl_PL", "Polish"}, TagCase{"tr_TR", "Turkish"}, TagCase{"cs_CZ", "Czech"},
-        TagCase{"es_MX", "Spanish"},
+INSTANTIATE_TEST_SUITE_P(
+    LanguageChoice, DeviceTag,
+    ::testing::Values(
+        TagCase{"de_DE", "German"}, TagCase{"de-AT", "German"}, TagCase{"pt_BR", "Portoguese"},
+        TagCase{"pt", "Portoguese"}, TagCase{"fr_CA", "French"}, TagCase{"en_US.UTF-8", "English"},
+        TagCase{"ja_JP", "Japanese"}, TagCase{"ko_KR", "Korean"}, TagCase{"ru_RU", "Russian"},
+        TagCase{"vi_VN", "Vietnamese"}, TagCase{"it_IT", "Italian"}, TagCase{"id_ID", "Indonesian"},
+        TagCase{"in_ID", "Indonesian"}, TagCase{"pl_PL", "Polish"}, TagCase{"tr_TR", "Turkish"},
+        TagCase{"cs_CZ", "Czech"}, TagCase{"es_MX", "Spanish"},
         // Only the generic Chinese is offered; the script variants fall back to English.
         TagCase{"zh", "Chinese"}, TagCase{"zh_CN", "English"}, TagCase{"zh_Hant_TW", "English"},
         TagCase{"nl_NL", "English"}, TagCase{"", "English"}, TagCase{"C", "English"}));
@@ -65,9 +66,16 @@ TEST(LanguageChoice, ApplyingAtStartSetsTheLanguageAndStoresNothing)
 TEST(LanguageChoice, CommandLineTextByNameOrCode)
 {
     const std::pair<const char*, const char*> cases[] = {{"German", "German"},
-        {"german", "German"}, {"de", "German"}, {"pt_BR", "Portoguese"},
-        {"Portuguese", "Portoguese"}, {"zh", "Chinese"}, {"zh_CN", "Chinese"}, {"en", "English"},
-        {"Dutch", ""}, {"nl", ""}, {"", ""}};
+                                                         {"german", "German"},
+                                                         {"de", "German"},
+                                                         {"pt_BR", "Portoguese"},
+                                                         {"Portuguese", "Portoguese"},
+                                                         {"zh", "Chinese"},
+                                                         {"zh_CN", "Chinese"},
+                                                         {"en", "English"},
+                                                         {"Dutch", ""},
+                                                         {"nl", ""},
+                                                         {"", ""}};
     for (const auto& [text, expected] : cases) {
         EXPECT_EQ(ui::LanguageChoice::FromNameOrCode(text), expected) << text;
     }

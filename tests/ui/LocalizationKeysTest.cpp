@@ -2,11 +2,10 @@
 // German text. Keys are found by scanning the sources for literal lookups.
 #include "core/Localization.h"
 
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <string>
@@ -146,8 +145,8 @@ protected:
             for (const char* language : {"English", "German"}) {
                 const std::string id = use.key + "/" + language;
                 if (!Localization::Find(use.key, language) && reported.insert(id).second) {
-                    ADD_FAILURE() << "'" << use.key << "' (used in " << use.where
-                                  << ") has no " << language << " text";
+                    ADD_FAILURE() << "'" << use.key << "' (used in " << use.where << ") has no "
+                                  << language << " text";
                 }
             }
         }

@@ -73,7 +73,8 @@ struct Stage {
         auto& front = root->Tree().Add<ui::Panel>("window", 10);
         for (int i = 0; i < 300; ++i) {
             ui::Widget& parent = i % 5 == 0 ? static_cast<ui::Widget&>(front) : back;
-            auto& sprite = parent.Add<ui::Sprite>(names[static_cast<std::size_t>(i) % names.size()]);
+            auto& sprite =
+                parent.Add<ui::Sprite>(names[static_cast<std::size_t>(i) % names.size()]);
             sprite.Place(ui::Anchor::TopLeft(),
                          {static_cast<float>((i % 15) * 36), static_cast<float>((i / 15) * 48)},
                          {48, 48});
@@ -116,9 +117,18 @@ void Run(benchmark::State& state, bool accelerated, bool changeText)
     state.SetLabel(stage.rendererName + (tablet ? ", 1536x2048" : ", 1080x1920"));
 }
 
-void BM_FrameSoftware(benchmark::State& state) { Run(state, false, false); }
-void BM_FrameAccelerated(benchmark::State& state) { Run(state, true, false); }
-void BM_FrameSoftwareChangingText(benchmark::State& state) { Run(state, false, true); }
+void BM_FrameSoftware(benchmark::State& state)
+{
+    Run(state, false, false);
+}
+void BM_FrameAccelerated(benchmark::State& state)
+{
+    Run(state, true, false);
+}
+void BM_FrameSoftwareChangingText(benchmark::State& state)
+{
+    Run(state, false, true);
+}
 
 // The toolkit's own share: update, layout and the sorted draw list, without rasterising.
 void BM_DrawListOnly(benchmark::State& state)

@@ -129,15 +129,20 @@ void Run(benchmark::State& state, bool accelerated)
     for (auto _ : state) {
         stage.Frame();
     }
-    const std::size_t shown = LocationScreen::Instance()
-                                  ? LocationScreen::Instance()->m_AllBuildings.size()
-                                  : 0;
+    const std::size_t shown =
+        LocationScreen::Instance() ? LocationScreen::Instance()->m_AllBuildings.size() : 0;
     state.SetLabel(stage.rendererName + ", " + std::to_string(width[size]) + "x" +
                    std::to_string(height[size]) + ", " + std::to_string(shown) + " buildings");
 }
 
-void BM_LocationFrameSoftware(benchmark::State& state) { Run(state, false); }
-void BM_LocationFrameAccelerated(benchmark::State& state) { Run(state, true); }
+void BM_LocationFrameSoftware(benchmark::State& state)
+{
+    Run(state, false);
+}
+void BM_LocationFrameAccelerated(benchmark::State& state)
+{
+    Run(state, true);
+}
 
 } // namespace
 

@@ -12,9 +12,9 @@ namespace ui {
 
 struct DrawCommand {
     SDL_Texture* texture = nullptr; // null fills the rectangle with the colour
-    std::optional<SDL_Rect> source;  // part of the texture; whole texture when empty
-    SDL_FRect target{};              // pixels, before rotation
-    float angle = 0.0f;              // degrees, clockwise, about the target's centre
+    std::optional<SDL_Rect> source; // part of the texture; whole texture when empty
+    SDL_FRect target{};             // pixels, before rotation
+    float angle = 0.0f;             // degrees, clockwise, about the target's centre
     SDL_RendererFlip flip = SDL_FLIP_NONE;
     SDL_Color color{255, 255, 255, 255};
     int depth = 0;           // drawing depth of the enclosing panel

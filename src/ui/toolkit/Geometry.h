@@ -58,7 +58,10 @@ struct Color {
         return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f};
     }
     Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
-    friend Color operator*(Color x, Color y) { return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a}; }
+    friend Color operator*(Color x, Color y)
+    {
+        return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a};
+    }
     friend bool operator==(const Color&, const Color&) = default;
 };
 
@@ -67,8 +70,14 @@ inline Color Lerp(Color a, Color b, float t)
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
             a.a + (b.a - a.a) * t};
 }
-inline Vec2 Lerp(Vec2 a, Vec2 b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+inline Vec2 Lerp(Vec2 a, Vec2 b, float t)
+{
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+}
+inline float Lerp(float a, float b, float t)
+{
+    return a + (b - a) * t;
+}
 
 // p' = (a x + c y + tx, b x + d y + ty).
 struct Transform {
@@ -85,7 +94,7 @@ struct Transform {
     // This transform applied after `o` (this * o).
     Transform operator*(const Transform& o) const
     {
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d,
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
                 b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }

@@ -42,7 +42,8 @@ void Grid::LayoutChildren()
     Widget::LayoutChildren();
 }
 
-Table::Table(std::string name, int columns) : Widget(std::move(name)), m_Columns(std::max(1, columns))
+Table::Table(std::string name, int columns)
+    : Widget(std::move(name)), m_Columns(std::max(1, columns))
 {
 }
 

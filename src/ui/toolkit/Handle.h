@@ -7,13 +7,10 @@ namespace ui {
 
 class Widget;
 
-template <class T = Widget>
-class WidgetHandle {
+template <class T = Widget> class WidgetHandle {
 public:
     WidgetHandle() = default;
-    WidgetHandle(std::weak_ptr<void> life, T* widget) : m_Life(std::move(life)), m_Widget(widget)
-    {
-    }
+    WidgetHandle(std::weak_ptr<void> life, T* widget) : m_Life(std::move(life)), m_Widget(widget) {}
 
     T* Get() const { return m_Life.expired() ? nullptr : m_Widget; }
     T* operator->() const { return Get(); }

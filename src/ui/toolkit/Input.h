@@ -17,8 +17,8 @@ struct PointerEvent {
     Source source = Source::Mouse;
     // 0 is the mouse; touches get their own numbers for as long as the finger is down.
     std::int64_t pointer = 0;
-    Vec2 position;    // virtual units, in the root's space
-    Vec2 wheel;       // scroll amount for Wheel, in virtual units
+    Vec2 position; // virtual units, in the root's space
+    Vec2 wheel;    // scroll amount for Wheel, in virtual units
 };
 
 struct KeyEvent {

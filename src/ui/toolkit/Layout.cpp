@@ -21,10 +21,10 @@ std::pair<float, float> Axis(float parent, float min, float max, float pivot, fl
 Rect ComputeRect(Vec2 parentSize, const Anchor& anchor, const Insets& margins, Vec2 offset,
                  Vec2 size)
 {
-    const auto [x, w] = Axis(parentSize.x, anchor.min.x, anchor.max.x, anchor.pivot.x,
-                             margins.left, margins.right, offset.x, size.x);
-    const auto [y, h] = Axis(parentSize.y, anchor.min.y, anchor.max.y, anchor.pivot.y,
-                             margins.top, margins.bottom, offset.y, size.y);
+    const auto [x, w] = Axis(parentSize.x, anchor.min.x, anchor.max.x, anchor.pivot.x, margins.left,
+                             margins.right, offset.x, size.x);
+    const auto [y, h] = Axis(parentSize.y, anchor.min.y, anchor.max.y, anchor.pivot.y, margins.top,
+                             margins.bottom, offset.y, size.y);
     return {x, y, w, h};
 }
 

@@ -145,8 +145,8 @@ SDL_Texture* SpriteRegistry::White(SDL_Renderer* renderer)
         return nullptr;
     }
     if (!m_White) {
-        platform::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32,
-                                                                    SDL_PIXELFORMAT_RGBA32));
+        platform::SurfacePtr surface(
+            SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32));
         if (!surface) {
             return nullptr;
         }

@@ -6,7 +6,7 @@
 namespace ui {
 
 namespace {
-constexpr float kRestSpeed = 4.0f;   // units per second below which a glide stops
+constexpr float kRestSpeed = 4.0f;    // units per second below which a glide stops
 constexpr float kRestDistance = 0.5f; // the spring snaps home from this close
 } // namespace
 

@@ -39,8 +39,7 @@ private:
     std::function<void()> m_Cancel;
 };
 
-template <class... Args>
-class Signal {
+template <class... Args> class Signal {
 public:
     using Slot = std::function<void(Args...)>;
 

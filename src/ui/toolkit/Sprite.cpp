@@ -56,12 +56,14 @@ void Sprite::Draw(DrawContext& ctx)
         const int sy[4] = {0, static_cast<int>(b.top), image.height - static_cast<int>(b.bottom),
                            image.height};
         // Borders shrink together when the widget is smaller than both of them.
-        const float fitX = std::min(1.0f, size.x / std::max(1.0f, (b.left + b.right) * m_BorderScale));
-        const float fitY = std::min(1.0f, size.y / std::max(1.0f, (b.top + b.bottom) * m_BorderScale));
-        const float dx[4] = {0, b.left * m_BorderScale * fitX, size.x - b.right * m_BorderScale * fitX,
-                             size.x};
-        const float dy[4] = {0, b.top * m_BorderScale * fitY, size.y - b.bottom * m_BorderScale * fitY,
-                             size.y};
+        const float fitX =
+            std::min(1.0f, size.x / std::max(1.0f, (b.left + b.right) * m_BorderScale));
+        const float fitY =
+            std::min(1.0f, size.y / std::max(1.0f, (b.top + b.bottom) * m_BorderScale));
+        const float dx[4] = {0, b.left * m_BorderScale * fitX,
+                             size.x - b.right * m_BorderScale * fitX, size.x};
+        const float dy[4] = {0, b.top * m_BorderScale * fitY,
+                             size.y - b.bottom * m_BorderScale * fitY, size.y};
         for (int row = 0; row < 3; ++row) {
             for (int col = 0; col < 3; ++col) {
                 const SDL_Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
@@ -83,14 +85,14 @@ void Sprite::Draw(DrawContext& ctx)
                       natural.y * s};
         }
     }
-    const auto image = sprites.Get(ctx.renderer, m_Sprite,
-                                   static_cast<int>(std::ceil(target.w * ctx.pixelScale)),
-                                   static_cast<int>(std::ceil(target.h * ctx.pixelScale)));
+    const auto image =
+        sprites.Get(ctx.renderer, m_Sprite, static_cast<int>(std::ceil(target.w * ctx.pixelScale)),
+                    static_cast<int>(std::ceil(target.h * ctx.pixelScale)));
     if (!image.texture) {
         return;
     }
-    ctx.Image(image.texture, target, image.placeholder ? Color::White() : GetColor(),
-              std::nullopt, m_Flip);
+    ctx.Image(image.texture, target, image.placeholder ? Color::White() : GetColor(), std::nullopt,
+              m_Flip);
 }
 
 } // namespace ui

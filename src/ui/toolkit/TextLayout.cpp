@@ -53,8 +53,7 @@ std::vector<Token> Tokenise(const std::vector<TextRun>& runs)
     return tokens;
 }
 
-void Append(TextLine& line, const std::string& text, const std::optional<Color>& color,
-            float width)
+void Append(TextLine& line, const std::string& text, const std::optional<Color>& color, float width)
 {
     if (text.empty()) {
         return;
@@ -136,8 +135,8 @@ std::vector<TextLine> WrapRuns(const std::vector<TextRun>& runs, float maxWidth,
         for (std::size_t k = t; k < end; ++k) {
             const std::string& s = tokens[k].text;
             for (std::size_t i = 0; i < s.size();) {
-                const std::size_t n = std::min(Utf8Length(static_cast<unsigned char>(s[i])),
-                                               s.size() - i);
+                const std::size_t n =
+                    std::min(Utf8Length(static_cast<unsigned char>(s[i])), s.size() - i);
                 const std::string ch = s.substr(i, n);
                 const float w = measure(ch);
                 if (!lines.back().runs.empty() && lines.back().width + w > maxWidth) {

@@ -42,7 +42,8 @@ constexpr float kWheelUnits = 60.0f; // virtual units per wheel notch
 } // namespace
 
 UiRoot::UiRoot(UiResources resources, Vec2 baseSize)
-    : m_Resources(std::move(resources)), m_Base(baseSize), m_Tree(std::make_unique<Widget>("UIRoot"))
+    : m_Resources(std::move(resources)), m_Base(baseSize),
+      m_Tree(std::make_unique<Widget>("UIRoot"))
 {
     m_Tree->m_OwnerRoot = this;
     m_Tree->SetAnchor(Anchor::Fill());
@@ -447,12 +448,12 @@ bool UiRoot::HandleEvent(const SDL_Event& event)
         if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) {
             return false;
         }
-        p.type = event.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Type::Down
-                                                   : PointerEvent::Type::Up;
+        p.type =
+            event.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Type::Down : PointerEvent::Type::Up;
         p.source = PointerEvent::Source::Mouse;
         p.pointer = 0;
-        p.position = WindowToVirtual(static_cast<float>(event.button.x),
-                                     static_cast<float>(event.button.y));
+        p.position =
+            WindowToVirtual(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
         break;
     case SDL_MOUSEMOTION:
         if (event.motion.which == SDL_TOUCH_MOUSEID || !m_Pointers.contains(0)) {
@@ -461,8 +462,8 @@ bool UiRoot::HandleEvent(const SDL_Event& event)
         p.type = PointerEvent::Type::Move;
         p.source = PointerEvent::Source::Mouse;
         p.pointer = 0;
-        p.position = WindowToVirtual(static_cast<float>(event.motion.x),
-                                     static_cast<float>(event.motion.y));
+        p.position =
+            WindowToVirtual(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
         break;
     case SDL_MOUSEWHEEL: {
         if (event.wheel.which == SDL_TOUCH_MOUSEID) {
@@ -481,9 +482,9 @@ bool UiRoot::HandleEvent(const SDL_Event& event)
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-        p.type = event.type == SDL_FINGERDOWN   ? PointerEvent::Type::Down
-                 : event.type == SDL_FINGERUP   ? PointerEvent::Type::Up
-                                                : PointerEvent::Type::Move;
+        p.type = event.type == SDL_FINGERDOWN ? PointerEvent::Type::Down
+                 : event.type == SDL_FINGERUP ? PointerEvent::Type::Up
+                                              : PointerEvent::Type::Move;
         p.source = PointerEvent::Source::Touch;
         if (event.type != SDL_FINGERDOWN && !m_Fingers.contains(event.tfinger.fingerId)) {
             return false;
@@ -575,15 +576,15 @@ void UiRoot::SetFocus(Widget* widget)
     }
     if (widget) {
         widget->OnFocus(true);
-        if (auto* view = widget->Parent() ? widget->Parent()->FindAncestor<ScrollView>() : nullptr) {
+        if (auto* view =
+                widget->Parent() ? widget->Parent()->FindAncestor<ScrollView>() : nullptr) {
             Layout();
             view->ScrollIntoView(*widget);
         }
     }
 }
 
-void UiRoot::CollectFocusable(Widget& widget, int depth,
-                              std::vector<std::pair<int, Widget*>>& out)
+void UiRoot::CollectFocusable(Widget& widget, int depth, std::vector<std::pair<int, Widget*>>& out)
 {
     if (!widget.IsVisible() || widget.m_Destroying || !widget.IsEnabled()) {
         return;

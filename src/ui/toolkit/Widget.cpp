@@ -61,8 +61,8 @@ void Widget::Reparent(Widget& parent)
 {
     for (const Widget* w = &parent; w; w = w->m_Parent) {
         if (w == this) {
-            engine::log::Warning("[UI] '{}' cannot be moved under its own descendant '{}'",
-                                 m_Name, parent.m_Name);
+            engine::log::Warning("[UI] '{}' cannot be moved under its own descendant '{}'", m_Name,
+                                 parent.m_Name);
             return;
         }
     }

@@ -44,8 +44,7 @@ public:
 
     // Creates a child; it joins the tree at once, or at the end of the frame while the tree is
     // busy. The reference stays valid until the child is destroyed.
-    template <class T, class... Args>
-    T& Add(Args&&... args)
+    template <class T, class... Args> T& Add(Args&&... args)
     {
         static_assert(std::is_base_of_v<Widget, T>);
         auto child = std::make_unique<T>(std::forward<Args>(args)...);
@@ -67,14 +66,9 @@ public:
 
     // Depth-first search of the descendants (not this widget) by name.
     Widget* Find(std::string_view name) const;
-    template <class T>
-    T* Find(std::string_view name) const
-    {
-        return dynamic_cast<T*>(Find(name));
-    }
+    template <class T> T* Find(std::string_view name) const { return dynamic_cast<T*>(Find(name)); }
     // Nearest ancestor (or this) of type T.
-    template <class T>
-    T* FindAncestor()
+    template <class T> T* FindAncestor()
     {
         for (Widget* w = this; w; w = w->m_Parent) {
             if (auto* t = dynamic_cast<T*>(w)) {
@@ -84,8 +78,7 @@ public:
         return nullptr;
     }
 
-    template <class T = Widget>
-    WidgetHandle<T> Handle()
+    template <class T = Widget> WidgetHandle<T> Handle()
     {
         return WidgetHandle<T>(m_Life, static_cast<T*>(this));
     }
@@ -170,8 +163,7 @@ public:
     AccessibleHook* GetAccessibleHook() const { return m_Hook.get(); }
 
     // --- tweens owned by the widget; they run while it is visible in the tree
-    template <class T, class... Args>
-    T& AddTween(Args&&... args)
+    template <class T, class... Args> T& AddTween(Args&&... args)
     {
         auto tween = std::make_unique<T>(*this, std::forward<Args>(args)...);
         T& ref = *tween;

@@ -5,8 +5,7 @@
 
 namespace ui {
 
-template <class V>
-class PropertyTween : public Tween {
+template <class V> class PropertyTween : public Tween {
 public:
     PropertyTween(Widget& target, V from, V to, float duration, Ease ease)
         : Tween(duration, ease), m_Target(target), m_From(from), m_To(to)

@@ -1,6 +1,5 @@
-#include "game/simulation/GameFixture.h"
-
 #include "engine/testing/LogCapture.h"
+#include "game/simulation/GameFixture.h"
 
 #include <algorithm>
 
@@ -32,10 +31,11 @@ TEST_F(CatalogueFormulaTest, SalePriceCombinesLocationGlobalAndPunchCard)
 {
     claimed().AddPercentageModifier(R::SalesPrice, L::None, 10);
     RunBoost(R::SalesPrice, 100, L::Farm);
-    EXPECT_EQ(db().GetProductSalePrice(P::Meat), 115u);  // 50 x 2 x 1.1 = 110, rounded up a step
-    EXPECT_EQ(db().GetProductSalePrice(P::Salt), 135u);  // 120 x 1.1 = 132: the farm boost is not here
+    EXPECT_EQ(db().GetProductSalePrice(P::Meat), 115u); // 50 x 2 x 1.1 = 110, rounded up a step
+    EXPECT_EQ(db().GetProductSalePrice(P::Salt),
+              135u); // 120 x 1.1 = 132: the farm boost is not here
 
-    recorder().m_PunchCardStampLevel = 5;  // x 1.1 on top
+    recorder().m_PunchCardStampLevel = 5;               // x 1.1 on top
     EXPECT_EQ(db().GetProductSalePrice(P::Salt), 150u); // 132 x 1.1 = 145.2 -> 145, a step up
 }
 
@@ -118,7 +118,7 @@ TEST_F(CatalogueFormulaTest, AutomationGemPriceGrowsPerTenAutomatedBuildings)
 {
     Building& first = Own(L::Lumberyard);
     first.SelectProduct(P::Logs);
-    const std::vector<std::pair<int, unsigned>> table{{0, 1}, {4, 1},  {5, 1},  {6, 2},
+    const std::vector<std::pair<int, unsigned>> table{{0, 1},  {4, 1},  {5, 1},  {6, 2},
                                                       {14, 2}, {15, 3}, {25, 3}, {26, 4}};
     Location& location = *game().GetLocation(L::Lumberyard);
     for (const auto& [automated, gems] : table) {
@@ -135,22 +135,25 @@ TEST_F(CatalogueFormulaTest, AutomationGemPriceGrowsPerTenAutomatedBuildings)
 
 TEST_F(CatalogueFormulaTest, LocationPrices)
 {
-    EXPECT_LE(db().GetLocationPrice(L::Lumberyard), static_cast<std::int32_t>(game().m_StartingMoney));
+    EXPECT_LE(db().GetLocationPrice(L::Lumberyard),
+              static_cast<std::int32_t>(game().m_StartingMoney));
     EXPECT_EQ(db().GetLocationPrice(L::City), 0);
-    const std::vector<std::pair<L, unsigned>> gems{{L::Farm, 5},     {L::Lumberyard, 1}, {L::Blacksmith, 20},
-                                                   {L::Furnace, 15}, {L::Jeweler, 35},   {L::Workshop, 30},
-                                                   {L::Quarry, 10},  {L::Mine, 25}};
+    const std::vector<std::pair<L, unsigned>> gems{
+        {L::Farm, 5},     {L::Lumberyard, 1}, {L::Blacksmith, 20}, {L::Furnace, 15},
+        {L::Jeweler, 35}, {L::Workshop, 30},  {L::Quarry, 10},     {L::Mine, 25}};
     for (const auto& [location, price] : gems) {
         EXPECT_EQ(db().GetLocationPrice_Gems(location), price);
     }
     engine::testing::LogCapture log;
     EXPECT_EQ(db().GetLocationPrice_Gems(L::City), 5u);
-    EXPECT_EQ(log.Count(engine::log::Level::Error, "No gem price set up for this location City"), 1);
+    EXPECT_EQ(log.Count(engine::log::Level::Error, "No gem price set up for this location City"),
+              1);
 }
 
 TEST_F(CatalogueFormulaTest, DurationsFollowTheirFlatModifiers)
 {
-    claimed().AddFlatModifier(R::AutomationDuration, P::Wool, 5); // counted at None whatever it names
+    claimed().AddFlatModifier(R::AutomationDuration, P::Wool,
+                              5); // counted at None whatever it names
     EXPECT_FLOAT_EQ(db().GetAutomationDurationInSecs(), 900.5f);
     RunBoost(R::QuickBoostDuration, 5);
     EXPECT_EQ(db().GetBoostDurationInMin(), 20);

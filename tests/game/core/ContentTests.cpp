@@ -3,7 +3,6 @@
 #include "core/Localization.h"
 
 #include <gtest/gtest.h>
-
 #include <map>
 #include <numeric>
 
@@ -98,8 +97,9 @@ TEST_F(ContentTest, NothingIsADeadEnd)
     // An ingredient's location costs no more than what unlocking the product that needs it
     // costs (its location and its recipe), so whoever can make it can also feed it.
     for (const ProductData& data : catalogue->m_Products) {
-        const std::int64_t unlock = static_cast<std::int64_t>(catalogue->GetLocationPrice(data.m_Department)) +
-                                    catalogue->GetProductRecipePrice(data.m_Product);
+        const std::int64_t unlock =
+            static_cast<std::int64_t>(catalogue->GetLocationPrice(data.m_Department)) +
+            catalogue->GetProductRecipePrice(data.m_Product);
         for (const P ingredient : data.m_Ingredients) {
             const L source = catalogue->GetProductLocation(ingredient);
             EXPECT_LE(catalogue->GetLocationPrice(source), unlock)
@@ -117,7 +117,8 @@ TEST_F(ContentTest, PricesRiseAlongTheGame)
     });
     EXPECT_EQ(byPrice.front(), L::Lumberyard);
     for (std::size_t i = 1; i < byPrice.size(); ++i) {
-        EXPECT_LT(catalogue->GetLocationPrice(byPrice[i - 1]), catalogue->GetLocationPrice(byPrice[i]));
+        EXPECT_LT(catalogue->GetLocationPrice(byPrice[i - 1]),
+                  catalogue->GetLocationPrice(byPrice[i]));
         // Gem prices order the locations the same way.
         EXPECT_LT(catalogue->GetLocationPrice_Gems(byPrice[i - 1]),
                   catalogue->GetLocationPrice_Gems(byPrice[i]));

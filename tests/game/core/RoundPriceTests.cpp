@@ -19,17 +19,16 @@ TEST_P(RoundPriceTest, StepsBySize)
         << c.price << (c.roundDown ? " down" : " up");
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RoundPriceTest,
-                         ::testing::Values(RoundCase{49, false, 49}, RoundCase{-7, false, -7},
-                                           RoundCase{50, false, 55}, RoundCase{100, false, 105},
-                                           RoundCase{123, false, 125}, RoundCase{123, true, 120},
-                                           RoundCase{499, true, 495}, RoundCase{500, true, 500},
-                                           RoundCase{500, false, 550}, RoundCase{4999, true, 4950},
-                                           RoundCase{5000, true, 5000}, RoundCase{9999, false, 10000},
-                                           RoundCase{10000, false, 11000},
-                                           RoundCase{99999, true, 99000},
-                                           RoundCase{123456, true, 120000},
-                                           RoundCase{2147483647, false, 2147483647}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, RoundPriceTest,
+    ::testing::Values(RoundCase{49, false, 49}, RoundCase{-7, false, -7}, RoundCase{50, false, 55},
+                      RoundCase{100, false, 105}, RoundCase{123, false, 125},
+                      RoundCase{123, true, 120}, RoundCase{499, true, 495},
+                      RoundCase{500, true, 500}, RoundCase{500, false, 550},
+                      RoundCase{4999, true, 4950}, RoundCase{5000, true, 5000},
+                      RoundCase{9999, false, 10000}, RoundCase{10000, false, 11000},
+                      RoundCase{99999, true, 99000}, RoundCase{123456, true, 120000},
+                      RoundCase{2147483647, false, 2147483647}));
 
 struct LookupCase {
     std::vector<std::int32_t> prices;
@@ -60,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(HomesteadLevelsTest, GemPriceClampsTheLevel)
 {
     HomesteadLevels level;
-    for (const auto& [number, gems] : {std::pair{0, 50u}, {1, 50u}, {2, 75u}, {14, 1500u}, {40, 1500u}}) {
+    for (const auto& [number, gems] :
+         {std::pair{0, 50u}, {1, 50u}, {2, 75u}, {14, 1500u}, {40, 1500u}}) {
         level.m_Level = number;
         EXPECT_EQ(level.GetGemPrice(), gems) << number;
     }

@@ -1,5 +1,4 @@
 #include "PersistenceFixture.h"
-
 #include "boosts/QuickBoost.h"
 #include "core/Database.h"
 #include "engine/testing/LogCapture.h"
@@ -100,7 +99,7 @@ TEST_F(LegacyConversion, StorageIsReValuedToTheCurrentExtensionSize)
 {
     const struct {
         int capacity, oldSize, newSize, expected;
-    } cases[] = {{300, 50, 100, 500}, {250, 50, 100, 400}, {120, 50, 100, 100},
+    } cases[] = {{300, 50, 100, 500},  {250, 50, 100, 400}, {120, 50, 100, 100},
                  {300, 100, 100, 300}, {300, 0, 100, 300},  {1100, 100, 50, 600}};
     Store().SetInt("HasActiveGame", 1);
     for (const auto& c : cases) {
@@ -179,13 +178,11 @@ TEST_F(LegacyConversion, OwnedLocationsGetTheirBuildings)
     const int logs = DatabaseIdentifiers::Index(Product::Logs);
     const int grain = DatabaseIdentifiers::Index(Product::Grain);
     const int ring = DatabaseIdentifiers::Index(Product::DiamondRing);
-    EXPECT_EQ(Buildings(Location::Farm),
-              (std::vector<Building>{{1, 150, 300, 2, 0, -1, logs},
-                                     {0, -100, 0, 0, 500, 9950, grain},
-                                     {1, -100, 0, 0, 0, -1, ring},
-                                     {1, -100, 0, 0, 0, -1, 0}}));
-    EXPECT_EQ(Buildings(Location::Lumberyard),
-              (std::vector<Building>{{1, -100, 0, 0, 0, -1, 0}}));
+    EXPECT_EQ(Buildings(Location::Farm), (std::vector<Building>{{1, 150, 300, 2, 0, -1, logs},
+                                                                {0, -100, 0, 0, 500, 9950, grain},
+                                                                {1, -100, 0, 0, 0, -1, ring},
+                                                                {1, -100, 0, 0, 0, -1, 0}}));
+    EXPECT_EQ(Buildings(Location::Lumberyard), (std::vector<Building>{{1, -100, 0, 0, 0, -1, 0}}));
     EXPECT_TRUE(Buildings(Location::City).empty());
     EXPECT_TRUE(Buildings(Location::Mine).empty());
     const auto& owned = save->playerData_LowFrequency.m_LocationOwned;
@@ -260,14 +257,14 @@ TEST_F(LegacyConversion, ACloudTextOfAnotherVersionChangesNothing)
 TEST_F(LegacyConversion, AVersionOneCloudTextBecomesOldKeysThatConvertOnTheNextStart)
 {
     ASSERT_TRUE(save->SaveAll());
-    const std::string text = "13"            // version, homestead level
-                             "3e8#12c#5#2#1#" // money, storage, counters
-                             "BF#"            // recipes: Logs, Grain
-                             "B1f,a|F2,0|#"   // products
+    const std::string text = "13"                  // version, homestead level
+                             "3e8#12c#5#2#1#"      // money, storage, counters
+                             "BF#"                 // recipes: Logs, Grain
+                             "B1f,a|F2,0|#"        // products
                              "D3:mBFmF|E1:B|@1:A#" // Farm, Lumberyard, an unknown code
-                             "4#"             // boost slots
-                             "A1Z0|C1ff,Z3#"   // quests
-                             "1a05x";         // restarts, stamp level, reserved
+                             "4#"                  // boost slots
+                             "A1Z0|C1ff,Z3#"       // quests
+                             "1a05x";              // restarts, stamp level, reserved
     LogCapture log;
     ASSERT_TRUE(LegacySaveConversion::SaveFromCloudString(
         text, LegacySaveConversion::CatalogueQuestGroups(catalogue.get())));
@@ -278,20 +275,33 @@ TEST_F(LegacyConversion, AVersionOneCloudTextBecomesOldKeysThatConvertOnTheNextS
     const struct {
         const char* key;
         int value;
-    } ints[] = {{"Homestead_CurrentLevel", 3}, {"MarketHall", 300},
-                {"QuickBoostsUsed", 5},        {"TreasureChestOpenedCount", 2},
-                {"BuildingsAutomated", 1},     {"Logs_Recipe", 1},
-                {"Grain_Recipe", 1},           {"Logs", 31},
-                {"Logs_Sold", 10},             {"Grain", 2},
-                {"Farm_Purchased", 1},         {"Farm_BuildingCount", 3},
-                {"Farm_000_IsManual", 1},      {"Farm_001_IsManual", 0},
-                {"Farm_002_IsManual", 1},      {"Farm_MachineCount", 1},
-                {"Lumberyard_Purchased", 1},   {"Lumberyard_000_IsManual", 0},
-                {"Lumberyard_MachineCount", 1}, {"QuickBoostSlotCount", 4},
-                {"Quest_Sell_Logs00", 2},      {"Quest_Sell_Logs01", 2},
+    } ints[] = {{"Homestead_CurrentLevel", 3},
+                {"MarketHall", 300},
+                {"QuickBoostsUsed", 5},
+                {"TreasureChestOpenedCount", 2},
+                {"BuildingsAutomated", 1},
+                {"Logs_Recipe", 1},
+                {"Grain_Recipe", 1},
+                {"Logs", 31},
+                {"Logs_Sold", 10},
+                {"Grain", 2},
+                {"Farm_Purchased", 1},
+                {"Farm_BuildingCount", 3},
+                {"Farm_000_IsManual", 1},
+                {"Farm_001_IsManual", 0},
+                {"Farm_002_IsManual", 1},
+                {"Farm_MachineCount", 1},
+                {"Lumberyard_Purchased", 1},
+                {"Lumberyard_000_IsManual", 0},
+                {"Lumberyard_MachineCount", 1},
+                {"QuickBoostSlotCount", 4},
+                {"Quest_Sell_Logs00", 2},
+                {"Quest_Sell_Logs01", 2},
                 {"Quest_Build_Farm1", 0},
-                {"Quest_Build_Farm1_Progress", 255}, {"PunchCard_Level", 5},
-                {"GameResetCounter", 26},      {"HasActiveGame", 1}};
+                {"Quest_Build_Farm1_Progress", 255},
+                {"PunchCard_Level", 5},
+                {"GameResetCounter", 26},
+                {"HasActiveGame", 1}};
     for (const auto& c : ints)
         EXPECT_EQ(Store().GetInt(c.key, -999), c.value) << c.key;
     EXPECT_EQ(Store().GetString("MoneyString"), "1000");
@@ -311,8 +321,7 @@ TEST_F(LegacyConversion, AVersionOneCloudTextBecomesOldKeysThatConvertOnTheNextS
     ASSERT_EQ(Buildings(Location::Farm).size(), 3u);
     EXPECT_EQ(Buildings(Location::Farm)[1].m, 0);
     EXPECT_EQ(Buildings(Location::Farm)[1].p, DatabaseIdentifiers::Index(Product::Grain));
-    EXPECT_EQ(save->questData.grandFatheredQuests,
-              (std::vector<std::string>{"Sell_Logs01"}));
+    EXPECT_EQ(save->questData.grandFatheredQuests, (std::vector<std::string>{"Sell_Logs01"}));
     EXPECT_EQ(save->questData.activeQuests, std::vector<std::string>{"Build_Farm1"});
     EXPECT_EQ(save->activeQuestData.GetQuestProgressData("Build_Farm1")->p, 255u);
 }

@@ -1,5 +1,4 @@
 #include "PersistenceFixture.h"
-
 #include "engine/testing/LogCapture.h"
 #include "persistence/OnlineServicesGemWallet.h"
 
@@ -123,10 +122,9 @@ TEST_F(GemWalletTest, GrantsSaveAndAnswerAtOnce)
 {
     SetGems(10);
     bool answered = false;
-    OnlineServices::AddVirtualCurrency(15, OnlineServices::VC_Source::TreasureChest,
-                                       [&](bool success, const std::string& message) {
-                                           answered = success && message.empty();
-                                       });
+    OnlineServices::AddVirtualCurrency(
+        15, OnlineServices::VC_Source::TreasureChest,
+        [&](bool success, const std::string& message) { answered = success && message.empty(); });
     EXPECT_TRUE(answered);
     EXPECT_EQ(OnlineServices::GetVirtualCurrencyAmount("GE"), 25u);
     EXPECT_EQ(Store().GetInt("OS_VC_GE"), 25);

@@ -1,5 +1,4 @@
 #include "PersistenceFixture.h"
-
 #include "persistence/ExportText.h"
 
 #include <filesystem>
@@ -16,9 +15,10 @@ using Location = DatabaseIdentifiers::LocationTypes;
 // A plain body (key line, record line, ...) turned into an export text with a valid checksum.
 std::string Seal(const std::string& body)
 {
-    const auto shifted = export_text::ShiftUp(
-        *export_text::DecodeUtf8(export_text::EscapeLineBreaks(body)));
-    return export_text::EncodeUtf8(shifted) + "???" + std::to_string(export_text::Checksum(shifted));
+    const auto shifted =
+        export_text::ShiftUp(*export_text::DecodeUtf8(export_text::EscapeLineBreaks(body)));
+    return export_text::EncodeUtf8(shifted) + "???" +
+           std::to_string(export_text::Checksum(shifted));
 }
 
 // The plain body of an export text (the checksum is not checked).
@@ -73,7 +73,7 @@ protected:
         save.playerData_LowFrequency.m_TimeToCatchup = 90.5;
         save.playerData_LowFrequency.m_LocationOwned[3] = true;
         save.GetLocationData(Location::Farm)->buildingData = {{1, 150, 300, 2, 0, -1, 5},
-                                                             {0, -1, 300, 2, 25, 99900, 6}};
+                                                              {0, -1, 300, 2, 25, 99900, 6}};
         save.questData.activeQuests = {"Sell_Logs01"};
         save.questData.grandFatheredQuests = {"Build_Farm0"};
         save.activeQuestData.SetQuestProgress("Sell_Logs01", 17);
@@ -210,8 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"Empty", [](auto&) { return std::string(); }, "Not a valid save game."},
         RefusalCase{"Blank", [](auto&) { return std::string(" \r\n\t "); },
                     "Not a valid save game."},
-        RefusalCase{"NoSeparator",
-                    [](const std::string& t) { return t.substr(0, t.find("???")); },
+        RefusalCase{"NoSeparator", [](const std::string& t) { return t.substr(0, t.find("???")); },
                     "Not a valid save game. Checksum error."},
         RefusalCase{"OneCharacterChanged",
                     [](std::string t) {
@@ -222,21 +221,18 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"ChecksumWithLeadingZero",
                     [](std::string t) { return t.insert(t.rfind("???") + 3, "0"); },
                     "Not a valid save game, invalid checksum."},
-        RefusalCase{"TooLong",
-                    [](const std::string& t) { return t + std::string(4u << 20, ' '); },
+        RefusalCase{"TooLong", [](const std::string& t) { return t + std::string(4u << 20, ' '); },
                     "Not a valid save game. The text is longer than 4194304 bytes."},
         RefusalCase{"NotUtf8", [](const std::string& t) { return "\xC3(" + t; },
                     "Not a valid save game. The text is not UTF-8."},
-        RefusalCase{"UnknownKey",
-                    [](const std::string& t) {
-                        return Seal(Open(t) + "Option_Language\nGerman\n");
-                    },
-                    "Not a valid save game. It holds the unknown entry \"Option_Language\"."},
-        RefusalCase{"Duplicate",
-                    [](const std::string& t) {
-                        return Seal(Open(t) + "Farm\n{\"buildingData\":[]}\n");
-                    },
-                    "Not a valid save game. The entry \"Farm\" appears more than once."},
+        RefusalCase{
+            "UnknownKey",
+            [](const std::string& t) { return Seal(Open(t) + "Option_Language\nGerman\n"); },
+            "Not a valid save game. It holds the unknown entry \"Option_Language\"."},
+        RefusalCase{
+            "Duplicate",
+            [](const std::string& t) { return Seal(Open(t) + "Farm\n{\"buildingData\":[]}\n"); },
+            "Not a valid save game. The entry \"Farm\" appears more than once."},
         RefusalCase{"DamagedJson",
                     [](const std::string& t) {
                         return ReplaceRecord(t, "Save_PlayerDataHF", "{\"m_Money\":");

@@ -222,9 +222,9 @@ TEST_F(SaveGameRecords, QuestStatesFollowTheListsInPriorityOrder)
     const struct {
         const char* id;
         State state;
-    } cases[] = {{"both", State::Grandfathered},  {"old", State::Grandfathered},
-                 {"done", State::Done},           {"doneAndActive", State::Done},
-                 {"active", State::Default},      {"unknown", State::Inactive}};
+    } cases[] = {{"both", State::Grandfathered}, {"old", State::Grandfathered},
+                 {"done", State::Done},          {"doneAndActive", State::Done},
+                 {"active", State::Default},     {"unknown", State::Inactive}};
     for (const auto& c : cases)
         EXPECT_EQ(quests.GetQuestState(c.id), c.state) << c.id;
     EXPECT_TRUE(quests.WasGrandfatheredThisRound("old"));

@@ -1,5 +1,4 @@
 #include "PersistenceFixture.h"
-
 #include "engine/testing/LogCapture.h"
 
 namespace {
@@ -27,9 +26,15 @@ TEST_F(SaveGameSet, AFreshDeviceStartsFromTheDefaults)
         EXPECT_TRUE(save.locationData[i].buildingData.empty());
     }
     ASSERT_EQ(save.m_AllData.size(), SaveGame::kRecordCount);
-    const char* order[] = {"Save_TutorialData", "Save_PrincessData", "Save_PlayerDataHF",
-                           "Save_PlayerDataLF", "Save_QuestData",    "Save_ActiveQuestData",
-                           "Save_BoostData",    "None",              "City"};
+    const char* order[] = {"Save_TutorialData",
+                           "Save_PrincessData",
+                           "Save_PlayerDataHF",
+                           "Save_PlayerDataLF",
+                           "Save_QuestData",
+                           "Save_ActiveQuestData",
+                           "Save_BoostData",
+                           "None",
+                           "City"};
     for (std::size_t i = 0; i < std::size(order); ++i)
         EXPECT_EQ(save.m_AllData[i]->GetSaveID(), order[i]);
     EXPECT_EQ(save.m_AllData.back()->GetSaveID(), "Homestead");
@@ -90,8 +95,8 @@ TEST_F(SaveGameSet, ADamagedRecordIsKeptAsideAndOnlyItStartsFromDefaults)
 
     LogCapture log;
     SaveGame save;
-    EXPECT_EQ(save.DamagedRecords(), (std::vector<std::string>{"Save_PlayerDataHF",
-                                                               "Save_PlayerDataLF"}));
+    EXPECT_EQ(save.DamagedRecords(),
+              (std::vector<std::string>{"Save_PlayerDataHF", "Save_PlayerDataLF"}));
     EXPECT_EQ(save.playerData_HighFrequency.m_Money, 1000u);
     EXPECT_EQ(save.playerData_LowFrequency.m_Storage, 100);
     ASSERT_EQ(save.GetLocationData(Location::Farm)->buildingData.size(), 1u);

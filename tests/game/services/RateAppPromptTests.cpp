@@ -147,7 +147,6 @@ TEST_F(RateAppTest, TheMoreGamesButtonReportsAndOpensThePromotedGame)
 
 } // namespace
 
-
 namespace {
 
 TEST(SaveGameRateAppRecord, TheAnswerIsWrittenIntoTheLowFrequencyRecord)

@@ -1,6 +1,5 @@
-#include "game/simulation/GameFixture.h"
-
 #include "engine/Time.h"
+#include "game/simulation/GameFixture.h"
 
 namespace {
 
@@ -54,13 +53,14 @@ TEST_F(BuildingTest, WorkerTimeCountsOnlyTheFramesOwnTime)
 }
 
 struct StorageCase {
-    int stored;          // Timber units filling the storage besides the building's output
-    float timerLeft;     // cycle time left before the update
-    float delivered;     // Logs in storage after the update
+    int stored;      // Timber units filling the storage besides the building's output
+    float timerLeft; // cycle time left before the update
+    float delivered; // Logs in storage after the update
     E error;
 };
 
-class BlockedStorageTest : public BuildingTest, public ::testing::WithParamInterface<StorageCase> {};
+class BlockedStorageTest : public BuildingTest,
+                           public ::testing::WithParamInterface<StorageCase> {};
 
 TEST_P(BlockedStorageTest, AFullStorageHoldsTheFinishedCycle)
 {

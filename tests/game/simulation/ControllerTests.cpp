@@ -10,7 +10,8 @@ class ControllerTest : public GameFixture {};
 TEST_F(ControllerTest, AutosaveComesTenSecondsInThenEveryFifteen)
 {
     host->SetFrameSeconds(0.5f);
-    const std::vector<std::pair<double, int>> checkpoints{{9.5, 0}, {10.5, 1}, {25.0, 1}, {26.0, 2}, {41.0, 2}, {42.0, 3}};
+    const std::vector<std::pair<double, int>> checkpoints{{9.5, 0},  {10.5, 1}, {25.0, 1},
+                                                          {26.0, 2}, {41.0, 2}, {42.0, 3}};
     double at = 0.0;
     for (const auto& [time, saves] : checkpoints) {
         host->StepSeconds(time - at);

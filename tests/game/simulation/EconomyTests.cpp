@@ -28,8 +28,11 @@ TEST_F(EconomyTest, StorageTakesWhatFitsAndGivesWhatIsThere)
         int stored;
         int used;
     };
-    const Step steps[] = {{P::Stone, 199, 199, 199}, {P::Logs, 5, 1, 200}, {P::Logs, 5, 1, 200},
-                          {P::Logs, -10, 0, 199},    {P::Stone, -4, 195, 195}};
+    const Step steps[] = {{P::Stone, 199, 199, 199},
+                          {P::Logs, 5, 1, 200},
+                          {P::Logs, 5, 1, 200},
+                          {P::Logs, -10, 0, 199},
+                          {P::Stone, -4, 195, 195}};
     for (const Step& s : steps) {
         game().AddProduct(s.product, s.change);
         EXPECT_EQ(game().GetProductCountInStorage(s.product), static_cast<float>(s.stored));
@@ -46,7 +49,8 @@ struct StoragePriceCase {
     int price;
 };
 
-class StoragePriceTest : public EconomyTest, public ::testing::WithParamInterface<StoragePriceCase> {};
+class StoragePriceTest : public EconomyTest,
+                         public ::testing::WithParamInterface<StoragePriceCase> {};
 
 TEST_P(StoragePriceTest, EachExtensionCostsMore)
 {
@@ -57,7 +61,8 @@ TEST_P(StoragePriceTest, EachExtensionCostsMore)
 INSTANTIATE_TEST_SUITE_P(Table, StoragePriceTest,
                          ::testing::Values(StoragePriceCase{0, 1750}, StoragePriceCase{3, 10000},
                                            StoragePriceCase{7, 75000}, StoragePriceCase{8, 91000},
-                                           StoragePriceCase{9, 100000}, StoragePriceCase{10, 120000},
+                                           StoragePriceCase{9, 100000},
+                                           StoragePriceCase{10, 120000},
                                            StoragePriceCase{-3, 1750}));
 
 TEST_F(EconomyTest, BuyingStorageRaisesCapacityAndCharges)
@@ -110,16 +115,16 @@ TEST_F(EconomyTest, RecipesAreBoughtAsOftenAsAsked)
 TEST_F(EconomyTest, ClassificationOfLocationsAndProducts)
 {
     const std::vector<std::tuple<int, bool, bool>> locations{
-        {0, true, false},  {1, true, true},   {2, true, true},  {3, false, false},
-        {10, false, false}, {11, true, true}, {12, true, true}, {13, true, true},
-        {14, false, false}};
+        {0, true, false}, {1, true, true},  {2, true, true},  {3, false, false}, {10, false, false},
+        {11, true, true}, {12, true, true}, {13, true, true}, {14, false, false}};
     for (const auto& [value, isDefault, owned] : locations) {
         const auto location = static_cast<L>(value);
         EXPECT_EQ(Gameplay::IsDefaultDepartment(location), isDefault) << value;
         EXPECT_EQ(game().OwnsLocation(location), owned) << value;
     }
     for (int v = -1; v <= 33; ++v) {
-        const bool base = v == 1 || v == 5 || v == 9 || v == 13 || v == 17 || v == 21 || v == 25 || v == 29;
+        const bool base =
+            v == 1 || v == 5 || v == 9 || v == 13 || v == 17 || v == 21 || v == 25 || v == 29;
         EXPECT_EQ(Gameplay::IsBaseProduct(static_cast<P>(v)), base) << v;
     }
 }
@@ -182,8 +187,8 @@ TEST_F(EconomyTest, RequirementsReadTheHoldings)
 {
     using Req = BoostBase::RequirementType;
     const auto met = [&](Req type, int value, L location = L::None, P product = P::None) {
-        return game().AreRequirementsMet(BoostBase::SRequirement(type, location, product, nullptr, value),
-                                         false);
+        return game().AreRequirementsMet(
+            BoostBase::SRequirement(type, location, product, nullptr, value), false);
     };
     EXPECT_FALSE(met(Req::HaveDepartment, 0, L::Farm));
     EXPECT_TRUE(met(Req::MinSold, 1000));

@@ -4,7 +4,6 @@
 #include "simulation/GameHost.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 class GameFixture : public ::testing::Test {

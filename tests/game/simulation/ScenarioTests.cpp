@@ -115,8 +115,8 @@ TEST_F(ScenarioTest, AnActivePlayerReachesTheMilestonesInTime)
                 location->GetSlotCount() < 6) {
                 game().BuyBuilding(type);
             }
-            if (game().GetMoney() >= db().GetAutomationPrice(type) && location->GetSlotCount() >= 3 &&
-                location->GetAutomationCount() == 0) {
+            if (game().GetMoney() >= db().GetAutomationPrice(type) &&
+                location->GetSlotCount() >= 3 && location->GetAutomationCount() == 0) {
                 game().ModifyMoney(-static_cast<std::int32_t>(db().GetAutomationPrice(type)));
                 game().AddAutomation(type);
                 location->GetBuilding(0)->MakeMachine();
@@ -141,7 +141,8 @@ TEST_F(ScenarioTest, AnActivePlayerReachesTheMilestonesInTime)
         host->StepFrames(1);
         for (int v = 1; v < Database::sProductCount; ++v) {
             const auto product = static_cast<P>(v);
-            game().SellProduct(product, static_cast<std::uint32_t>(game().GetProductCountInStorage(product)));
+            game().SellProduct(
+                product, static_cast<std::uint32_t>(game().GetProductCountInStorage(product)));
         }
     }
     RecordProperty("SecondLocationSeconds", std::to_string(secondLocationAt));

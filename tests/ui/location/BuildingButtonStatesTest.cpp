@@ -1,15 +1,13 @@
 // What a building button shows in each state of its building: the product, the problem icon and
 // text, the worker row with its spinning cog, and the texts the screen reader reads.
 #include "LocationTestGame.h"
-
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/ProgressBar.h"
 #include "ui/toolkit/Sprite.h"
 #include "ui/toolkit/WidgetTweens.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -25,7 +23,7 @@ struct StateCase {
     const char* problemIcon; // empty: no problem shown
     const char* problemText; // shown under the picture; empty: none
     bool workerRow;          // the cog and the worker's time
-    bool cogSpins; // the cog turns exactly while the building produces
+    bool cogSpins;           // the cog turns exactly while the building produces
 };
 
 void Fill(Game& game)
@@ -144,7 +142,7 @@ TEST(BuildingButton, MinutesAreCountedWhileMoreThanAMinuteIsLeft)
         int minutes;
         int rest;
     };
-    const Case cases[] = {{0.4f, 0, 0},   {59.6f, 0, 60}, {60.0f, 0, 60},
+    const Case cases[] = {{0.4f, 0, 0},    {59.6f, 0, 60}, {60.0f, 0, 60},
                           {120.0f, 1, 60}, {121.5f, 2, 2}, {62.5f, 1, 2}};
     for (const Case& c : cases) {
         const auto [minutes, rest] = BuildingButton::SplitMinutes(c.seconds);

@@ -2,7 +2,6 @@
 // arrive, buy a recipe, automate the building and buy a slot, checking the game and what the
 // screen reader said after each step.
 #include "LocationTestGame.h"
-
 #include "core/Localization.h"
 #include "ui/screens/location/ProductPopup.h"
 #include "ui/toolkit/Label.h"
@@ -71,8 +70,7 @@ TEST(LocationPlay, LumberyardFromFirstTapToAutomatedSecondSlot)
     BuildingInfoWindow* window = game.Window();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->m_DepartmentName->Text(), "Lumberyard");
-    EXPECT_EQ(window->m_Products_Access[1]->AccessibleText(),
-              "Timber, unlock for 400 gold coins");
+    EXPECT_EQ(window->m_Products_Access[1]->AccessibleText(), "Timber, unlock for 400 gold coins");
     EXPECT_EQ(window->m_Products_Access[2]->AccessibleText(),
               "Ladder: unlock the product before it first");
 
@@ -178,7 +176,8 @@ TEST(LocationPlay, LumberyardFromFirstTapToAutomatedSecondSlot)
     ASSERT_EQ(screen.m_AllBuildings.size(), 2u);
     EXPECT_EQ(screen.m_BuildingCountLabel->Text(), "2");
     EXPECT_EQ(game.Button(1).Name(), "BuildingButton_1");
-    EXPECT_EQ(game.Button(1).GetBuilding(), play.GetLocation(LocationTypes::Lumberyard)->GetBuilding(1));
+    EXPECT_EQ(game.Button(1).GetBuilding(),
+              play.GetLocation(LocationTypes::Lumberyard)->GetBuilding(1));
 }
 
 } // namespace

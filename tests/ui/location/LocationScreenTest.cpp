@@ -2,7 +2,6 @@
 // slots, the refresh-all control, the back key with the building info window open, and the
 // window on an automated building and with gems.
 #include "LocationTestGame.h"
-
 #include "ui/toolkit/Button.h"
 #include "ui/toolkit/Grid.h"
 #include "ui/toolkit/Label.h"
@@ -55,9 +54,9 @@ TEST_P(LocationColumns, ButtonsShareTheWidthByTheDisplaysAspect)
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, LocationColumns,
-    ::testing::Values(Display{"phone", 540, 960, 2, 2.1f},
-                      Display{"tablet", 1536, 2048, 3, 3.3f}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(Display{"phone", 540, 960, 2, 2.1f},
+                                           Display{"tablet", 1536, 2048, 3, 3.3f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LocationScreen, TheFifthAndLaterNewSlotsScrollIntoView)
 {

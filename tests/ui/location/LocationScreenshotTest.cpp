@@ -2,13 +2,11 @@
 // blocked, waiting for ingredients, empty) and the building info window, at a phone and a
 // tablet size, and writes each as a PNG for people to look at.
 #include "LocationTestGame.h"
-
 #include "platform/OffscreenVideo.h"
 #include "platform/Window.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -67,8 +65,7 @@ TEST_P(LocationScreenshot, BuildingStatesAndInfoWindow)
             game.Screen()->AddNewBuilding();
         }
         game.Step(30);
-        ASSERT_NE(game.Screen(), nullptr)
-            << static_cast<int>(ScreenSystem::GetCurrentScreenID());
+        ASSERT_NE(game.Screen(), nullptr) << static_cast<int>(ScreenSystem::GetCurrentScreenID());
         Location& yard = *play.GetLocation(LocationTypes::Lumberyard);
         play.BuyRecipe(Products::Timber);
         yard.GetBuilding(0)->SelectProduct(Products::Logs);
@@ -121,7 +118,7 @@ TEST_P(LocationScreenshot, BuildingStatesAndInfoWindow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LocationScreenshot,
-    ::testing::Values(Size{"phone", 540, 960}, Size{"tablet", 1536, 2048}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(Size{"phone", 540, 960}, Size{"tablet", 1536, 2048}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -2,13 +2,12 @@
 // The whole game under the interface for location tests: a headless game host, the app with its
 // screens and windows on top, the screen reader speaking into a recorder, and helpers that play
 // as a person would (taps at widget positions, keys) while the game runs frame by frame.
-#include "ui/screens/UiTestApp.h"
-
 #include "accessibility/Orvane_AccessibilityManager.h"
 #include "engine/Routines.h"
 #include "engine/Services.h"
 #include "engine/testing/RecordingServices.h"
 #include "simulation/GameHost.h"
+#include "ui/screens/UiTestApp.h"
 #include "ui/screens/location/BuildingButton.h"
 #include "ui/screens/location/LocationScreen.h"
 #include "ui/windows/BuildingInfoWindow.h"

@@ -1,7 +1,6 @@
 // The title and the map view by keyboard alone: Tab moves the focus, Enter activates, Escape
 // is the back key.
 #include "UiTestApp.h"
-
 #include "ui/screens/main/MainScreen.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,6 @@
 // The title screen and its options window with the screen reader on: the keys move the focus and
 // the reader says where it is, as the screen system makes every screen and window a focus layer.
 #include "UiTestApp.h"
-
 #include "accessibility/Orvane_AccessibilityManager.h"
 #include "engine/PreferenceStore.h"
 #include "engine/testing/RecordingServices.h"

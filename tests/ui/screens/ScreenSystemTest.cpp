@@ -1,7 +1,6 @@
 // Screen switching with its frame of delay, the hidden-screen path, the back key and the dark
 // layer, on the real screen system without a window.
 #include "UiTestApp.h"
-
 #include "engine/testing/LogCapture.h"
 #include "ui/GameScreen.h"
 #include "ui/screens/main/MainScreen.h"
@@ -54,8 +53,8 @@ TEST(ScreenSystem, NamesAndResourcePathsFollowTheTable)
 
 TEST(ScreenSystem, FormatTimerShowsHoursOfTheDayMinutesAndSeconds)
 {
-    const std::pair<int, const char*> table[] = {{-5, "00h 00m 00s"},   {0, "00h 00m 00s"},
-                                                 {3725, "01h 02m 05s"}, {59, "00h 00m 59s"},
+    const std::pair<int, const char*> table[] = {{-5, "00h 00m 00s"},    {0, "00h 00m 00s"},
+                                                 {3725, "01h 02m 05s"},  {59, "00h 00m 59s"},
                                                  {86399, "23h 59m 59s"}, {90061, "01h 01m 01s"}};
     for (const auto& [seconds, text] : table) {
         EXPECT_EQ(ScreenSystem::FormatTimerAsString(seconds), text) << seconds;
@@ -206,14 +205,16 @@ TEST_P(BackKey, GoesWhereTheScreenLeads)
 }
 
 INSTANTIATE_TEST_SUITE_P(ScreenSystem, BackKey,
-    ::testing::Values(BackCase{ScreenId::Location, ScreenId::MapView},
-        BackCase{ScreenId::Market, ScreenId::MapView}, BackCase{ScreenId::Quests, ScreenId::MapView},
-        BackCase{ScreenId::Princess, ScreenId::MapView},
-        BackCase{ScreenId::Merchant, ScreenId::MapView},
-        BackCase{ScreenId::Homestead, ScreenId::MapView},
-        BackCase{ScreenId::Boosts, ScreenId::Quests}, BackCase{ScreenId::Upgrades, ScreenId::Quests},
-        BackCase{ScreenId::MoreGames, ScreenId::Main},
-        BackCase{ScreenId::RestartRewards, ScreenId::None}));
+                         ::testing::Values(BackCase{ScreenId::Location, ScreenId::MapView},
+                                           BackCase{ScreenId::Market, ScreenId::MapView},
+                                           BackCase{ScreenId::Quests, ScreenId::MapView},
+                                           BackCase{ScreenId::Princess, ScreenId::MapView},
+                                           BackCase{ScreenId::Merchant, ScreenId::MapView},
+                                           BackCase{ScreenId::Homestead, ScreenId::MapView},
+                                           BackCase{ScreenId::Boosts, ScreenId::Quests},
+                                           BackCase{ScreenId::Upgrades, ScreenId::Quests},
+                                           BackCase{ScreenId::MoreGames, ScreenId::Main},
+                                           BackCase{ScreenId::RestartRewards, ScreenId::None}));
 
 TEST(ScreenSystem, BackOnTheMapViewTogglesTheOptionsAndOnTheTitleQuits)
 {

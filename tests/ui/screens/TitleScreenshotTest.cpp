@@ -1,14 +1,12 @@
 // Draws the title screen, a window over it and the map view in a real (offscreen, software)
 // window at a phone and a tablet size, and writes each as a PNG for people to look at.
 #include "UiTestApp.h"
-
 #include "platform/OffscreenVideo.h"
 #include "platform/Window.h"
 #include "ui/screens/main/MainScreen.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -88,7 +86,7 @@ TEST_P(TitleScreenshot, TitleWindowAndMapAreDrawn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TitleScreenshot,
-    ::testing::Values(Size{"phone", 540, 960}, Size{"tablet", 1536, 2048}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(Size{"phone", 540, 960}, Size{"tablet", 1536, 2048}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -77,8 +77,7 @@ private:
 };
 
 // The first widget of type T with this name in the whole interface.
-template <class T = ui::Widget>
-T* Find(ui::UiRoot& root, std::string_view name)
+template <class T = ui::Widget> T* Find(ui::UiRoot& root, std::string_view name)
 {
     return root.Tree().Find<T>(name);
 }

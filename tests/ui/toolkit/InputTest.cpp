@@ -19,9 +19,18 @@ PointerEvent At(PointerEvent::Type type, Vec2 p, std::int64_t pointer = 1)
     return e;
 }
 
-void Press(UiRoot& root, Vec2 p) { root.HandlePointer(At(PointerEvent::Type::Down, p)); }
-void MoveTo(UiRoot& root, Vec2 p) { root.HandlePointer(At(PointerEvent::Type::Move, p)); }
-void Release(UiRoot& root, Vec2 p) { root.HandlePointer(At(PointerEvent::Type::Up, p)); }
+void Press(UiRoot& root, Vec2 p)
+{
+    root.HandlePointer(At(PointerEvent::Type::Down, p));
+}
+void MoveTo(UiRoot& root, Vec2 p)
+{
+    root.HandlePointer(At(PointerEvent::Type::Move, p));
+}
+void Release(UiRoot& root, Vec2 p)
+{
+    root.HandlePointer(At(PointerEvent::Type::Up, p));
+}
 
 struct Scene : ::testing::Test {
     UiRoot root;
@@ -144,8 +153,8 @@ TEST_F(SliderScene, DragYieldsTheValueUnderTheFinger)
         [&](Widget&, bool down) { thumbPresses.push_back(down); });
     // Pressed on the thumb (at 0), dragged across, beyond both ends and back.
     Press(root, {100, 520});
-    const std::pair<float, float> path[] = {
-        {175, 0.25f}, {250, 0.5f}, {399.99f, 1.0f}, {520, 1.0f}, {40, 0.0f}, {310, 0.7f}};
+    const std::pair<float, float> path[] = {{175, 0.25f}, {250, 0.5f}, {399.99f, 1.0f},
+                                            {520, 1.0f},  {40, 0.0f},  {310, 0.7f}};
     for (const auto& [x, value] : path) {
         MoveTo(root, {x, 560}); // off the track vertically: the drag keeps going
         root.Update(1.0f / 60);
@@ -198,8 +207,8 @@ TEST_F(Scene, ScrollViewTakesADragFromAButtonInside)
     auto c = row.OnClick().Subscribe([&](Widget&) { ++clicks; });
     root.Layout();
     Press(root, {200, 90});
-    MoveTo(root, {200, 85});  // within the threshold: still the button's
-    MoveTo(root, {200, 40});  // now the view's
+    MoveTo(root, {200, 85}); // within the threshold: still the button's
+    MoveTo(root, {200, 40}); // now the view's
     MoveTo(root, {200, -10});
     root.Update(1.0f / 60);
     Release(root, {200, -10});

@@ -1,4 +1,5 @@
 #include "ui/toolkit/Layout.h"
+
 #include "ui/toolkit/UiRoot.h"
 
 #include <gtest/gtest.h>
@@ -70,21 +71,37 @@ TEST_P(AnchoredLayout, PlacesWidgetsInEveryAspect)
 INSTANTIATE_TEST_SUITE_P(
     Anchors, AnchoredLayout,
     ::testing::Values(
-        AnchorCase{"top left", Anchor::TopLeft(), {10, 20}, {}, {10, 20, 100, 50},
-                   {10, 20, 100, 50}},
-        AnchorCase{"top right", Anchor::TopRight(), {-10, 10}, {}, {430, 10, 100, 50},
-                   {610, 10, 100, 50}},
-        AnchorCase{"centre", Anchor::Center(), {0, 0}, {}, {220, 455, 100, 50},
-                   {310, 455, 100, 50}},
-        AnchorCase{"bottom", Anchor::Bottom(), {0, -30}, {}, {220, 880, 100, 50},
-                   {310, 880, 100, 50}},
-        AnchorCase{"bottom right", Anchor::BottomRight(), {0, 0}, {}, {440, 910, 100, 50},
+        AnchorCase{
+            "top left", Anchor::TopLeft(), {10, 20}, {}, {10, 20, 100, 50}, {10, 20, 100, 50}},
+        AnchorCase{
+            "top right", Anchor::TopRight(), {-10, 10}, {}, {430, 10, 100, 50}, {610, 10, 100, 50}},
+        AnchorCase{
+            "centre", Anchor::Center(), {0, 0}, {}, {220, 455, 100, 50}, {310, 455, 100, 50}},
+        AnchorCase{
+            "bottom", Anchor::Bottom(), {0, -30}, {}, {220, 880, 100, 50}, {310, 880, 100, 50}},
+        AnchorCase{"bottom right",
+                   Anchor::BottomRight(),
+                   {0, 0},
+                   {},
+                   {440, 910, 100, 50},
                    {620, 910, 100, 50}},
-        AnchorCase{"top bar", Anchor::TopStretch(), {0, 0}, {20, 0, 20, 0}, {20, 0, 500, 50},
+        AnchorCase{"top bar",
+                   Anchor::TopStretch(),
+                   {0, 0},
+                   {20, 0, 20, 0},
+                   {20, 0, 500, 50},
                    {20, 0, 680, 50}},
-        AnchorCase{"fill with margins", Anchor::Fill(), {0, 0}, {10, 20, 30, 40},
-                   {10, 20, 500, 900}, {10, 20, 680, 900}},
-        AnchorCase{"fill slid down", Anchor::Fill(), {0, 100}, {}, {0, 100, 540, 960},
+        AnchorCase{"fill with margins",
+                   Anchor::Fill(),
+                   {0, 0},
+                   {10, 20, 30, 40},
+                   {10, 20, 500, 900},
+                   {10, 20, 680, 900}},
+        AnchorCase{"fill slid down",
+                   Anchor::Fill(),
+                   {0, 100},
+                   {},
+                   {0, 100, 540, 960},
                    {0, 100, 720, 960}}));
 
 TEST(Layout, ChildrenFollowTheParentsScaleAboutItsCentre)

@@ -1,4 +1,5 @@
 #include "ui/toolkit/Markup.h"
+
 #include "ui/toolkit/TextLayout.h"
 
 #include <gtest/gtest.h>
@@ -24,24 +25,23 @@ TEST_P(MarkupParse, SplitsIntoColouredRuns)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MarkupParse,
-    ::testing::Values(
-        MarkupCase{"", {}},
-        MarkupCase{"plain", {{"plain", std::nullopt}}},
-        MarkupCase{"[FF0000]red[-] plain", {{"red", kRed}, {" plain", std::nullopt}}},
-        MarkupCase{"a[00ff00]b[-]c", {{"a", {}}, {"b", kGreen}, {"c", {}}}},
-        // Nested colours return to the outer one.
-        MarkupCase{"[FF0000]r[0000FF]b[-]r[-]n",
-                   {{"r", kRed}, {"b", kBlue}, {"r", kRed}, {"n", {}}}},
-        // An unclosed colour lasts to the end.
-        MarkupCase{"[00FF00]go", {{"go", kGreen}}},
-        // Brackets that are no colour code stay text.
-        MarkupCase{"[x] [12345] [GGGGGG] [FF0000", {{"[x] [12345] [GGGGGG] [FF0000", {}}}},
-        MarkupCase{"a[b]c", {{"a[b]c", {}}}},
-        MarkupCase{"[[FF0000]x[-]]", {{"[", {}}, {"x", kRed}, {"]", {}}}},
-        // A stray close has nothing to close and is dropped.
-        MarkupCase{"a[-]b", {{"ab", {}}}},
-        // Same colour twice merges; an empty colour span leaves nothing.
-        MarkupCase{"[FF0000]a[-][FF0000]b[-][00FF00][-]", {{"ab", kRed}}}));
+    ::testing::Values(MarkupCase{"", {}}, MarkupCase{"plain", {{"plain", std::nullopt}}},
+                      MarkupCase{"[FF0000]red[-] plain", {{"red", kRed}, {" plain", std::nullopt}}},
+                      MarkupCase{"a[00ff00]b[-]c", {{"a", {}}, {"b", kGreen}, {"c", {}}}},
+                      // Nested colours return to the outer one.
+                      MarkupCase{"[FF0000]r[0000FF]b[-]r[-]n",
+                                 {{"r", kRed}, {"b", kBlue}, {"r", kRed}, {"n", {}}}},
+                      // An unclosed colour lasts to the end.
+                      MarkupCase{"[00FF00]go", {{"go", kGreen}}},
+                      // Brackets that are no colour code stay text.
+                      MarkupCase{"[x] [12345] [GGGGGG] [FF0000",
+                                 {{"[x] [12345] [GGGGGG] [FF0000", {}}}},
+                      MarkupCase{"a[b]c", {{"a[b]c", {}}}},
+                      MarkupCase{"[[FF0000]x[-]]", {{"[", {}}, {"x", kRed}, {"]", {}}}},
+                      // A stray close has nothing to close and is dropped.
+                      MarkupCase{"a[-]b", {{"ab", {}}}},
+                      // Same colour twice merges; an empty colour span leaves nothing.
+                      MarkupCase{"[FF0000]a[-][FF0000]b[-][00FF00][-]", {{"ab", kRed}}}));
 
 TEST(Markup, StripKeepsLiteralBrackets)
 {
@@ -86,13 +86,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(WrapCase{"one two three", 0, {"one two three"}},
                       WrapCase{"one two three", 70, {"one two", "three"}},
                       WrapCase{"one two three", 50, {"one", "two", "three"}},
-                      WrapCase{"a\nb", 0, {"a", "b"}},
-                      WrapCase{"a\n\nb", 100, {"a", "", "b"}},
+                      WrapCase{"a\nb", 0, {"a", "b"}}, WrapCase{"a\n\nb", 100, {"a", "", "b"}},
                       // A word wider than the line breaks between characters.
                       WrapCase{"abcdefgh", 30, {"abc", "def", "gh"}},
                       // A coloured part inside a word does not make a break point.
-                      WrapCase{"xx [FF0000]ab[-]cd", 40, {"xx", "abcd"}},
-                      WrapCase{"", 50, {""}}));
+                      WrapCase{"xx [FF0000]ab[-]cd", 40, {"xx", "abcd"}}, WrapCase{"", 50, {""}}));
 
 TEST(Wrap, KeepsColoursAcrossLinesAndMeasuresWithoutTrailingSpace)
 {

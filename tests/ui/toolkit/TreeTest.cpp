@@ -44,8 +44,8 @@ TEST(DeferredTree, DestroyTakesEffectAtTheEndOfTheFrame)
     a.onUpdate = [&] {
         b.Destroy();
         // Still there for the rest of the frame, but marked.
-        seenDuringFrame = root.Tree().Find("b") == &b && handle && b.IsDestroying() &&
-                          child.IsDestroying();
+        seenDuringFrame =
+            root.Tree().Find("b") == &b && handle && b.IsDestroying() && child.IsDestroying();
     };
     root.Update(1.0f / 60);
     EXPECT_TRUE(seenDuringFrame);

@@ -8,9 +8,9 @@ namespace {
 
 TEST(Ease, EveryCurveStartsAtZeroAndEndsAtOne)
 {
-    for (Ease e : {Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::InOutQuad, Ease::InCubic,
-                   Ease::OutCubic, Ease::InOutCubic, Ease::InBack, Ease::OutBack, Ease::OutBounce,
-                   Ease::OutElastic}) {
+    for (Ease e :
+         {Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::InOutQuad, Ease::InCubic, Ease::OutCubic,
+          Ease::InOutCubic, Ease::InBack, Ease::OutBack, Ease::OutBounce, Ease::OutElastic}) {
         EXPECT_NEAR(ApplyEase(e, 0), 0, 1e-5f) << static_cast<int>(e);
         EXPECT_NEAR(ApplyEase(e, 1), 1, 1e-5f) << static_cast<int>(e);
     }

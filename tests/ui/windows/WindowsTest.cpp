@@ -1,7 +1,6 @@
 // Windows on the overlay layer: confirmations and their callbacks, the text-input variant,
 // stacking and bringing a touched window to the front, closing the open windows.
 #include "../screens/UiTestApp.h"
-
 #include "ui/GameWindow.h"
 #include "ui/screens/main/MainScreen.h"
 #include "ui/windows/ConfirmationWindow.h"
@@ -26,8 +25,7 @@ App TitleApp()
 
 ConfirmationWindow* OpenConfirmation()
 {
-    return dynamic_cast<ConfirmationWindow*>(
-        ScreenSystem::Instance()->m_ConfirmationWindow.Get());
+    return dynamic_cast<ConfirmationWindow*>(ScreenSystem::Instance()->m_ConfirmationWindow.Get());
 }
 
 TEST(ConfirmationWindow, ShowsTheButtonsForItsKind)
@@ -89,9 +87,9 @@ TEST(ConfirmationWindow, AnswersSlideOutThenCallBackOnceTheWindowIsGone)
 TEST(ConfirmationWindow, ACallbackMayOpenTheNextConfirmation)
 {
     App app = TitleApp();
-    ScreenSystem::ShowConfirmationWindow("First", "", false, [] {
-        ScreenSystem::ShowConfirmationWindow("Second", "", false, {}, {});
-    }, {});
+    ScreenSystem::ShowConfirmationWindow(
+        "First", "", false,
+        [] { ScreenSystem::ShowConfirmationWindow("Second", "", false, {}, {}); }, {});
     app.Step();
     OpenConfirmation()->OnOK();
     app.StepSeconds(0.5f);
@@ -184,17 +182,15 @@ TEST(Windows, ShowAndHideEveryKind)
         {"rate", &s.m_RateAppWindow, [](bool b) { ScreenSystem::ShowRateWindow(b); }, true},
         {"refresh", &s.m_RefreshAllInfoWindow,
          [](bool b) { ScreenSystem::ShowRefreshAllInfoWindow(b); }, true},
-        {"reset", &s.m_ResetGameWindow, [](bool b) { ScreenSystem::ShowResetGameWindow(b); },
-         true},
+        {"reset", &s.m_ResetGameWindow, [](bool b) { ScreenSystem::ShowResetGameWindow(b); }, true},
         {"building", &s.m_BuildingInfoWindow,
          [](bool b) { ScreenSystem::ShowBuildingInfoWindow(b, nullptr, nullptr); }, true},
         {"storage", &s.m_BuyExtraStorageWindow,
          [](bool b) { ScreenSystem::ShowBuyExtraStorageWindow(b); }, true},
-        {"ad", &s.m_WatchAdWindow, [](bool b) { ScreenSystem::ShowWatchAdWindow(b, true); },
-         true},
+        {"ad", &s.m_WatchAdWindow, [](bool b) { ScreenSystem::ShowWatchAdWindow(b, true); }, true},
         {"options", &s.m_OptionsMenu, [](bool b) { ScreenSystem::ShowOptionsMenu(b); }, true},
-        {"location", &s.m_BuyLocationWindow,
-         [](bool b) { ScreenSystem::ShowBuyLocationWindow(b); }, true},
+        {"location", &s.m_BuyLocationWindow, [](bool b) { ScreenSystem::ShowBuyLocationWindow(b); },
+         true},
         {"boost", &s.m_BoostInfoWindow,
          [](bool b) { ScreenSystem::ShowBoostInfoWindow(b, nullptr); }, true},
         {"restart", &s.m_RestartAnimationWindow,

@@ -27,8 +27,8 @@ AddBuildingButton::AddBuildingButton() : ui::Widget("AddBuildingButton")
     plot.SetPreserveAspect(true);
     auto& plus = m_BuyButton->Add<ui::Sprite>("icon_plus", "Plus");
     plus.Place(ui::Anchor::Top(), {0, 62}, {64, 64});
-    auto& caption = m_BuyButton->Add<ui::Label>(Localization::Get("NewProductionSlot"), 24.0f,
-                                                "Caption");
+    auto& caption =
+        m_BuyButton->Add<ui::Label>(Localization::Get("NewProductionSlot"), 24.0f, "Caption");
     caption.Place(ui::Anchor::Top(), {0, 164}, {220, 36});
     caption.SetFontStyle(ui::FontStyle::Bold);
     caption.SetColor({0.30f, 0.18f, 0.08f, 1.0f});

@@ -75,8 +75,8 @@ BuildingButton::BuildingButton() : ui::Widget("BuildingButton")
     m_ProductName->SetWrap(true);
     m_ProductName->SetFontStyle(ui::FontStyle::Bold);
 
-    m_ProductProgress = &card.Add<ui::ProgressBar>("ProductProgress", "ui_progress_frame",
-                                                   "ui_progress_fill");
+    m_ProductProgress =
+        &card.Add<ui::ProgressBar>("ProductProgress", "ui_progress_frame", "ui_progress_fill");
     m_ProductProgress->Place(ui::Anchor::TopStretch(), {0, 180}, {0, 22});
     m_ProductProgress->SetMargins({20, 0, 20, 0});
 
@@ -92,8 +92,7 @@ BuildingButton::BuildingButton() : ui::Widget("BuildingButton")
         &m_AutomationSprite->AddTween<ui::RotationTween>(0.0f, 360.0f, 2.5f);
     m_AutomationSpriteRotation->SetStyle(ui::TweenStyle::Loop);
     m_AutomationSpriteRotation->Stop();
-    m_AutomationTimerLabel =
-        &CardLabel(card, "AutomationTimerLabel", 24.0f, {42, 238}, {136, 32});
+    m_AutomationTimerLabel = &CardLabel(card, "AutomationTimerLabel", 24.0f, {42, 238}, {136, 32});
     m_AutomationTimerLabel->SetAlignment(ui::HAlign::Left);
     m_AutomationTimerLabel_Access = m_AutomationTimerLabel;
 
@@ -268,8 +267,9 @@ void BuildingButton::UpdateProductionInfoAccessibilityLabel(Products product)
     text = location_ui::Replace(std::move(text), "XX",
                                 std::to_string(db->GetProductionCount(product)));
     text = location_ui::Replace(std::move(text), "YY", db->GetProductName(product));
-    text = location_ui::Replace(std::move(text), "ZZ",
-                                location_ui::Decimals(db->GetProductionTime(m_Building->m_Product), 1));
+    text = location_ui::Replace(
+        std::move(text), "ZZ",
+        location_ui::Decimals(db->GetProductionTime(m_Building->m_Product), 1));
     m_ProductionTime_Access->SetAccessibleText(text);
 }
 

@@ -36,15 +36,24 @@ constexpr ui::Color kStripText{0.30f, 0.18f, 0.08f, 1.0f};
 const char* BackgroundName(LocationTypes type)
 {
     switch (type) {
-    case LocationTypes::Farm: return "Farm_Background";
-    case LocationTypes::Lumberyard: return "Lumberyard_Background";
-    case LocationTypes::Blacksmith: return "Blacksmith_Background";
-    case LocationTypes::Furnace: return "Furnace_Background";
-    case LocationTypes::Jeweler: return "Jeweler_Background";
-    case LocationTypes::Workshop: return "Workshop_Background";
-    case LocationTypes::Quarry: return "Quarry_Background";
-    case LocationTypes::Mine: return "Mine_Background";
-    default: return nullptr;
+    case LocationTypes::Farm:
+        return "Farm_Background";
+    case LocationTypes::Lumberyard:
+        return "Lumberyard_Background";
+    case LocationTypes::Blacksmith:
+        return "Blacksmith_Background";
+    case LocationTypes::Furnace:
+        return "Furnace_Background";
+    case LocationTypes::Jeweler:
+        return "Jeweler_Background";
+    case LocationTypes::Workshop:
+        return "Workshop_Background";
+    case LocationTypes::Quarry:
+        return "Quarry_Background";
+    case LocationTypes::Mine:
+        return "Mine_Background";
+    default:
+        return nullptr;
     }
 }
 
@@ -64,9 +73,9 @@ namespace location_screen {
 void ShowPrice(ui::Label& label, ui::Widget& access, std::uint64_t price, bool affordable)
 {
     label.SetText(Gameplay::FormatMoneyString(price, true));
-    access.SetAccessibleText(location_ui::Replace(
-        Localization::Get("Accessibility_AddProductionSlot_XX"), "XX",
-        Gameplay::FormatMoneyString(price, false)));
+    access.SetAccessibleText(
+        location_ui::Replace(Localization::Get("Accessibility_AddProductionSlot_XX"), "XX",
+                             Gameplay::FormatMoneyString(price, false)));
     label.SetColor(affordable ? ui::Color::White() : location_ui::RedColor());
 }
 
@@ -198,8 +207,8 @@ void LocationScreen::BuildLayout()
 
     m_BuildingsScrollView = &Add<ui::ScrollView>("BuildingsScrollView");
     m_BuildingsScrollView->SetAnchor(ui::Anchor::Fill());
-    m_BuildingsScrollView->SetMargins({kSideMargin, kTopMenuSpace + kStripHeight + kGridGap,
-                                       kSideMargin, kBottomMenuSpace});
+    m_BuildingsScrollView->SetMargins(
+        {kSideMargin, kTopMenuSpace + kStripHeight + kGridGap, kSideMargin, kBottomMenuSpace});
     m_BuildingGridWidget = &m_BuildingsScrollView->Content().Add<ui::Widget>("BuildingGridWidget");
     m_BuildingGridWidget->Place(ui::Anchor::TopLeft(), {0, 4}, {0, 0});
     m_BuildingGrid = &m_BuildingsScrollView->Content().Add<ui::Grid>("BuildingGrid");
@@ -274,8 +283,8 @@ void LocationScreen::PlaceGridAtWidget()
     const float width = ScrollPanelWidth();
     const float gridWidth =
         static_cast<float>(m_BuildingGrid->Columns()) * m_BuildingGrid->CellSize().x;
-    m_BuildingGrid->SetPosition({std::max(0.0f, (width - gridWidth) / 2.0f),
-                                 m_BuildingGridWidget->Position().y});
+    m_BuildingGrid->SetPosition(
+        {std::max(0.0f, (width - gridWidth) / 2.0f), m_BuildingGridWidget->Position().y});
 }
 
 void LocationScreen::UpdateGridColumns()
@@ -299,7 +308,8 @@ engine::Routine LocationScreen::_UpdateBuildings()
     }
     UpdateGridColumns();
     if (m_AddBuildingCard != nullptr) {
-        m_AddBuildingCard->SetSize({static_cast<float>(m_Buttonwidth), BuildingButton::kFrameHeight});
+        m_AddBuildingCard->SetSize(
+            {static_cast<float>(m_Buttonwidth), BuildingButton::kFrameHeight});
         m_AddBuildingCard->SetVisible(m_Location != nullptr);
         m_AddBuildingCard->BringToFront();
     }
@@ -325,8 +335,8 @@ BuildingButton* LocationScreen::CreateBuildingButton(int i)
     button->Activate(true);
     button->SetName("BuildingButton_" + std::to_string(m_AllBuildings.size()));
     button->SetSize({static_cast<float>(m_Buttonwidth), BuildingButton::kFrameHeight});
-    m_BuildingGrid->SetCellSize({static_cast<float>(m_Buttonwidth) + 10.0f,
-                                 BuildingButton::kFrameHeight + 7.0f});
+    m_BuildingGrid->SetCellSize(
+        {static_cast<float>(m_Buttonwidth) + 10.0f, BuildingButton::kFrameHeight + 7.0f});
     m_AllBuildings.push_back(button);
     button->StartButton();
     if (m_AddBuildingCard != nullptr) {
@@ -427,8 +437,8 @@ engine::Routine LocationScreen::_FocusOnNewestBuilding()
     // have been laid out yet.
     const int index = static_cast<int>(m_AllBuildings.size()) - 1;
     const int row = index / std::max(1, m_BuildingGrid->Columns());
-    const float top = m_BuildingGrid->Position().y +
-                      static_cast<float>(row) * m_BuildingGrid->CellSize().y;
+    const float top =
+        m_BuildingGrid->Position().y + static_cast<float>(row) * m_BuildingGrid->CellSize().y;
     const ui::Vec2 current = m_BuildingsScrollView->ScrollOffset();
     m_SpringTarget = {current.x, std::max(0.0f, top - kGridGap)};
     m_Springing = true;
@@ -462,15 +472,14 @@ void LocationScreen::UpdateLocationStats()
 {
     const Gameplay* game = Gameplay::Instance();
     const std::int32_t slots = m_Location != nullptr ? m_Location->GetSlotCount() : 0;
-    const std::int32_t automated = game != nullptr ? game->GetAutomationCount(GetLocationType()) : 0;
+    const std::int32_t automated =
+        game != nullptr ? game->GetAutomationCount(GetLocationType()) : 0;
     m_BuildingCountLabel->SetText(std::to_string(slots));
     m_AutomationCountLabel->SetText(std::to_string(automated));
-    m_BuildingCountLabel->SetAccessibleText(
-        location_ui::Replace(Localization::Get("Accessibility_SlotCount_XX"), "XX",
-                             std::to_string(slots)));
-    m_AutomationCountLabel->SetAccessibleText(
-        location_ui::Replace(Localization::Get("Accessibility_AutomationCount_XX"), "XX",
-                             std::to_string(automated)));
+    m_BuildingCountLabel->SetAccessibleText(location_ui::Replace(
+        Localization::Get("Accessibility_SlotCount_XX"), "XX", std::to_string(slots)));
+    m_AutomationCountLabel->SetAccessibleText(location_ui::Replace(
+        Localization::Get("Accessibility_AutomationCount_XX"), "XX", std::to_string(automated)));
 }
 
 LocationScreen::LocationTypes LocationScreen::GetLocationType() const
@@ -500,13 +509,12 @@ void LocationScreen::ResolutionChanged()
         for (BuildingButton* button : m_AllBuildings) {
             button->SetSize({static_cast<float>(m_Buttonwidth), BuildingButton::kFrameHeight});
         }
-        m_AddBuildingCard->SetSize({static_cast<float>(m_Buttonwidth), BuildingButton::kFrameHeight});
-        m_BuildingGrid->SetCellSize({static_cast<float>(m_Buttonwidth) + 10.0f,
-                                     BuildingButton::kFrameHeight + 7.0f});
-        m_BuildingGrid->SetColumns((view.x - 2.0f * kSideMargin) / 3.0f >
-                                           static_cast<float>(m_Buttonwidth)
-                                       ? 3
-                                       : 2);
+        m_AddBuildingCard->SetSize(
+            {static_cast<float>(m_Buttonwidth), BuildingButton::kFrameHeight});
+        m_BuildingGrid->SetCellSize(
+            {static_cast<float>(m_Buttonwidth) + 10.0f, BuildingButton::kFrameHeight + 7.0f});
+        m_BuildingGrid->SetColumns(
+            (view.x - 2.0f * kSideMargin) / 3.0f > static_cast<float>(m_Buttonwidth) ? 3 : 2);
     }
 }
 

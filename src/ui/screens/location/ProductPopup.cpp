@@ -16,8 +16,8 @@ ProductPopup::ProductPopup() : ui::Widget("ProductPopup")
     m_ProductTexture = &Add<ui::Sprite>("", "ProductTexture");
     m_ProductTexture->SetAnchor(ui::Anchor::Fill());
     m_ProductTexture->SetPreserveAspect(true);
-    m_RotationTween = &m_ProductTexture->AddTween<ui::RotationTween>(0.0f, 360.0f, kLifetime,
-                                                                     ui::Ease::OutQuad);
+    m_RotationTween =
+        &m_ProductTexture->AddTween<ui::RotationTween>(0.0f, 360.0f, kLifetime, ui::Ease::OutQuad);
     m_FadeTween = &AddTween<ui::AlphaTween>(1.0f, 0.0f, 0.45f, ui::Ease::InQuad);
     m_FadeTween->SetDelay(kLifetime - 0.45f);
     m_FadeTween->SetOnFinished([this] { FadedOut(); });
