@@ -11,6 +11,9 @@
 #include "platform/Window.h"
 #include "progression/Progression.h"
 #include "quests/QuestGameplayHooks.h"
+#include "services/GameServices.h"
+#include "services/SaveGameRateAppRecord.h"
+#include "services/ServicesGameplayHooks.h"
 #include "simulation/GameHost.h"
 #include "simulation/Gameplay.h"
 #include "ui/DesktopServices.h"
@@ -37,7 +40,8 @@
 
 // The game's calls to the world around it, answered in the order the subsystems stack.
 class AppGameplayHooks
-    : public InterfaceGameplayHooks<ProgressionGameplayHooks<QuestGameplayHooks<GameplayHooks>>> {
+    : public InterfaceGameplayHooks<
+          ProgressionGameplayHooks<ServicesGameplayHooks<QuestGameplayHooks<GameplayHooks>>>> {
 };
 
 void GameApp::RegisterInterfaceResources(ScreenSystem::Registry& registry)
@@ -82,7 +86,13 @@ GameApp::GameApp(GameAppOptions options) : m_Options(std::move(options))
         m_Hooks = std::make_unique<AppGameplayHooks>();
         m_Progression = std::make_unique<Progression>(m_Host->Game(), m_Host->Scheduler());
         m_Hooks->Attach(m_Progression.get());
+        // Ad offer, reminders, analytics and the rate prompt.
+        m_RateRecord = std::make_unique<SaveGameRateAppRecord>();
+        m_Services = std::make_unique<GameServices>(m_Host->Game(), m_Host->Scheduler(),
+                                                    *m_RateRecord);
+        m_Hooks->SetServices(m_Services.get());
         m_Host->Game().SetHooks(m_Hooks.get());
+        m_Services->Start();
     } else {
         engine::PreferenceStore::SetInstance(
             m_Options.storeFile ? std::make_unique<engine::PreferenceStore>(*m_Options.storeFile)
@@ -99,7 +109,10 @@ GameApp::~GameApp()
         m_Host->Game().OnApplicationQuit();
         m_Host->Game().SetHooks(&m_Host->Recorder());
         m_Hooks->Attach(nullptr);
+        m_Hooks->SetServices(nullptr);
     }
+    m_Services.reset();
+    m_RateRecord.reset();
     m_Progression.reset();
     m_Host.reset();
     engine::RoutineScheduler::ResetInstance();
@@ -114,6 +127,9 @@ void GameApp::OnApplicationFocus(bool focus)
 {
     if (m_Host) {
         m_Host->Game().OnApplicationFocus(focus);
+    }
+    if (m_Services) {
+        m_Services->OnApplicationFocus(focus);
     }
 }
 

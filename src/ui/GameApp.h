@@ -15,7 +15,9 @@
 
 class GameHost;
 class Gameplay;
+class GameServices;
 class Progression;
+class SaveGameRateAppRecord;
 class AppGameplayHooks;
 
 namespace platform {
@@ -86,6 +88,8 @@ private:
     std::unique_ptr<GameHost> m_Host;
     std::unique_ptr<AppGameplayHooks> m_Hooks;
     std::unique_ptr<Progression> m_Progression;
+    std::unique_ptr<SaveGameRateAppRecord> m_RateRecord;
+    std::unique_ptr<GameServices> m_Services;
     std::unique_ptr<ui::UiRoot> m_Root;
     std::unique_ptr<ScreenSystem> m_Screens;
     std::string m_Language;
