@@ -27,8 +27,7 @@ std::vector<std::string> Split(std::string_view line)
     return words;
 }
 
-template <class T>
-std::optional<T> Number(const std::string& text)
+template <class T> std::optional<T> Number(const std::string& text)
 {
     T value{};
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -123,11 +122,13 @@ std::string SimScript::HelpText()
            "  state                           print the whole state as JSON\n"
            "  save                            a full save, written to disk\n"
            "  load <data folder>              the same as open\n"
-           "  away <seconds>                  leave the game, come back later; the time is caught up\n"
+           "  away <seconds>                  leave the game, come back later; the time is caught "
+           "up\n"
            "  report                          what the last catch-up produced\n"
            "  export <file>                   write the save text to a file\n"
            "  import <file>                   read a save text from a file and play it\n"
-           "  convert <key dump file>         play an old-format save: key<TAB>int|float|string<TAB>value\n";
+           "  convert <key dump file>         play an old-format save: "
+           "key<TAB>int|float|string<TAB>value\n";
 }
 
 bool SimScript::RunLine(std::string_view line, int lineNumber, std::string& error)

@@ -4,11 +4,10 @@
 // and holdings before it calls the game; a refused command names its line and why.
 #include "simulation/GameHost.h"
 
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,8 +23,8 @@ public:
     // The host is about to go.
     virtual void OnGameEnds() {}
     // nullopt when the command is not one of this set's; otherwise nothing or why it was refused.
-    virtual std::optional<std::optional<std::string>> Execute(
-        GameHost& host, const std::vector<std::string>& words) = 0;
+    virtual std::optional<std::optional<std::string>>
+    Execute(GameHost& host, const std::vector<std::string>& words) = 0;
     virtual void AddState(GameHost& /*host*/, nlohmann::ordered_json& /*state*/) const {}
 };
 
@@ -51,8 +50,8 @@ public:
 private:
     std::optional<std::string> Execute(const std::vector<std::string>& words);
     // The save and load commands; nullopt when the command is not one of them.
-    std::optional<std::optional<std::string>> ExecutePersistence(
-        const std::vector<std::string>& words);
+    std::optional<std::optional<std::string>>
+    ExecutePersistence(const std::vector<std::string>& words);
     // The scene reload after an import or a conversion: play starts again from the records.
     void Reload();
     void NewGame(GameHostOptions options);

@@ -23,9 +23,9 @@
 #include "ui/menus/Menus.h"
 #include "ui/screens/location/LocationScreen.h"
 #include "ui/screens/main/MainScreen.h"
-#include "ui/screens/market/MarketScreen.h"
 #include "ui/screens/mapview/MapViewScreen.h"
 #include "ui/screens/mapview/PlaceholderScreen.h"
+#include "ui/screens/market/MarketScreen.h"
 #include "ui/screens/worldmap/GameWorld.h"
 #include "ui/screens/worldmap/InterfaceGameplayHooks.h"
 #include "ui/windows/AwayReportWindow.h"
@@ -41,8 +41,7 @@
 // The game's calls to the world around it, answered in the order the subsystems stack.
 class AppGameplayHooks
     : public InterfaceGameplayHooks<
-          ProgressionGameplayHooks<ServicesGameplayHooks<QuestGameplayHooks<GameplayHooks>>>> {
-};
+          ProgressionGameplayHooks<ServicesGameplayHooks<QuestGameplayHooks<GameplayHooks>>>> {};
 
 void GameApp::RegisterInterfaceResources(ScreenSystem::Registry& registry)
 {
@@ -88,8 +87,8 @@ GameApp::GameApp(GameAppOptions options) : m_Options(std::move(options))
         m_Hooks->Attach(m_Progression.get());
         // Ad offer, reminders, analytics and the rate prompt.
         m_RateRecord = std::make_unique<SaveGameRateAppRecord>();
-        m_Services = std::make_unique<GameServices>(m_Host->Game(), m_Host->Scheduler(),
-                                                    *m_RateRecord);
+        m_Services =
+            std::make_unique<GameServices>(m_Host->Game(), m_Host->Scheduler(), *m_RateRecord);
         m_Hooks->SetServices(m_Services.get());
         m_Host->Game().SetHooks(m_Hooks.get());
         m_Services->Start();

@@ -1,7 +1,6 @@
 #include "simulation/SimScript.h"
 
 #include <gtest/gtest.h>
-
 #include <sstream>
 
 namespace {

@@ -177,8 +177,9 @@ std::vector<AwayReportWindow::Line> AwayReportWindow::Lines(const CatchupReport&
             continue;
         }
         std::string text = Localization::Get("AwayReport_Delivered_XX_PP");
-        text = Replace(text, "XX", Gameplay::FormatNumberString(static_cast<std::int32_t>(
-                                       std::min<std::int64_t>(count, INT32_MAX))));
+        text = Replace(text, "XX",
+                       Gameplay::FormatNumberString(
+                           static_cast<std::int32_t>(std::min<std::int64_t>(count, INT32_MAX))));
         lines.push_back({ProductSprite(product), Replace(text, "PP", ProductName(product))});
     }
     if (more > 0) {
@@ -188,13 +189,14 @@ std::vector<AwayReportWindow::Line> AwayReportWindow::Lines(const CatchupReport&
     }
 
     if (report.BagOfGoldPaid() > 0) {
-        lines.push_back({"icon_coin", Replace(Localization::Get("AwayReport_BagOfGold_XX"), "XX",
-                                              Gameplay::FormatMoneyString(report.BagOfGoldPaid()))});
+        lines.push_back(
+            {"icon_coin", Replace(Localization::Get("AwayReport_BagOfGold_XX"), "XX",
+                                  Gameplay::FormatMoneyString(report.BagOfGoldPaid()))});
     }
     if (report.StorageFullAt() >= 0.0) {
-        lines.push_back({"icon_storage_full",
-                         Replace(Localization::Get("AwayReport_StorageFull_XX"), "XX",
-                                 Time(report.StorageFullAt()))});
+        lines.push_back(
+            {"icon_storage_full", Replace(Localization::Get("AwayReport_StorageFull_XX"), "XX",
+                                          Time(report.StorageFullAt()))});
     }
     for (std::size_t l = 1; l < CatchupReport::kLocations; ++l) {
         const auto location = static_cast<LocationTypes>(l);
@@ -236,7 +238,8 @@ void AwayReportWindow::Init(const CatchupReport& report)
     const float height = 84.0f + listHeight + 100.0f;
     m_MainContainer = &window_style::Frame(*this, {kFrameWidth, height});
     m_MainContainer->Place(ui::Anchor::Top(), {0, kTopSpace}, {kFrameWidth, height});
-    m_HeadingLabel = &window_style::Heading(*m_MainContainer, Localization::Get("AwayReport_Heading"));
+    m_HeadingLabel =
+        &window_style::Heading(*m_MainContainer, Localization::Get("AwayReport_Heading"));
 
     float y = 84.0f;
     for (const Line& line : lines) {

@@ -214,8 +214,7 @@ void BuildingInfoWindow::BuildRecipes(ui::Widget& frame)
         return container;
     };
     m_Container_0Ingredient = &layout("Container_0Ingredient");
-    m_Container_0Ingredient_Product =
-        &IngredientSlot(*m_Container_0Ingredient, "Product", 0, true);
+    m_Container_0Ingredient_Product = &IngredientSlot(*m_Container_0Ingredient, "Product", 0, true);
 
     m_Container_1Ingredient = &layout("Container_1Ingredient");
     m_Container_1Ingredient_I1 = &IngredientSlot(*m_Container_1Ingredient, "I1", -70, false);
@@ -262,8 +261,8 @@ void BuildingInfoWindow::BuildInlays(ui::Widget& frame)
     m_ProductSalesPrice_Access = m_ProductSalesPrice;
     auto& clock = m_PriceAndCostInlay->Add<ui::Sprite>("icon_clock", "Clock");
     clock.Place(ui::Anchor::Left(), {224, 0}, {34, 34});
-    m_ProductProductionTime = &TextLabel(*m_PriceAndCostInlay, "ProductProductionTime", 26.0f,
-                                         dark);
+    m_ProductProductionTime =
+        &TextLabel(*m_PriceAndCostInlay, "ProductProductionTime", 26.0f, dark);
     m_ProductProductionTime->Place(ui::Anchor::Left(), {264, 0}, {140, 40});
     m_ProductProductionTime->SetAlignment(ui::HAlign::Left);
 
@@ -325,8 +324,8 @@ void BuildingInfoWindow::BuildInlays(ui::Widget& frame)
     Keep(m_AutomateForGemsButton->OnClick().Subscribe(
         [this](ui::Widget&) { OnBuyAutomationForGems(); }));
 
-    m_AutomationText = &TextLabel(*m_AutomationInlay, "AutomationText", 28.0f,
-                                  window_style::kHeadingText);
+    m_AutomationText =
+        &TextLabel(*m_AutomationInlay, "AutomationText", 28.0f, window_style::kHeadingText);
     m_AutomationText->Place(ui::Anchor::Top(), {0, 8}, {460, 40});
     m_AutomationText->SetFontStyle(ui::FontStyle::Bold);
     auto& cog = m_AutomationInlay->Add<ui::Sprite>("icon_cog", "AutomationCog");
@@ -427,7 +426,8 @@ void BuildingInfoWindow::Init(Location* location, Building* building)
             Localization::Get("Accessibility_AutomationPrice") + " " + GoldCoins(gold));
         m_AutomationPriceGems_Access->SetAccessibleText(
             Localization::Get("Accessibility_AutomationPrice") + " " +
-            Gameplay::FormatMoneyString(gems, false) + " " + Localization::Get("Accessibility_Gems"));
+            Gameplay::FormatMoneyString(gems, false) + " " +
+            Localization::Get("Accessibility_Gems"));
         m_AutomationPriceGold->SetColor(game->GetMoney() < gold ? WindowRed() : ui::Color::White());
         m_AutomationPriceGems->SetColor(game->GetPlayerGemCount() < gems ? WindowRed()
                                                                          : ui::Color::White());
@@ -495,9 +495,9 @@ void BuildingInfoWindow::ProductSelected(Products product)
 
     const bool owned = product != Products::None && game->HasRecipe(product);
     if (m_IsInit && product != Products::None && product != m_CurrentlySelectedProduct && owned) {
-        screen_speech::Say(location_ui::Replace(
-            Localization::Get("Accessibility_ThisExpansionWillNowProduce_XX"), "XX",
-            db->GetProductName(product)));
+        screen_speech::Say(
+            location_ui::Replace(Localization::Get("Accessibility_ThisExpansionWillNowProduce_XX"),
+                                 "XX", db->GetProductName(product)));
     }
     m_CurrentlySelectedProduct = product;
     if (owned) {
@@ -553,11 +553,14 @@ void BuildingInfoWindow::ShowRecipe(Products product)
     };
     const std::array<Layout, 4> layouts{{
         {m_Container_0Ingredient, m_Container_0Ingredient_Product, {}},
-        {m_Container_1Ingredient, m_Container_1Ingredient_Product,
+        {m_Container_1Ingredient,
+         m_Container_1Ingredient_Product,
          {m_Container_1Ingredient_I1, nullptr, nullptr}},
-        {m_Container_2Ingredients, m_Container_2Ingredients_Product,
+        {m_Container_2Ingredients,
+         m_Container_2Ingredients_Product,
          {m_Container_2Ingredients_I1, m_Container_2Ingredients_I2, nullptr}},
-        {m_Container_3Ingredients, m_Container_3Ingredients_Product,
+        {m_Container_3Ingredients,
+         m_Container_3Ingredients_Product,
          {m_Container_3Ingredients_I1, m_Container_3Ingredients_I2, m_Container_3Ingredients_I3}},
     }};
     for (std::size_t i = 0; i < layouts.size(); ++i) {
@@ -610,8 +613,8 @@ void BuildingInfoWindow::SetAutomationText()
     if (m_Building == nullptr) {
         return;
     }
-    m_AutomationText->SetText(Localization::Get(m_Building->m_Manual ? "Automate_Building"
-                                                                     : "Automated_Building"));
+    m_AutomationText->SetText(
+        Localization::Get(m_Building->m_Manual ? "Automate_Building" : "Automated_Building"));
 }
 
 void BuildingInfoWindow::Update(float dt)
@@ -641,9 +644,9 @@ void BuildingInfoWindow::OnUnlockButtonPressed()
     Init(m_Location, m_Building);
     ProductSelected(product);
     location_ui::PlaySound(m_UnlockProductSound);
-    screen_speech::Say(location_ui::Replace(
-        Localization::Get("Accessibility_YouHaveUnlockedProdcut_XX"), "XX",
-        db->GetProductName(product)));
+    screen_speech::Say(
+        location_ui::Replace(Localization::Get("Accessibility_YouHaveUnlockedProdcut_XX"), "XX",
+                             db->GetProductName(product)));
 }
 
 void BuildingInfoWindow::OnBuyAutomationForGold()

@@ -176,8 +176,8 @@ BuyLocationWindow::BuyLocationWindow() : GameWindow("BuyLocationWindow")
     caption.SetFontStyle(ui::FontStyle::Bold);
     caption.SetColor(window_style::kHeadingText);
 
-    std::array<ui::Sprite**, 4> textures{&m_Product1Texture, &m_Product2Texture,
-                                         &m_Product3Texture, &m_Product4Texture};
+    std::array<ui::Sprite**, 4> textures{&m_Product1Texture, &m_Product2Texture, &m_Product3Texture,
+                                         &m_Product4Texture};
     for (std::size_t i = 0; i < textures.size(); ++i) {
         auto& card = m_MainContainer->Add<ui::Sprite>("ui_frame_inner", "ProductCard");
         const float x = (static_cast<float>(i) - 1.5f) * 88.0f;
@@ -191,8 +191,8 @@ BuyLocationWindow::BuyLocationWindow() : GameWindow("BuyLocationWindow")
         m_Products[i] = &product;
     }
 
-    m_BuyButton = &window_style::FrameButton(*m_MainContainer, "BuyButton", "",
-                                             ButtonKind::Primary, -112, 206);
+    m_BuyButton = &window_style::FrameButton(*m_MainContainer, "BuyButton", "", ButtonKind::Primary,
+                                             -112, 206);
     m_BuyButton->SetSize({206, 78});
     m_BuyButton->SetFocusable(true);
     m_LocationGoldCost = &purchase_window::PriceButton(*m_BuyButton, "icon_coin");
@@ -249,8 +249,8 @@ void BuyLocationWindow::Init(LocationTypes location)
     UpdateAffordability();
     m_AffordabilityTimer = kAffordabilityInterval;
 
-    std::vector<Products> products = db ? db->GetProductListForDepartment(location)
-                                        : std::vector<Products>{};
+    std::vector<Products> products =
+        db ? db->GetProductListForDepartment(location) : std::vector<Products>{};
     products.resize(4, Products::None);
     std::array<ui::Sprite*, 4> textures{m_Product1Texture, m_Product2Texture, m_Product3Texture,
                                         m_Product4Texture};

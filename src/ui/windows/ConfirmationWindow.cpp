@@ -23,22 +23,18 @@ void ConfirmationWindow::BuildFrame()
     m_MainContainer = &window_style::Frame(*this, {kFrameWidth, FrameHeight()});
     m_HeadingLabel = &window_style::Heading(*m_MainContainer, "");
     m_TextLabel = &window_style::Body(*m_MainContainer, "");
-    m_OKButton_Right = &window_style::FrameButton(*m_MainContainer, "OKButton_Right",
-                                                  Localization::Get("OK"), ButtonKind::Primary,
-                                                  105);
-    m_CancelButton = &window_style::FrameButton(*m_MainContainer, "CancelButton",
-                                                Localization::Get("Cancel"),
-                                                ButtonKind::Secondary, -105);
-    m_OKButton_Center = &window_style::FrameButton(*m_MainContainer, "OKButton_Center",
-                                                   Localization::Get("OK"), ButtonKind::Primary,
-                                                   0, 220);
+    m_OKButton_Right = &window_style::FrameButton(
+        *m_MainContainer, "OKButton_Right", Localization::Get("OK"), ButtonKind::Primary, 105);
+    m_CancelButton = &window_style::FrameButton(
+        *m_MainContainer, "CancelButton", Localization::Get("Cancel"), ButtonKind::Secondary, -105);
+    m_OKButton_Center = &window_style::FrameButton(
+        *m_MainContainer, "OKButton_Center", Localization::Get("OK"), ButtonKind::Primary, 0, 220);
     Keep(m_OKButton_Right->OnClick().Subscribe([this](ui::Widget&) { OnOK(); }));
     Keep(m_OKButton_Center->OnClick().Subscribe([this](ui::Widget&) { OnOK(); }));
     Keep(m_CancelButton->OnClick().Subscribe([this](ui::Widget&) { OnCancel(); }));
 
-    m_ClosingTween = &m_MainContainer->AddTween<ui::PositionTween>(ui::Vec2{0, 0},
-                                                                   ui::Vec2{0, 0}, 0.35f,
-                                                                   ui::Ease::InBack);
+    m_ClosingTween = &m_MainContainer->AddTween<ui::PositionTween>(ui::Vec2{0, 0}, ui::Vec2{0, 0},
+                                                                   0.35f, ui::Ease::InBack);
     m_ClosingTween->Stop();
     m_ClosingTween->SetEnabled(false);
     m_ClosingTween->SetOnFinished([this] { CloseTweenDone(); });

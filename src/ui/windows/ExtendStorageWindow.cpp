@@ -93,8 +93,8 @@ ExtendStorageWindow::ExtendStorageWindow() : GameWindow("ExtendStorageWindow")
     m_CurrentStorage->SetColor(window_style::kDarkText);
     m_CurrentStorage->SetWrap(false);
     m_CurrentStorage->SetFocusable(true);
-    m_CountUpTween = &m_CurrentStorage->AddTween<ui::ScaleTween>(1.0f, 1.12f, 0.18f,
-                                                                  ui::Ease::InOutQuad);
+    m_CountUpTween =
+        &m_CurrentStorage->AddTween<ui::ScaleTween>(1.0f, 1.12f, 0.18f, ui::Ease::InOutQuad);
     m_CountUpTween->SetStyle(ui::TweenStyle::PingPong);
     m_CountUpTween->Stop();
     m_CountUpTween->SetEnabled(false);
@@ -107,8 +107,8 @@ ExtendStorageWindow::ExtendStorageWindow() : GameWindow("ExtendStorageWindow")
     m_Extenstion->SetFocusable(true);
     m_Extenstion_Access = m_Extenstion;
 
-    auto& hint = m_MainContainer->Add<ui::Label>(Localization::Get("ExtendStorage_Hint"), 22.0f,
-                                                 "Hint");
+    auto& hint =
+        m_MainContainer->Add<ui::Label>(Localization::Get("ExtendStorage_Hint"), 22.0f, "Hint");
     hint.Place(ui::Anchor::TopStretch(), {0, 240}, {0, 56});
     hint.SetMargins({36, 0, 36, 0});
     hint.SetColor(window_style::kDarkText);
@@ -213,8 +213,8 @@ void ExtendStorageWindow::PlayUpgradeAnim()
     m_CountUpTween->PlayForward();
     m_PlayUpgradeAnim = true;
     // A copy of the effect beside the original, so bursts of quick purchases overlap.
-    auto& copy = m_UpgradeFX->Parent()->Add<ui::ParticleBurst>("UpgradeFXCopy",
-                                                                m_UpgradeFX->GetSettings());
+    auto& copy =
+        m_UpgradeFX->Parent()->Add<ui::ParticleBurst>("UpgradeFXCopy", m_UpgradeFX->GetSettings());
     copy.Place(ui::Anchor::Center(), {0, 0}, {8, 8});
     copy.Play();
     copy.DestroyAfter(2.0f);

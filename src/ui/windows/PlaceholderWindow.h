@@ -13,16 +13,16 @@ class Location;
 class Building;
 class QuickBoostSlot;
 
-class PlaceholderWindow : public GameWindow,
-                          public WindowInitializer<>,
-                          public WindowInitializer<bool>,
-                          public WindowInitializer<Quest*>,
-                          public WindowInitializer<Location*, Building*>,
-                          public WindowInitializer<QuickBoostSlot*>,
-                          public WindowInitializer<DatabaseIdentifiers::LocationTypes>,
-                          public WindowInitializer<HelpWindowTopic,
-                                                   DatabaseIdentifiers::LocationTypes>,
-                          public AnimatedClose {
+class PlaceholderWindow
+    : public GameWindow,
+      public WindowInitializer<>,
+      public WindowInitializer<bool>,
+      public WindowInitializer<Quest*>,
+      public WindowInitializer<Location*, Building*>,
+      public WindowInitializer<QuickBoostSlot*>,
+      public WindowInitializer<DatabaseIdentifiers::LocationTypes>,
+      public WindowInitializer<HelpWindowTopic, DatabaseIdentifiers::LocationTypes>,
+      public AnimatedClose {
 public:
     // `titleKey` names the window; `close` hides it through its Show operation.
     PlaceholderWindow(std::string name, std::string titleKey, std::function<void()> close);

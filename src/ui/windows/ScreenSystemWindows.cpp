@@ -10,10 +10,12 @@
 
 namespace {
 
-ScreenSystem* Self() { return ScreenSystem::Instance(); }
+ScreenSystem* Self()
+{
+    return ScreenSystem::Instance();
+}
 
-template <class... Args>
-std::function<void(ui::Widget&)> InitWith(Args... args)
+template <class... Args> std::function<void(ui::Widget&)> InitWith(Args... args)
 {
     return [=](ui::Widget& window) {
         if (auto* init = FindWindowPart<WindowInitializer<Args...>>(&window)) {
@@ -91,8 +93,8 @@ void ScreenSystem::ShowRateWindow(bool bShow)
 void ScreenSystem::ShowRefreshAllInfoWindow(bool bShow)
 {
     if (Self()) {
-        Self()->ShowWindow(Self()->m_RefreshAllInfoWindow, bShow,
-                           "UIElements/RefreshAllInfoWindow", true, InitWith<>());
+        Self()->ShowWindow(Self()->m_RefreshAllInfoWindow, bShow, "UIElements/RefreshAllInfoWindow",
+                           true, InitWith<>());
     }
 }
 
@@ -115,8 +117,8 @@ void ScreenSystem::ShowBuildingInfoWindow(bool bShow, Location* location, Buildi
 void ScreenSystem::ShowBuyExtraStorageWindow(bool bShow)
 {
     if (Self()) {
-        Self()->ShowWindow(Self()->m_BuyExtraStorageWindow, bShow,
-                           "UIElements/ExtendStorageWindow", true, InitWith<>());
+        Self()->ShowWindow(Self()->m_BuyExtraStorageWindow, bShow, "UIElements/ExtendStorageWindow",
+                           true, InitWith<>());
     }
 }
 
@@ -232,9 +234,9 @@ void ScreenSystem::ShowHelpWindow(HelpWindowTopic topic,
         self->ShowWindow(self->m_HelpWindow, false, "UIElements/HelpWindow", true, {});
         return;
     }
-    self->ShowWindow(self->m_HelpWindow, true, "UIElements/HelpWindow", true,
-                     InitWith<HelpWindowTopic, DatabaseIdentifiers::LocationTypes>(topic,
-                                                                                    location));
+    self->ShowWindow(
+        self->m_HelpWindow, true, "UIElements/HelpWindow", true,
+        InitWith<HelpWindowTopic, DatabaseIdentifiers::LocationTypes>(topic, location));
 }
 
 void ScreenSystem::CloseHelpWindow()

@@ -12,8 +12,7 @@
 #include <functional>
 #include <string>
 
-template <class... Args>
-class WindowInitializer {
+template <class... Args> class WindowInitializer {
 public:
     virtual ~WindowInitializer() = default;
     virtual void Init(Args... args) = 0;
@@ -48,8 +47,7 @@ public:
 };
 
 // The first part of type T in a created tree: the root itself, else a descendant, depth first.
-template <class T>
-T* FindWindowPart(ui::Widget* widget)
+template <class T> T* FindWindowPart(ui::Widget* widget)
 {
     if (widget == nullptr) {
         return nullptr;

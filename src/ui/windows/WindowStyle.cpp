@@ -5,7 +5,7 @@
 namespace window_style {
 
 namespace {
-constexpr float kFrameSlice = 72.0f;  // sprite pixels of the frame's corners
+constexpr float kFrameSlice = 72.0f; // sprite pixels of the frame's corners
 } // namespace
 
 ui::Widget& Frame(ui::Widget& parent, ui::Vec2 size, std::string name)
@@ -46,8 +46,8 @@ ui::Label& Body(ui::Widget& frame, std::string text)
     return label;
 }
 
-ui::Button& StyledButton(ui::Widget& parent, std::string name, std::string text,
-                         ButtonKind kind, ui::Vec2 size, float fontSize)
+ui::Button& StyledButton(ui::Widget& parent, std::string name, std::string text, ButtonKind kind,
+                         ui::Vec2 size, float fontSize)
 {
     const char* sprite = kind == ButtonKind::Primary     ? "ui_button_primary"
                          : kind == ButtonKind::Secondary ? "ui_button_secondary"

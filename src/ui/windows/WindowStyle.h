@@ -25,8 +25,8 @@ enum class ButtonKind { Primary, Secondary, Danger };
 ui::Button& FrameButton(ui::Widget& frame, std::string name, std::string text, ButtonKind kind,
                         float centerX, float width = 190.0f);
 // A free button of the shared look (screens use it too).
-ui::Button& StyledButton(ui::Widget& parent, std::string name, std::string text,
-                         ButtonKind kind, ui::Vec2 size, float fontSize = 30.0f);
+ui::Button& StyledButton(ui::Widget& parent, std::string name, std::string text, ButtonKind kind,
+                         ui::Vec2 size, float fontSize = 30.0f);
 
 // Pops the frame in with a short scale from slightly small.
 void PlayOpenAnimation(ui::Widget& frame);

@@ -2,7 +2,6 @@
 // one bought, entering it, extending the storage, a chest found and opened, and the report after
 // a long absence; the game's state and what the reader said are checked after each step.
 #include "WorldMapTestGame.h"
-
 #include "core/Localization.h"
 #include "ui/screens/worldmap/TreasureChestWidget.h"
 #include "ui/windows/BuyLocationWindow.h"
@@ -72,16 +71,15 @@ TEST(WorldMapPlay, FromTheTitleToALumberyardAChestAndTheReportOfATimeAway)
     EXPECT_EQ(window->m_Location, LocationTypes::Lumberyard);
     EXPECT_FALSE(window->m_GoldTooExpensive);
     EXPECT_TRUE(window->m_Product1Texture->IsVisible());
-    const auto price = static_cast<std::uint64_t>(
-        game.Catalogue().GetLocationPrice(LocationTypes::Lumberyard));
+    const auto price =
+        static_cast<std::uint64_t>(game.Catalogue().GetLocationPrice(LocationTypes::Lumberyard));
     game.Tap(*window->m_BuyButton);
     EXPECT_TRUE(play.OwnsLocation(LocationTypes::Lumberyard));
     EXPECT_EQ(play.GetMoney(), 1000u - price);
     EXPECT_NE(lumberyard.newFXm_UnlockFX.Get(), nullptr);
     EXPECT_EQ(lumberyard.m_LocationTexture->SpriteName(), "building_lumberyard");
     EXPECT_FALSE(lumberyard.m_MapMarker->IsVisible());
-    EXPECT_EQ(lumberyard.m_BuyLocationButton_Access->SpokenText(),
-              Localization::Get("Lumberyard"));
+    EXPECT_EQ(lumberyard.m_BuyLocationButton_Access->SpokenText(), Localization::Get("Lumberyard"));
     game.Step(40);
     EXPECT_EQ(game.Window<BuyLocationWindow>(game.Screens().m_BuyLocationWindow), nullptr);
 
@@ -99,8 +97,7 @@ TEST(WorldMapPlay, FromTheTitleToALumberyardAChestAndTheReportOfATimeAway)
     const auto storagePrice = static_cast<std::uint64_t>(play.GetStoragePrice());
     ScreenSystem::ShowBuyExtraStorageWindow(true);
     game.Step(20);
-    auto* storageWindow =
-        game.Window<ExtendStorageWindow>(game.Screens().m_BuyExtraStorageWindow);
+    auto* storageWindow = game.Window<ExtendStorageWindow>(game.Screens().m_BuyExtraStorageWindow);
     ASSERT_NE(storageWindow, nullptr);
     EXPECT_EQ(storageWindow->m_Extenstion->Text(), "+100");
     game.Said();
@@ -168,7 +165,8 @@ TEST(WorldMapPlay, FromTheTitleToALumberyardAChestAndTheReportOfATimeAway)
     EXPECT_EQ(lines.front().text, Replace(Localization::Get("AwayReport_TimeAway_XX"),
                                           Gameplay::FormatTimeString(3600.0f, true)));
     std::string logsLine = Localization::Get("AwayReport_Delivered_XX_PP");
-    logsLine = Replace(logsLine, Gameplay::FormatNumberString(static_cast<std::int32_t>(delivered)));
+    logsLine =
+        Replace(logsLine, Gameplay::FormatNumberString(static_cast<std::int32_t>(delivered)));
     logsLine.replace(logsLine.find("PP"), 2, game.Catalogue().GetProductName(logs));
     EXPECT_EQ(lines.at(1).text, logsLine);
     EXPECT_TRUE(game.WasSaid(Localization::Get("AwayReport_Heading")));
@@ -179,4 +177,4 @@ TEST(WorldMapPlay, FromTheTitleToALumberyardAChestAndTheReportOfATimeAway)
     EXPECT_EQ(AwayReportWindow::Current(), nullptr);
 }
 
-}  // namespace
+} // namespace

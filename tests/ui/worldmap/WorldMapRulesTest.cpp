@@ -2,7 +2,6 @@
 // attention icons, purchases for gems and while a gem purchase waits, the storage count-up,
 // remembered places and which absences get a report.
 #include "WorldMapTestGame.h"
-
 #include "core/Localization.h"
 #include "engine/Json.h"
 #include "ui/screens/worldmap/WorldMapLayout.h"
@@ -10,9 +9,8 @@
 #include "ui/windows/ExtendStorageWindow.h"
 #include "ui/windows/WindowStyle.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -29,8 +27,10 @@ TEST(WorldMapLayout, PlacesAndChestSpotsMatchTheMapPicture)
     ASSERT_EQ(locations.size(), world_map::kLocationPlaces.size());
     for (const auto& place : world_map::kLocationPlaces) {
         const auto& art = locations.at(Database::GetLocationNameRaw(place.location));
-        EXPECT_EQ(art.at("x").get<float>(), place.x) << Database::GetLocationNameRaw(place.location);
-        EXPECT_EQ(art.at("y").get<float>(), place.y) << Database::GetLocationNameRaw(place.location);
+        EXPECT_EQ(art.at("x").get<float>(), place.x)
+            << Database::GetLocationNameRaw(place.location);
+        EXPECT_EQ(art.at("y").get<float>(), place.y)
+            << Database::GetLocationNameRaw(place.location);
         // Both coordinate forms of the art land on the same spot of the picture.
         const ui::Vec2 picture = world_map::ToPicture(place.x, place.y);
         EXPECT_FLOAT_EQ(picture.x, art.at("svgX").get<float>() * world_map::kMapScale);
@@ -85,22 +85,22 @@ void FillStorage(Gameplay& play)
 
 INSTANTIATE_TEST_SUITE_P(
     Icons, WorldMapStatus,
-    ::testing::Values(
-        StatusCase{"CityWithFullStorage", LocationTypes::City, FillStorage, true},
-        StatusCase{"CityWithRoom", LocationTypes::City, [](Gameplay&) {}, false},
-        StatusCase{"CastleWithAFreeBoostSlot", LocationTypes::Castle, [](Gameplay&) {}, true},
-        StatusCase{"LumberyardBlockedByFullStorage", LocationTypes::Lumberyard,
-                   [](Gameplay& play) {
-                       play.m_Money += 500;
-                       play.BuyLocation(LocationTypes::Lumberyard, true);
-                       play.GetLocation(LocationTypes::Lumberyard)
-                           ->m_AllBuildings.front()
-                           ->OnManual_ButtonPressed();
-                       FillStorage(play);
-                       play.UpdateProduction(60.0f);
-                   },
-                   true},
-        StatusCase{"FarmNotOwned", LocationTypes::Farm, FillStorage, false}),
+    ::testing::Values(StatusCase{"CityWithFullStorage", LocationTypes::City, FillStorage, true},
+                      StatusCase{"CityWithRoom", LocationTypes::City, [](Gameplay&) {}, false},
+                      StatusCase{"CastleWithAFreeBoostSlot", LocationTypes::Castle,
+                                 [](Gameplay&) {}, true},
+                      StatusCase{"LumberyardBlockedByFullStorage", LocationTypes::Lumberyard,
+                                 [](Gameplay& play) {
+                                     play.m_Money += 500;
+                                     play.BuyLocation(LocationTypes::Lumberyard, true);
+                                     play.GetLocation(LocationTypes::Lumberyard)
+                                         ->m_AllBuildings.front()
+                                         ->OnManual_ButtonPressed();
+                                     FillStorage(play);
+                                     play.UpdateProduction(60.0f);
+                                 },
+                                 true},
+                      StatusCase{"FarmNotOwned", LocationTypes::Farm, FillStorage, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WorldMapPurchase, BoughtForGemsWhileMoneyIsShortAndTheMoneyStaysRed)
@@ -236,8 +236,7 @@ TEST(WorldMapAway, TheReportListsEveryKindOfEvent)
     report.AddDelivered(LocationTypes::Farm, DatabaseIdentifiers::Products::Grain, 300);
     report.SetElapsed(600.0);
     report.StorageFilled();
-    report.ProductionStopped(LocationTypes::Farm,
-                             CatchupReport::StopReason::WorkerTimeOut);
+    report.ProductionStopped(LocationTypes::Farm, CatchupReport::StopReason::WorkerTimeOut);
     report.AddBagOfGold(2500);
     report.SetElapsed(5400.0);
     Game game;
@@ -261,4 +260,4 @@ TEST(WorldMapAway, TheReportListsEveryKindOfEvent)
     EXPECT_TRUE(has(game.Catalogue().GetLocationName(LocationTypes::Farm)));
 }
 
-}  // namespace
+} // namespace

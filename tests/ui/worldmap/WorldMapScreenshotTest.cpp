@@ -3,7 +3,6 @@
 // chest, the extend-storage window and the report after a time away. Each is written as a PNG
 // for people to look at.
 #include "WorldMapTestGame.h"
-
 #include "platform/OffscreenVideo.h"
 #include "platform/Window.h"
 #include "ui/screens/worldmap/TreasureChestWidget.h"
@@ -43,8 +42,8 @@ TEST_P(WorldMapScreenshot, MapWindowsAndReportAreDrawn)
         Game game(pixels.x, pixels.y, false, window->Renderer());
         auto shot = [&](const std::string& what) {
             game.App().Render(window->Renderer());
-            const auto file = world_map_test::ShotDir() / ("worldmap_" + what + "_" + size.name +
-                                                           ".png");
+            const auto file =
+                world_map_test::ShotDir() / ("worldmap_" + what + "_" + size.name + ".png");
             EXPECT_TRUE(window->SaveScreenshot(file, error)) << error;
             window->Present();
             EXPECT_GT(std::filesystem::file_size(file), 10'000u) << file;
@@ -99,4 +98,4 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WorldMapScreenshot,
                          ::testing::Values(Size{"phone", 540, 960}, Size{"tablet", 1536, 2048}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
+} // namespace

@@ -3,8 +3,6 @@
 // (so chests come and go) and the interface's hooks, the app with its screens and windows on
 // top, the screen reader speaking into a recorder, and helpers that tap, drag and press keys as
 // a player would while everything runs frame by frame.
-#include "ui/screens/UiTestApp.h"
-
 #include "accessibility/Orvane_AccessibilityManager.h"
 #include "engine/Clock.h"
 #include "engine/Services.h"
@@ -12,6 +10,7 @@
 #include "progression/Progression.h"
 #include "progression/ProgressionHost.h"
 #include "simulation/GameHost.h"
+#include "ui/screens/UiTestApp.h"
 #include "ui/screens/location/LocationScreen.h"
 #include "ui/screens/worldmap/GameWorld.h"
 #include "ui/screens/worldmap/InterfaceGameplayHooks.h"
@@ -167,8 +166,7 @@ public:
         GameWorld::CenterMapOn(location);
         Step(90);
     }
-    template <class T>
-    T* Window(ui::WidgetHandle<>& handle)
+    template <class T> T* Window(ui::WidgetHandle<>& handle)
     {
         ui::Widget* w = handle.Get();
         return w && !w->IsDestroying() ? dynamic_cast<T*>(w) : nullptr;

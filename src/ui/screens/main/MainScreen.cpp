@@ -54,8 +54,8 @@ MainScreen::MainScreen() : GameScreen("Screen_MainMenu")
     m_PlayButton->SetPosition({0, -96});
     Keep(m_PlayButton->OnClick().Subscribe([this](ui::Widget&) { OnPlay(); }));
 
-    m_OptionsButton = &window_style::StyledButton(*this, "OptionsButton", "",
-                                                  ButtonKind::Secondary, {260, 80}, 30.0f);
+    m_OptionsButton = &window_style::StyledButton(*this, "OptionsButton", "", ButtonKind::Secondary,
+                                                  {260, 80}, 30.0f);
     m_OptionsButton->SetAnchor(ui::Anchor::At(0.5f, 0.87f));
     m_OptionsButton->SetPosition({0, 10});
     Keep(m_OptionsButton->OnClick().Subscribe([this](ui::Widget&) { OnOptions(); }));
@@ -155,7 +155,8 @@ void MainScreen::OnQuitGame()
     screen_speech::Say(Localization::Get("Accessibility_Goodbye"));
     screen_speech::Say(Localization::Get("Accessibility_PleaseResumeTalkback"));
     if (ScreenSystem* system = ScreenSystem::Instance()) {
-        system->Scheduler().Invoke(this, "ReallyQuit", 2.5f, [] { ScreenSystem::QuitApplication(); });
+        system->Scheduler().Invoke(this, "ReallyQuit", 2.5f,
+                                   [] { ScreenSystem::QuitApplication(); });
     }
 }
 

@@ -127,7 +127,8 @@ GameWorld::~GameWorld()
     if (s_Instance != this) {
         return;
     }
-    if (TreasureChestMap* chests = ChestMap(); chests && m_PresentingFor == Progression::Instance()) {
+    if (TreasureChestMap* chests = ChestMap();
+        chests && m_PresentingFor == Progression::Instance()) {
         chests->SetPresenter(nullptr);
     }
     LocationScreen::SetWorldHooks({});
@@ -284,10 +285,9 @@ void GameWorld::CenterMapOn(LocationTypes location)
         m_RememberedLocation = location;
         return;
     }
-    const auto it = std::find_if(self->m_LocationButtons.begin(), self->m_LocationButtons.end(),
-                                 [location](const LocationButton* b) {
-                                     return b->m_Location == location;
-                                 });
+    const auto it =
+        std::find_if(self->m_LocationButtons.begin(), self->m_LocationButtons.end(),
+                     [location](const LocationButton* b) { return b->m_Location == location; });
     if (it == self->m_LocationButtons.end()) {
         return;
     }
@@ -465,8 +465,8 @@ void GameWorld::Update(float dt)
     }
     ui::Vec2 offset = m_MapScrollView->ScrollOffset();
     if (m_CenterOnChild.IsActive() && m_MapScrollView->ActualSize().x > 0.0f) {
-        const bool arrived = m_CenterOnChild.Step(offset, dt, m_MapScrollView->ActualSize(),
-                                                  world_map::kMapSize);
+        const bool arrived =
+            m_CenterOnChild.Step(offset, dt, m_MapScrollView->ActualSize(), world_map::kMapSize);
         m_MapScrollView->SetScrollOffset(offset);
         if (arrived && m_CenterOnChild.onFinished) {
             auto finished = std::move(m_CenterOnChild.onFinished);

@@ -43,8 +43,5 @@ public:
         Orvane_AccessibilityManager::Say(text, true, true,
                                          Orvane_AccessibilityManager::EInterrupt::Elements);
     }
-    bool IsScreenReaderActive() const override
-    {
-        return Orvane_AccessibilityManager::IsEnabled();
-    }
+    bool IsScreenReaderActive() const override { return Orvane_AccessibilityManager::IsEnabled(); }
 };

@@ -45,8 +45,7 @@ LocationButton::LocationButton(LocationTypes location)
     m_FocusGlow->Place(ui::Anchor::Center(), {0, 6}, {190, 170});
     m_FocusGlow->SetColor({1.0f, 0.93f, 0.6f, 1.0f});
     m_FocusGlow->SetVisible(false);
-    auto& glowPulse = m_FocusGlow->AddTween<ui::AlphaTween>(0.55f, 1.0f, 0.7f,
-                                                             ui::Ease::InOutQuad);
+    auto& glowPulse = m_FocusGlow->AddTween<ui::AlphaTween>(0.55f, 1.0f, 0.7f, ui::Ease::InOutQuad);
     glowPulse.SetStyle(ui::TweenStyle::PingPong);
 
     m_LocationTexture = &Add<ui::Sprite>("building_plot", "LocationTexture");
@@ -142,8 +141,7 @@ void LocationButton::UpdateLocationState()
     }
     m_NameBanner->SetVisible(m_PlayerOwnsLocation);
     m_MapMarker->SetVisible(!m_PlayerOwnsLocation);
-    m_LocationTexture->SetSprite(m_PlayerOwnsLocation ? OwnedPicture(m_Location)
-                                                      : "building_plot");
+    m_LocationTexture->SetSprite(m_PlayerOwnsLocation ? OwnedPicture(m_Location) : "building_plot");
     m_StatusIcon->SetVisible(false);
     if (m_StatusIcon_Access) {
         m_StatusIcon_Access->m_Text = name + ": " + StatusText(m_Location);

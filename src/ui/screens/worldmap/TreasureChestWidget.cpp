@@ -65,8 +65,8 @@ TreasureChestWidget::TreasureChestWidget() : ui::Panel("TreasureChest", 0)
     m_ClosedChest = &Add<ui::Sprite>("treasure_chest", "ClosedChest");
     m_ClosedChest->SetAnchor(ui::Anchor::Fill());
     m_ClosedChest->SetPreserveAspect(true);
-    auto& wobble = m_ClosedChest->AddTween<ui::RotationTween>(-4.0f, 4.0f, 0.9f,
-                                                               ui::Ease::InOutQuad);
+    auto& wobble =
+        m_ClosedChest->AddTween<ui::RotationTween>(-4.0f, 4.0f, 0.9f, ui::Ease::InOutQuad);
     wobble.SetStyle(ui::TweenStyle::PingPong);
 
     m_OpenedChest = &Add<ui::Sprite>("treasure_chest_open", "OpenedChest");
@@ -269,8 +269,8 @@ TreasureChestRewardPopup::TreasureChestRewardPopup(bool gems)
     m_Label->SetEffect(ui::TextEffect::Outline, {0.25f, 0.12f, 0.05f, 1.0f});
     m_Label->SetWrap(false);
     // Rises above the chest and fades at the end.
-    auto& rise = AddTween<ui::PositionTween>(ui::Vec2{0, -10}, ui::Vec2{0, -44}, 1.2f,
-                                             ui::Ease::OutCubic);
+    auto& rise =
+        AddTween<ui::PositionTween>(ui::Vec2{0, -10}, ui::Vec2{0, -44}, 1.2f, ui::Ease::OutCubic);
     rise.PlayForward();
     auto& fade = AddTween<ui::AlphaTween>(0.0f, 1.0f, 0.25f, ui::Ease::OutQuad);
     fade.Sample(0.0f);

@@ -15,7 +15,7 @@ inline constexpr const char* kMapSprite = "world_map";
 inline constexpr ui::Vec2 kMapUnits{2200, 2400};
 // Virtual units per map unit: the picture is about two phone screens wide.
 inline constexpr float kMapScale = 0.5f;
-inline constexpr ui::Vec2 kMapSize{kMapUnits.x * kMapScale, kMapUnits.y * kMapScale};
+inline constexpr ui::Vec2 kMapSize{kMapUnits.x * kMapScale, kMapUnits.y* kMapScale};
 // The side of a location's picture, in virtual units.
 inline constexpr float kBuildingSize = 240.0f * kMapScale;
 
