@@ -4,6 +4,7 @@
 #include "LocationTestGame.h"
 #include "platform/OffscreenVideo.h"
 #include "platform/Window.h"
+#include "ui/ScreenshotSupport.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -14,36 +15,18 @@ using location_test::Game;
 using LocationTypes = DatabaseIdentifiers::LocationTypes;
 using Products = DatabaseIdentifiers::Products;
 
-struct Size {
-    const char* name;
-    int width;
-    int height;
-};
+using Size = ui_test::ScreenSize;
 
 class LocationScreenshot : public ::testing::TestWithParam<Size> {
 protected:
     static void SetUpTestSuite() { platform::testing::UseOffscreenVideo(); }
 };
 
-std::filesystem::path ShotDir()
-{
-    const char* env = std::getenv("HM_SCREENSHOT_DIR");
-    const std::filesystem::path dir = env && *env ? env : HM_SCREENSHOT_DIR;
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
 TEST_P(LocationScreenshot, BuildingStatesAndInfoWindow)
 {
     const Size size = GetParam();
-    platform::WindowOptions options;
-    options.width = size.width;
-    options.height = size.height;
-    options.hidden = true;
-    options.softwareRenderer = true;
-    options.vsync = false;
     std::string error;
-    auto window = platform::Window::Open(options, error);
+    auto window = ui_test::OpenScreenshotWindow(size, error);
     ASSERT_TRUE(window) << error;
     {
         const SDL_Point pixels = window->OutputSize();
@@ -51,7 +34,8 @@ TEST_P(LocationScreenshot, BuildingStatesAndInfoWindow)
         Gameplay& play = game.Play();
         auto shot = [&](const std::string& what) {
             game.Root().Render(window->Renderer(), ui::Color::Rgb(0x10, 0x10, 0x24));
-            const auto file = ShotDir() / ("location_" + what + "_" + size.name + ".png");
+            const auto file =
+                ui_test::ScreenshotDir() / ("location_" + what + "_" + size.name + ".png");
             EXPECT_TRUE(window->SaveScreenshot(file, error)) << error;
             window->Present();
             EXPECT_GT(std::filesystem::file_size(file), 10'000u) << file;
@@ -118,7 +102,7 @@ TEST_P(LocationScreenshot, BuildingStatesAndInfoWindow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LocationScreenshot,
-                         ::testing::Values(Size{"phone", 540, 960}, Size{"tablet", 1536, 2048}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(ui_test::kPhone, ui_test::kTablet),
+                         ui_test::ScreenSizeName);
 
 } // namespace

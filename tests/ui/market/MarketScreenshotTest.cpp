@@ -4,6 +4,7 @@
 #include "boosts/QuickBoostSlot.h"
 #include "platform/OffscreenVideo.h"
 #include "platform/Window.h"
+#include "ui/ScreenshotSupport.h"
 #include "ui/menus/GameUi.h"
 #include "ui/screens/market/MarketProductButton.h"
 #include "ui/screens/market/MarketScreen.h"
@@ -17,36 +18,18 @@ namespace {
 using Products = DatabaseIdentifiers::Products;
 using ScreenId = ScreenSystem::ScreenId;
 
-struct Size {
-    const char* name;
-    int width;
-    int height;
-};
+using Size = ui_test::ScreenSize;
 
 class MarketScreenshot : public ::testing::TestWithParam<Size> {
 protected:
     static void SetUpTestSuite() { platform::testing::UseOffscreenVideo(); }
 };
 
-std::filesystem::path ShotDir()
-{
-    const char* env = std::getenv("HM_SCREENSHOT_DIR");
-    const std::filesystem::path dir = env && *env ? env : HM_SCREENSHOT_DIR;
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
 TEST_P(MarketScreenshot, MarketAndMenusAreDrawn)
 {
     const Size size = GetParam();
-    platform::WindowOptions options;
-    options.width = size.width;
-    options.height = size.height;
-    options.hidden = true;
-    options.softwareRenderer = true;
-    options.vsync = false;
     std::string error;
-    auto window = platform::Window::Open(options, error);
+    auto window = ui_test::OpenScreenshotWindow(size, error);
     ASSERT_TRUE(window) << error;
     {
         const SDL_Point pixels = window->OutputSize();
@@ -71,7 +54,7 @@ TEST_P(MarketScreenshot, MarketAndMenusAreDrawn)
             }
         };
         auto shot = [&](const std::string& what) {
-            const auto file = ShotDir() / (what + "_" + size.name + ".png");
+            const auto file = ui_test::ScreenshotDir() / (what + "_" + size.name + ".png");
             EXPECT_TRUE(window->SaveScreenshot(file, error)) << error;
             window->Present();
             EXPECT_GT(std::filesystem::file_size(file), 10'000u) << file;
@@ -110,7 +93,7 @@ TEST_P(MarketScreenshot, MarketAndMenusAreDrawn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, MarketScreenshot,
-                         ::testing::Values(Size{"phone", 540, 960}, Size{"tablet", 1536, 2048}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(ui_test::kPhone, ui_test::kTablet),
+                         ui_test::ScreenSizeName);
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "UiTestApp.h"
 #include "platform/OffscreenVideo.h"
 #include "platform/Window.h"
+#include "ui/ScreenshotSupport.h"
 #include "ui/screens/main/MainScreen.h"
 
 #include <filesystem>
@@ -10,35 +11,18 @@
 
 namespace {
 
-struct Size {
-    const char* name;
-    int width;
-    int height;
-};
+using Size = ui_test::ScreenSize;
 
 class TitleScreenshot : public ::testing::TestWithParam<Size> {
 protected:
     static void SetUpTestSuite() { platform::testing::UseOffscreenVideo(); }
 };
 
-std::filesystem::path ShotDir()
-{
-    const std::filesystem::path dir = HM_SCREENSHOT_DIR;
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
 TEST_P(TitleScreenshot, TitleWindowAndMapAreDrawn)
 {
     const Size size = GetParam();
-    platform::WindowOptions options;
-    options.width = size.width;
-    options.height = size.height;
-    options.hidden = true;
-    options.softwareRenderer = true;
-    options.vsync = false;
     std::string error;
-    auto window = platform::Window::Open(options, error);
+    auto window = ui_test::OpenScreenshotWindow(size, error);
     ASSERT_TRUE(window) << error;
 
     {
@@ -62,7 +46,7 @@ TEST_P(TitleScreenshot, TitleWindowAndMapAreDrawn)
             }
         };
         auto shot = [&](const std::string& what) {
-            const auto file = ShotDir() / (what + "_" + size.name + ".png");
+            const auto file = ui_test::ScreenshotDir() / (what + "_" + size.name + ".png");
             EXPECT_TRUE(window->SaveScreenshot(file, error)) << error;
             window->Present();
             EXPECT_GT(std::filesystem::file_size(file), 10'000u) << file;
@@ -86,7 +70,7 @@ TEST_P(TitleScreenshot, TitleWindowAndMapAreDrawn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TitleScreenshot,
-                         ::testing::Values(Size{"phone", 540, 960}, Size{"tablet", 1536, 2048}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(ui_test::kPhone, ui_test::kTablet),
+                         ui_test::ScreenSizeName);
 
 } // namespace

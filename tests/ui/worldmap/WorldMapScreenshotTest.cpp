@@ -5,6 +5,7 @@
 #include "WorldMapTestGame.h"
 #include "platform/OffscreenVideo.h"
 #include "platform/Window.h"
+#include "ui/ScreenshotSupport.h"
 #include "ui/screens/worldmap/TreasureChestWidget.h"
 
 #include <gtest/gtest.h>
@@ -14,11 +15,7 @@ namespace {
 using world_map_test::Game;
 using world_map_test::LocationTypes;
 
-struct Size {
-    const char* name;
-    int width;
-    int height;
-};
+using Size = ui_test::ScreenSize;
 
 class WorldMapScreenshot : public ::testing::TestWithParam<Size> {
 protected:
@@ -28,14 +25,8 @@ protected:
 TEST_P(WorldMapScreenshot, MapWindowsAndReportAreDrawn)
 {
     const Size size = GetParam();
-    platform::WindowOptions options;
-    options.width = size.width;
-    options.height = size.height;
-    options.hidden = true;
-    options.softwareRenderer = true;
-    options.vsync = false;
     std::string error;
-    auto window = platform::Window::Open(options, error);
+    auto window = ui_test::OpenScreenshotWindow(size, error);
     ASSERT_TRUE(window) << error;
     const SDL_Point pixels = window->OutputSize();
     {
@@ -43,7 +34,7 @@ TEST_P(WorldMapScreenshot, MapWindowsAndReportAreDrawn)
         auto shot = [&](const std::string& what) {
             game.App().Render(window->Renderer());
             const auto file =
-                world_map_test::ShotDir() / ("worldmap_" + what + "_" + size.name + ".png");
+                ui_test::ScreenshotDir() / ("worldmap_" + what + "_" + size.name + ".png");
             EXPECT_TRUE(window->SaveScreenshot(file, error)) << error;
             window->Present();
             EXPECT_GT(std::filesystem::file_size(file), 10'000u) << file;
@@ -95,7 +86,7 @@ TEST_P(WorldMapScreenshot, MapWindowsAndReportAreDrawn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WorldMapScreenshot,
-                         ::testing::Values(Size{"phone", 540, 960}, Size{"tablet", 1536, 2048}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(ui_test::kPhone, ui_test::kTablet),
+                         ui_test::ScreenSizeName);
 
 } // namespace

@@ -28,16 +28,6 @@ namespace world_map_test {
 using LocationTypes = DatabaseIdentifiers::LocationTypes;
 using TestHooks = InterfaceGameplayHooks<ProgressionHooks>;
 
-inline std::filesystem::path ShotDir()
-{
-    const char* env = std::getenv("HM_SCREENSHOT_DIR");
-    const std::filesystem::path dir = env != nullptr && *env != '\0'
-                                          ? std::filesystem::path(env)
-                                          : std::filesystem::path(HM_SCREENSHOT_DIR);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
 class Game {
 public:
     explicit Game(int width = 540, int height = 960, bool reader = true,
