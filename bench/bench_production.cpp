@@ -1,5 +1,6 @@
 // A late-game production step: all eight locations with 25 automated buildings each, crafted
 // chains running on ingredients from the gathering locations, and four boosts in the slots.
+#include "LateGame.h"
 #include "simulation/GameHost.h"
 
 #include <atomic>
@@ -36,51 +37,12 @@ void operator delete(void* p, std::size_t) noexcept
 
 namespace {
 
-using P = Database::Products;
-using L = Database::LocationTypes;
-using R = BoostBase::RewardType;
-
 std::unique_ptr<GameHost> LateGame()
 {
     GameHostOptions options;
     options.continueGame = true;
     auto host = std::make_unique<GameHost>(options);
-    Gameplay& game = host->Game();
-    Database& db = host->Catalogue();
-    // Claimed quests that keep workers and boosts running for a whole day of steps.
-    auto& claimed = game.m_BoostsAndUpgrades.m_PrecalculatedRewards;
-    claimed.AddFlatModifier(R::AutomationDuration, P::None, 1500);
-    claimed.AddFlatModifier(R::QuickBoostDuration, P::None, 1500);
-    claimed.AddPercentageModifier(R::ProductionSpeed, L::None, -10);
-    game.m_Storage = 100'000'000;
-    game.m_Money = 4'000'000'000ull;
-
-    for (int v = 3; v <= 10; ++v) {
-        const auto type = static_cast<L>(v);
-        game.UnlockLocationForPlayer(type);
-        Location& location = *game.GetLocation(type);
-        while (location.GetSlotCount() < 25) {
-            location.AddNewBuilding();
-        }
-        const auto products = db.GetProductListForDepartment(type);
-        for (int i = 0; i < 25; ++i) {
-            Building& building = *location.GetBuilding(i);
-            building.SelectProduct(products[static_cast<std::size_t>(i) % products.size()]);
-            game.AddAutomation(type);
-            building.MakeMachine();
-        }
-    }
-    int slot = 0;
-    for (const char* id :
-         {"Boost_MarketDay", "Boost_BuilderDiscount", "Boost_LumberjackRush", "Boost_DoubleLogs"}) {
-        if (db.GetQuickBoostByID(id) != nullptr) {
-            game.m_BoostsAndUpgrades.GetBoostSlot(slot++)->ActivateBoost(id);
-        }
-    }
-    // Into steady state: every chain has started and the first ingredients have arrived.
-    for (int i = 0; i < 600; ++i) {
-        game.UpdateProduction(1.0f);
-    }
+    bench::MakeLateGame(*host);
     return host;
 }
 

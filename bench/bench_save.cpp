@@ -1,6 +1,7 @@
 // Saving, loading and catching up a late game (8 locations of 25 automated buildings, four boosts)
 // on a real store file: a full save with its flush, a load, one catch-up frame of 1,001 steps
 // and a whole day of catch-up through the routine.
+#include "LateGame.h"
 #include "engine/Clock.h"
 #include "simulation/GameHost.h"
 
@@ -11,10 +12,6 @@
 #include <unistd.h>
 
 namespace {
-
-using P = Database::Products;
-using L = Database::LocationTypes;
-using R = BoostBase::RewardType;
 
 struct LateGame {
     std::filesystem::path folder;
@@ -31,41 +28,8 @@ struct LateGame {
         using namespace std::chrono;
         options.now = sys_days{year{2024} / 3 / 1} + hours{8};
         host = std::make_unique<GameHost>(options);
-        Gameplay& game = host->Game();
-        Database& db = host->Catalogue();
-        // Claimed quests that keep workers and boosts running for a whole day of steps.
-        auto& claimed = game.m_BoostsAndUpgrades.m_PrecalculatedRewards;
-        claimed.AddFlatModifier(R::AutomationDuration, P::None, 1500);
-        claimed.AddFlatModifier(R::QuickBoostDuration, P::None, 1500);
-        claimed.AddPercentageModifier(R::ProductionSpeed, L::None, -10);
-        game.m_Storage = 100'000'000;
-        game.m_Money = 4'000'000'000ull;
-        for (int v = 3; v <= 10; ++v) {
-            const auto type = static_cast<L>(v);
-            game.UnlockLocationForPlayer(type);
-            Location& location = *game.GetLocation(type);
-            while (location.GetSlotCount() < 25) {
-                location.AddNewBuilding();
-            }
-            const auto products = db.GetProductListForDepartment(type);
-            for (int i = 0; i < 25; ++i) {
-                Building& building = *location.GetBuilding(i);
-                building.SelectProduct(products[static_cast<std::size_t>(i) % products.size()]);
-                game.AddAutomation(type);
-                building.MakeMachine();
-            }
-        }
-        int slot = 0;
-        for (const char* id : {"Boost_MarketDay", "Boost_BuilderDiscount", "Boost_LumberjackRush",
-                               "Boost_DoubleLogs"}) {
-            if (db.GetQuickBoostByID(id) != nullptr) {
-                game.m_BoostsAndUpgrades.GetBoostSlot(slot++)->ActivateBoost(id);
-            }
-        }
-        for (int i = 0; i < 600; ++i) {
-            game.UpdateProduction(1.0f);
-        }
-        game.SaveGame_Full();
+        bench::MakeLateGame(*host);
+        host->Game().SaveGame_Full();
     }
     ~LateGame()
     {

@@ -1,0 +1,53 @@
+#pragma once
+// The late game the benchmarks measure: all eight production locations with 25 automated
+// buildings each, crafted chains running, four quick boosts, and workers and boosts that last a
+// whole day of steps, played into steady state.
+#include "simulation/GameHost.h"
+
+#include <cstddef>
+
+namespace bench {
+
+inline void MakeLateGame(GameHost& host)
+{
+    using P = Database::Products;
+    using L = Database::LocationTypes;
+    using R = BoostBase::RewardType;
+    Gameplay& game = host.Game();
+    Database& db = host.Catalogue();
+    auto& claimed = game.m_BoostsAndUpgrades.m_PrecalculatedRewards;
+    claimed.AddFlatModifier(R::AutomationDuration, P::None, 1500);
+    claimed.AddFlatModifier(R::QuickBoostDuration, P::None, 1500);
+    claimed.AddPercentageModifier(R::ProductionSpeed, L::None, -10);
+    game.m_Storage = 100'000'000;
+    game.m_Money = 4'000'000'000ull;
+
+    for (int v = 3; v <= 10; ++v) {
+        const auto type = static_cast<L>(v);
+        game.UnlockLocationForPlayer(type);
+        Location& location = *game.GetLocation(type);
+        while (location.GetSlotCount() < 25) {
+            location.AddNewBuilding();
+        }
+        const auto products = db.GetProductListForDepartment(type);
+        for (int i = 0; i < 25; ++i) {
+            Building& building = *location.GetBuilding(i);
+            building.SelectProduct(products[static_cast<std::size_t>(i) % products.size()]);
+            game.AddAutomation(type);
+            building.MakeMachine();
+        }
+    }
+    int slot = 0;
+    for (const char* id :
+         {"Boost_MarketDay", "Boost_BuilderDiscount", "Boost_LumberjackRush", "Boost_DoubleLogs"}) {
+        if (db.GetQuickBoostByID(id) != nullptr) {
+            game.m_BoostsAndUpgrades.GetBoostSlot(slot++)->ActivateBoost(id);
+        }
+    }
+    // Into steady state: every chain has started and the first ingredients have arrived.
+    for (int i = 0; i < 600; ++i) {
+        game.UpdateProduction(1.0f);
+    }
+}
+
+} // namespace bench
