@@ -40,7 +40,7 @@ std::unique_ptr<SpeechBackend> CreateSpeech(SpeechChoice choice,
     if (!backend) {
         backend = std::make_unique<LogSpeech>();
     }
-    engine::log::Info("[Accessibility] Speaking through {}", backend->Name());
+    engine::log::Debug("Accessibility", "[Accessibility] Speaking through {}", backend->Name());
     return backend;
 }
 

@@ -75,7 +75,7 @@ SpeechDispatcherSpeech::Connect(std::chrono::milliseconds timeout, bool autospaw
     }
     const bool spawn = autospawn && !g_SpawnTried.exchange(true);
     if (!spawn && !DaemonSocketMayExist()) {
-        engine::log::Info("[Accessibility] No speech-dispatcher socket");
+        engine::log::Debug("Accessibility", "[Accessibility] No speech-dispatcher socket");
         return nullptr;
     }
     auto attempt = std::make_shared<Attempt>();
@@ -102,12 +102,13 @@ SpeechDispatcherSpeech::Connect(std::chrono::milliseconds timeout, bool autospaw
     std::unique_lock lock(attempt->mutex);
     if (!attempt->done.wait_for(lock, timeout, [&] { return attempt->finished; })) {
         attempt->abandoned = true;
-        engine::log::Info("[Accessibility] speech-dispatcher did not answer in time");
+        engine::log::Debug("Accessibility",
+                           "[Accessibility] speech-dispatcher did not answer in time");
         return nullptr;
     }
     if (!attempt->connection) {
-        engine::log::Info("[Accessibility] No speech-dispatcher: {}",
-                          attempt->error.empty() ? "no answer" : attempt->error);
+        engine::log::Debug("Accessibility", "[Accessibility] No speech-dispatcher: {}",
+                           attempt->error.empty() ? "no answer" : attempt->error);
         return nullptr;
     }
     return std::unique_ptr<SpeechDispatcherSpeech>(
