@@ -18,16 +18,16 @@ class SoundFileTest : public ::testing::TestWithParam<const char*> {};
 TEST_P(SoundFileTest, IsAShortCleanEffect)
 {
     const auto file = kSounds / (std::string(GetParam()) + ".wav");
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wav{};
     Uint8* data = nullptr;
     Uint32 bytes = 0;
-    ASSERT_NE(SDL_LoadWAV(file.string().c_str(), &spec, &data, &bytes), nullptr) << SDL_GetError();
+    ASSERT_NE(SDL_LoadWAV(file.string().c_str(), &wav, &data, &bytes), nullptr) << SDL_GetError();
     const auto* samples = reinterpret_cast<const Sint16*>(data);
     const std::size_t count = bytes / 2;
-    EXPECT_EQ(spec.freq, 44100);
-    EXPECT_EQ(spec.format, AUDIO_S16LSB);
-    EXPECT_EQ(spec.channels, 1);
-    const double seconds = static_cast<double>(count) / spec.freq;
+    EXPECT_EQ(wav.freq, 44100);
+    EXPECT_EQ(wav.format, AUDIO_S16LSB);
+    EXPECT_EQ(wav.channels, 1);
+    const double seconds = static_cast<double>(count) / wav.freq;
     EXPECT_GT(seconds, 0.03);
     EXPECT_LT(seconds, 2.0);
     int peak = 0;

@@ -21,19 +21,19 @@ Image Drawing(const IconLayout& layout, std::string_view file, std::string& erro
 
 } // namespace
 
-std::optional<Image> RenderIcon(const EmojiFont& font, const IconSpec& spec,
+std::optional<Image> RenderIcon(const EmojiFont& font, const IconRecipe& recipe,
                                 const IconLayout& layout, std::string& error)
 {
-    Image base = spec.drawing.empty() ? font.Render(spec.glyph, error)
-                                      : Drawing(layout, spec.drawing, error).CropToContent(8);
+    Image base = recipe.drawing.empty() ? font.Render(recipe.glyph, error)
+                                        : Drawing(layout, recipe.drawing, error).CropToContent(8);
     if (base.Empty()) {
         return std::nullopt;
     }
-    if (spec.tintStrength > 0.0f) {
-        base.Colourize(spec.tint, spec.tintStrength);
+    if (recipe.tintStrength > 0.0f) {
+        base.Colourize(recipe.tint, recipe.tintStrength);
     }
-    if (spec.alpha < 1.0f) {
-        base.MultiplyAlpha(spec.alpha);
+    if (recipe.alpha < 1.0f) {
+        base.MultiplyAlpha(recipe.alpha);
     }
     const int inner = layout.size - 2 * layout.margin;
     Image fitted = base.FittedInto(inner);
@@ -41,16 +41,16 @@ std::optional<Image> RenderIcon(const EmojiFont& font, const IconSpec& spec,
     Image icon(layout.size, layout.size);
     icon.Blend(fitted, (layout.size - fitted.Width()) / 2, (layout.size - fitted.Height()) / 2);
 
-    if (!spec.overlay.empty()) {
-        Image overlay = Drawing(layout, spec.overlay, error);
+    if (!recipe.overlay.empty()) {
+        Image overlay = Drawing(layout, recipe.overlay, error);
         if (overlay.Empty()) {
             return std::nullopt;
         }
-        overlay.Colourize(spec.overlayTint, 1.0f);
+        overlay.Colourize(recipe.overlayTint, 1.0f);
         icon.Blend(overlay.Resized(layout.size, layout.size), 0, 0);
     }
-    if (spec.badge != 0) {
-        Image badge = font.Render(spec.badge, error);
+    if (recipe.badge != 0) {
+        Image badge = font.Render(recipe.badge, error);
         if (badge.Empty()) {
             return std::nullopt;
         }

@@ -17,7 +17,7 @@ struct IconLayout {
     std::filesystem::path drawings; // folder of the SVG drawings the table names
 };
 
-std::optional<Image> RenderIcon(const EmojiFont& font, const IconSpec& spec,
+std::optional<Image> RenderIcon(const EmojiFont& font, const IconRecipe& recipe,
                                 const IconLayout& layout, std::string& error);
 
 } // namespace icons

@@ -10,7 +10,7 @@
 
 namespace icons {
 
-struct IconSpec {
+struct IconRecipe {
     std::string_view name{}; // sprite name, also the file name without ".png"
     char32_t glyph = 0;
     std::string_view drawing{}; // an SVG under tools/icons/drawings used instead of the glyph
@@ -22,7 +22,7 @@ struct IconSpec {
     char32_t badge = 0; // drawn small in the lower right corner, 0 for none
 };
 
-std::span<const IconSpec> ProductIcons();
-std::span<const IconSpec> InterfaceIcons();
+std::span<const IconRecipe> ProductIcons();
+std::span<const IconRecipe> InterfaceIcons();
 
 } // namespace icons

@@ -81,9 +81,9 @@ int RenderIcons(const std::vector<std::string_view>& args)
     int failures = 0;
     int written = 0;
     for (const auto table : {icons::ProductIcons(), icons::InterfaceIcons()}) {
-        for (const auto& spec : table) {
-            const auto icon = icons::RenderIcon(*font, spec, layout, error);
-            const fs::path file = out / (std::string(spec.name) + ".png");
+        for (const auto& recipe : table) {
+            const auto icon = icons::RenderIcon(*font, recipe, layout, error);
+            const fs::path file = out / (std::string(recipe.name) + ".png");
             if (!icon || !icon->SavePng(file, error)) {
                 std::fprintf(stderr, "%s: %s\n", file.c_str(), error.c_str());
                 ++failures;
