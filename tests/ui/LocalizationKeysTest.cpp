@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -172,6 +173,29 @@ TEST_F(LocalizationKeys, EveryKeyUsedInCodeHasEnglishAndGerman)
 TEST_F(LocalizationKeys, EveryKeyNamedInContentHasEnglishAndGerman)
 {
     ExpectTranslated(KeysInContent());
+}
+
+// Tables merge in file order, so a key in two tables would read as whichever loaded last.
+TEST(LocalizationTables, EveryKeyLivesInOneTable)
+{
+    std::map<std::string, std::string> owner;
+    for (const auto& file : LocalizationLoader::TablesInFolder(kAssets / "localization")) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string error;
+        const auto rows = Localization::ParseCsv(text.str(), error);
+        ASSERT_TRUE(rows) << file << ": " << error;
+        for (std::size_t i = 1; i < rows->size(); ++i) {
+            const auto& row = (*rows)[i];
+            if (row.empty() || row[0].empty()) {
+                continue;
+            }
+            const auto [it, fresh] = owner.emplace(row[0], file.filename().string());
+            EXPECT_TRUE(fresh) << "'" << row[0] << "' is in " << it->second << " and in "
+                               << file.filename().string();
+        }
+    }
 }
 
 } // namespace
