@@ -6,6 +6,7 @@
 #include "ui/GameAudio.h"
 #include "ui/ScreenSpeech.h"
 #include "ui/screens/worldmap/GameWorld.h"
+#include "ui/screens/worldmap/LocationButton.h"
 #include "ui/toolkit/Button.h"
 #include "ui/toolkit/UiRoot.h"
 #include "ui/toolkit/WidgetTweens.h"
@@ -125,26 +126,13 @@ void BuyLocationWindow::Register(ScreenSystem::Registry& registry)
 
 std::string BuyLocationWindow::LocationPicture(LocationTypes location)
 {
-    switch (location) {
-    case LocationTypes::Farm:
-        return "building_farm";
-    case LocationTypes::Lumberyard:
-        return "building_lumberyard";
-    case LocationTypes::Blacksmith:
-        return "building_blacksmith";
-    case LocationTypes::Furnace:
-        return "building_furnace";
-    case LocationTypes::Jeweler:
-        return "building_jeweler";
-    case LocationTypes::Workshop:
-        return "building_workshop";
-    case LocationTypes::Quarry:
-        return "building_quarry";
-    case LocationTypes::Mine:
-        return "building_mine";
-    default:
+    // Only the production locations are ever for sale; they look as they will on the map.
+    const auto value = static_cast<int>(location);
+    if (value < static_cast<int>(LocationTypes::Farm) ||
+        value > static_cast<int>(LocationTypes::Mine)) {
         return "";
     }
+    return LocationButton::OwnedPicture(location);
 }
 
 BuyLocationWindow::BuyLocationWindow() : GameWindow("BuyLocationWindow")
