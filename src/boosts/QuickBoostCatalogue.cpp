@@ -55,8 +55,10 @@ bool ReadInt(const Json& object, const char* member, std::int32_t& out, Reader& 
     return true;
 }
 
-bool ReadLocation(const Json& object, const char* member, DatabaseIdentifiers::LocationTypes& out,
-                  Reader& reader, std::string_view entry)
+// An optional identifier by name: absent or empty leaves `out` as it is.
+template <class Id, class Lookup>
+bool ReadIdentifier(const Json& object, const char* member, Id& out, Lookup lookup,
+                    const char* kind, Reader& reader, std::string_view entry)
 {
     std::string name;
     if (!ReadString(object, member, name, false, reader, entry)) {
@@ -65,30 +67,26 @@ bool ReadLocation(const Json& object, const char* member, DatabaseIdentifiers::L
     if (name.empty()) {
         return true;
     }
-    const auto location = DatabaseIdentifiers::LocationTypeFromName(name);
-    if (!location) {
-        return reader.Fail(entry, "unknown location \"" + name + "\"");
+    const auto id = lookup(name);
+    if (!id) {
+        return reader.Fail(entry, std::string("unknown ") + kind + " \"" + name + "\"");
     }
-    out = *location;
+    out = *id;
     return true;
+}
+
+bool ReadLocation(const Json& object, const char* member, DatabaseIdentifiers::LocationTypes& out,
+                  Reader& reader, std::string_view entry)
+{
+    return ReadIdentifier(object, member, out, DatabaseIdentifiers::LocationTypeFromName,
+                          "location", reader, entry);
 }
 
 bool ReadProduct(const Json& object, const char* member, DatabaseIdentifiers::Products& out,
                  Reader& reader, std::string_view entry)
 {
-    std::string name;
-    if (!ReadString(object, member, name, false, reader, entry)) {
-        return false;
-    }
-    if (name.empty()) {
-        return true;
-    }
-    const auto product = DatabaseIdentifiers::ProductFromName(name);
-    if (!product) {
-        return reader.Fail(entry, "unknown product \"" + name + "\"");
-    }
-    out = *product;
-    return true;
+    return ReadIdentifier(object, member, out, DatabaseIdentifiers::ProductFromName, "product",
+                          reader, entry);
 }
 
 bool IsProductionLocation(DatabaseIdentifiers::LocationTypes location)

@@ -176,11 +176,8 @@ BuildingInfoWindow::BuildingInfoWindow() : GameWindow("BuildingInfoWindow")
     m_ArrowTarget_OKButton = m_OKButton;
     Keep(m_OKButton->OnClick().Subscribe([this](ui::Widget&) { Close(); }));
 
-    m_ClosingTween = &frame.AddTween<ui::PositionTween>(ui::Vec2{0, 10}, ui::Vec2{0, 10}, 0.35f,
-                                                        ui::Ease::InBack);
-    m_ClosingTween->Stop();
-    m_ClosingTween->SetEnabled(false);
-    m_ClosingTween->SetOnFinished([this] { CloseTweenDone(); });
+    m_ClosingTween =
+        &window_style::AddCloseTween(frame, ui::Vec2{0, 10}, [this] { CloseTweenDone(); });
     window_style::PlayOpenAnimation(frame);
 }
 

@@ -196,11 +196,8 @@ BuyLocationWindow::BuyLocationWindow() : GameWindow("BuyLocationWindow")
     m_NotEnoughGemsTween = &purchase_window::AddShake(*m_BuyForGemsButton);
     Keep(m_BuyForGemsButton->OnClick().Subscribe([this](ui::Widget&) { OnBuyForGems(); }));
 
-    m_ClosingTween = &m_MainContainer->AddTween<ui::PositionTween>(ui::Vec2{}, ui::Vec2{}, 0.35f,
-                                                                   ui::Ease::InBack);
-    m_ClosingTween->Stop();
-    m_ClosingTween->SetEnabled(false);
-    m_ClosingTween->SetOnFinished([this] { CloseTweenDone(); });
+    m_ClosingTween =
+        &window_style::AddCloseTween(*m_MainContainer, ui::Vec2{}, [this] { CloseTweenDone(); });
     window_style::PlayOpenAnimation(*m_MainContainer);
 }
 

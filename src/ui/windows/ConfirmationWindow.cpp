@@ -33,11 +33,8 @@ void ConfirmationWindow::BuildFrame()
     Keep(m_OKButton_Center->OnClick().Subscribe([this](ui::Widget&) { OnOK(); }));
     Keep(m_CancelButton->OnClick().Subscribe([this](ui::Widget&) { OnCancel(); }));
 
-    m_ClosingTween = &m_MainContainer->AddTween<ui::PositionTween>(ui::Vec2{0, 0}, ui::Vec2{0, 0},
-                                                                   0.35f, ui::Ease::InBack);
-    m_ClosingTween->Stop();
-    m_ClosingTween->SetEnabled(false);
-    m_ClosingTween->SetOnFinished([this] { CloseTweenDone(); });
+    m_ClosingTween = &window_style::AddCloseTween(*m_MainContainer, ui::Vec2{0, 0},
+                                                  [this] { CloseTweenDone(); });
     window_style::PlayOpenAnimation(*m_MainContainer);
 }
 

@@ -121,11 +121,8 @@ ExtendStorageWindow::ExtendStorageWindow() : GameWindow("ExtendStorageWindow")
     m_NoMoneyTween = &purchase_window::AddShake(*m_BuyButton);
     Keep(m_BuyButton->OnClick().Subscribe([this](ui::Widget&) { OnBuy(); }));
 
-    m_ClosingTween = &m_MainContainer->AddTween<ui::PositionTween>(ui::Vec2{}, ui::Vec2{}, 0.35f,
-                                                                   ui::Ease::InBack);
-    m_ClosingTween->Stop();
-    m_ClosingTween->SetEnabled(false);
-    m_ClosingTween->SetOnFinished([this] { CloseTweenDone(); });
+    m_ClosingTween =
+        &window_style::AddCloseTween(*m_MainContainer, ui::Vec2{}, [this] { CloseTweenDone(); });
     window_style::PlayOpenAnimation(*m_MainContainer);
 }
 

@@ -81,4 +81,13 @@ void PlayOpenAnimation(ui::Widget& frame)
     fade.Sample(0.0f);
 }
 
+ui::PositionTween& AddCloseTween(ui::Widget& frame, ui::Vec2 at, std::function<void()> done)
+{
+    auto& slide = frame.AddTween<ui::PositionTween>(at, at, 0.35f, ui::Ease::InBack);
+    slide.Stop();
+    slide.SetEnabled(false);
+    slide.SetOnFinished(std::move(done));
+    return slide;
+}
+
 } // namespace window_style

@@ -4,7 +4,9 @@
 #include "ui/toolkit/Button.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/Sprite.h"
+#include "ui/toolkit/WidgetTweens.h"
 
+#include <functional>
 #include <string>
 
 namespace window_style {
@@ -30,5 +32,8 @@ ui::Button& StyledButton(ui::Widget& parent, std::string name, std::string text,
 
 // Pops the frame in with a short scale from slightly small.
 void PlayOpenAnimation(ui::Widget& frame);
+// The slide every window leaves by, from `at`: stopped and disabled until the window closes
+// (which sets its end), then `done` once the frame has left.
+ui::PositionTween& AddCloseTween(ui::Widget& frame, ui::Vec2 at, std::function<void()> done);
 
 } // namespace window_style
