@@ -210,9 +210,6 @@ void BuyLocationWindow::OnStart()
 
 void BuyLocationWindow::Init(LocationTypes location)
 {
-    if (location == LocationTypes::None) {
-        location = GameWorld::m_SelectedLocation;
-    }
     m_Location = location;
     m_MainContainer->SetSize({kFrameWidth, FrameHeight(1.75f)});
     m_LocationTexture->SetSprite(LocationPicture(location));

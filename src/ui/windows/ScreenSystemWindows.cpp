@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "ui/AccessibleWidgets.h"
 #include "ui/ScreenSystem.h"
+#include "ui/screens/worldmap/GameWorld.h"
 #include "ui/toolkit/UiRoot.h"
 #include "ui/windows/ConfirmationWindow.h"
 #include "ui/windows/PopupWindow.h"
@@ -150,8 +151,7 @@ void ScreenSystem::ShowBuyLocationWindow(bool bShow)
     if (Self() == nullptr) {
         return;
     }
-    // The world map names the selected location; until it exists the window gets None.
-    const auto location = DatabaseIdentifiers::LocationTypes::None;
+    const auto location = GameWorld::m_SelectedLocation;
     Self()->ShowWindow(Self()->m_BuyLocationWindow, bShow, "UIElements/BuyLocationWindow", true,
                        InitWith<DatabaseIdentifiers::LocationTypes>(location));
 }
