@@ -10,6 +10,7 @@
 #include "services/ShowcaseVideoProvider.h"
 #include "ui/AccessibleWidgets.h"
 #include "ui/GameAudio.h"
+#include "ui/windows/ShowcaseVideoPlayer.h"
 
 namespace ui {
 
@@ -27,11 +28,13 @@ DesktopServices::DesktopServices(UiRoot& root, const std::filesystem::path& data
     const ServicesSettings settings = ServicesSettings::Load(ServicesSettings::DefaultFile());
     auto showcase = std::make_unique<ShowcaseVideoProvider>(settings.m_ShowcaseVideoSeconds);
     m_Showcase = showcase.get();
+    m_ShowcasePlayer = std::make_unique<ShowcaseVideoPlayer>(root, *showcase);
     engine::Services::SetRewardedVideo(0, std::move(showcase));
 }
 
 DesktopServices::~DesktopServices()
 {
+    m_ShowcasePlayer.reset();
     engine::Services::SetRewardedVideo(0, nullptr);
     m_Showcase = nullptr;
     engine::Services::SetAnalytics(nullptr);

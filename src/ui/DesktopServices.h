@@ -6,6 +6,7 @@
 #include <memory>
 #include <string_view>
 
+class ShowcaseVideoPlayer;
 class ShowcaseVideoProvider;
 
 namespace platform {
@@ -34,6 +35,7 @@ public:
 
     AccessibleInterface& Access() { return *m_Access; }
     ShowcaseVideoProvider* Showcase() { return m_Showcase; }
+    ShowcaseVideoPlayer* ShowcasePlayer() { return m_ShowcasePlayer.get(); }
 
 private:
     std::unique_ptr<platform::InstalledSpeech> m_Speech;
@@ -42,6 +44,7 @@ private:
     std::unique_ptr<platform::InstalledDesktopNotifications> m_Notifications;
     // Owned by the engine's services once installed.
     ShowcaseVideoProvider* m_Showcase = nullptr;
+    std::unique_ptr<ShowcaseVideoPlayer> m_ShowcasePlayer;
 };
 
 } // namespace ui

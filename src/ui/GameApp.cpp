@@ -35,6 +35,7 @@
 #include "ui/windows/Overlays.h"
 #include "ui/windows/PlaceholderWindow.h"
 #include "ui/windows/TextInputField.h"
+#include "ui/windows/WatchAdWindow.h"
 
 #include <random>
 
@@ -56,6 +57,7 @@ void GameApp::RegisterInterfaceResources(ScreenSystem::Registry& registry)
     MarketScreen::Register(registry);
     LocationScreen::Register(registry);
     BuildingInfoWindow::Register(registry);
+    WatchAdWindow::Register(registry);
     // Last: stand-ins only where no real screen or window registered itself.
     PlaceholderScreen::RegisterMissing(registry);
     PlaceholderWindow::RegisterMissing(registry);
@@ -102,6 +104,9 @@ GameApp::GameApp(GameAppOptions options) : m_Options(std::move(options))
 
 GameApp::~GameApp()
 {
+    if (m_Services) {
+        m_Services->Offer().SetPresenter(nullptr);
+    }
     m_Screens.reset();
     m_Root.reset();
     if (m_Host) {
@@ -185,6 +190,10 @@ void GameApp::Start(SDL_Renderer* renderer)
         }
     }
     m_Screens->Awake();
+    if (m_Services) {
+        m_AdScreens = std::make_unique<WatchAdScreens>();
+        m_Services->Offer().SetPresenter(m_AdScreens.get());
+    }
 }
 
 void GameApp::Resize(int pixelWidth, int pixelHeight, int windowWidth, int windowHeight)

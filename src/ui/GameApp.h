@@ -19,6 +19,7 @@ class GameServices;
 class Progression;
 class SaveGameRateAppRecord;
 class AppGameplayHooks;
+class WatchAdScreens;
 
 namespace platform {
 struct FrameEvents;
@@ -90,6 +91,8 @@ private:
     std::unique_ptr<Progression> m_Progression;
     std::unique_ptr<SaveGameRateAppRecord> m_RateRecord;
     std::unique_ptr<GameServices> m_Services;
+    // The ad offer's gem popups and watch-ad window, once the screens exist.
+    std::unique_ptr<WatchAdScreens> m_AdScreens;
     std::unique_ptr<ui::UiRoot> m_Root;
     std::unique_ptr<ScreenSystem> m_Screens;
     std::string m_Language;

@@ -750,11 +750,7 @@ void BuildingInfoWindow::Close()
     m_Closing = true;
     ScreenSystem::BlurScreen(false);
     if (m_ClosingTween != nullptr) {
-        m_ClosingTween->SetFrom(m_MainContainer->Position());
-        m_ClosingTween->SetTo({m_MainContainer->Position().x, ScreenSystem::SlideOutDistance()});
-        m_ClosingTween->SetEnabled(true);
-        m_ClosingTween->ResetToBeginning();
-        m_ClosingTween->PlayForward();
+        window_style::PlayCloseTween(*m_ClosingTween, *m_MainContainer);
     }
     if (m_Building != nullptr) {
         m_Building->SelectProduct(m_ChosenProduct);

@@ -25,9 +25,7 @@ constexpr ui::Color kTooExpensiveOutline{1.0f, 0.96f, 0.9f, 1.0f};
 
 float FrameHeight(float divisor)
 {
-    const ui::UiRoot* root = ScreenSystem::GetUICamera();
-    const float height = root ? root->VirtualSize().y : 960.0f;
-    return std::trunc(height / divisor);
+    return window_style::ScreenHeightShare(divisor);
 }
 
 Database* Catalogue()
@@ -309,11 +307,7 @@ void BuyLocationWindow::CloseWindow()
     }
     // The tips hear of the closing once the tips manager exists.
     purchase_window::PlaySound(m_ClosingSound);
-    m_ClosingTween->SetFrom(m_MainContainer->Position());
-    m_ClosingTween->SetTo({m_MainContainer->Position().x, ScreenSystem::SlideOutDistance()});
-    m_ClosingTween->SetEnabled(true);
-    m_ClosingTween->ResetToBeginning();
-    m_ClosingTween->PlayForward();
+    window_style::PlayCloseTween(*m_ClosingTween, *m_MainContainer);
 }
 
 void BuyLocationWindow::CloseTweenDone()

@@ -50,7 +50,6 @@ public:
 
     BuyLocationWindow();
 
-    // `None` stands for the world map's selected location.
     void Init(LocationTypes location) override;
     void UpdateAffordability();
     void OnBuy();

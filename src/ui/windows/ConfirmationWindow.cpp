@@ -97,11 +97,7 @@ void ConfirmationWindow::CloseWindow()
     if (IsClosing()) {
         return;
     }
-    m_ClosingTween->SetFrom(m_MainContainer->Position());
-    m_ClosingTween->SetTo({m_MainContainer->Position().x, ScreenSystem::SlideOutDistance()});
-    m_ClosingTween->SetEnabled(true);
-    m_ClosingTween->ResetToBeginning();
-    m_ClosingTween->PlayForward();
+    window_style::PlayCloseTween(*m_ClosingTween, *m_MainContainer);
 }
 
 void ConfirmationWindow::CloseTweenDone()

@@ -20,9 +20,7 @@ constexpr ui::Color kExtensionGreen{0.18f, 0.55f, 0.16f, 1.0f};
 
 float FrameHeight()
 {
-    const ui::UiRoot* root = ScreenSystem::GetUICamera();
-    const float height = root ? root->VirtualSize().y : 960.0f;
-    return std::trunc(height / 2.3f);
+    return window_style::ScreenHeightShare(2.3f);
 }
 
 std::string Grouped(float amount)
@@ -258,11 +256,7 @@ void ExtendStorageWindow::CloseWindow()
     if (IsClosing()) {
         return;
     }
-    m_ClosingTween->SetFrom(m_MainContainer->Position());
-    m_ClosingTween->SetTo({m_MainContainer->Position().x, ScreenSystem::SlideOutDistance()});
-    m_ClosingTween->SetEnabled(true);
-    m_ClosingTween->ResetToBeginning();
-    m_ClosingTween->PlayForward();
+    window_style::PlayCloseTween(*m_ClosingTween, *m_MainContainer);
 }
 
 void ExtendStorageWindow::CloseTweenDone()

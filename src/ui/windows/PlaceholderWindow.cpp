@@ -51,8 +51,6 @@ void PlaceholderWindow::RegisterMissing(ScreenSystem::Registry& registry)
          [] { ScreenSystem::ShowBuildingInfoWindow(false, nullptr, nullptr); }},
         {"UIElements/ExtendStorageWindow", "Upgrade_Storage",
          [] { ScreenSystem::ShowBuyExtraStorageWindow(false); }},
-        {"UIElements/WatchAdWindow", "WatchVideo",
-         [] { ScreenSystem::ShowWatchAdWindow(false, false); }},
         {"UIElements/Options/OptionsMenu", "Options", [] { ScreenSystem::ShowOptionsMenu(false); }},
         {"UIElements/BuyLocationWindow", "BuyLocations",
          [] { ScreenSystem::ShowBuyLocationWindow(false); }},

@@ -1,6 +1,10 @@
 #include "ui/windows/WindowStyle.h"
 
+#include "ui/ScreenSystem.h"
+#include "ui/toolkit/UiRoot.h"
 #include "ui/toolkit/WidgetTweens.h"
+
+#include <cmath>
 
 namespace window_style {
 
@@ -88,6 +92,22 @@ ui::PositionTween& AddCloseTween(ui::Widget& frame, ui::Vec2 at, std::function<v
     slide.SetEnabled(false);
     slide.SetOnFinished(std::move(done));
     return slide;
+}
+
+void PlayCloseTween(ui::PositionTween& slide, const ui::Widget& frame)
+{
+    slide.SetFrom(frame.Position());
+    slide.SetTo({frame.Position().x, ScreenSystem::SlideOutDistance()});
+    slide.SetEnabled(true);
+    slide.ResetToBeginning();
+    slide.PlayForward();
+}
+
+float ScreenHeightShare(float divisor)
+{
+    const ui::UiRoot* root = ScreenSystem::GetUICamera();
+    const float height = root ? root->VirtualSize().y : 960.0f;
+    return std::trunc(height / divisor);
 }
 
 } // namespace window_style

@@ -35,5 +35,10 @@ void PlayOpenAnimation(ui::Widget& frame);
 // The slide every window leaves by, from `at`: stopped and disabled until the window closes
 // (which sets its end), then `done` once the frame has left.
 ui::PositionTween& AddCloseTween(ui::Widget& frame, ui::Vec2 at, std::function<void()> done);
+// Sends the frame on that slide from where it stands to below the screen.
+void PlayCloseTween(ui::PositionTween& slide, const ui::Widget& frame);
+
+// A window's height as a share of the screen's: its virtual height over `divisor`, whole units.
+float ScreenHeightShare(float divisor);
 
 } // namespace window_style
