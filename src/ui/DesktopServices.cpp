@@ -18,10 +18,12 @@ DesktopServices::DesktopServices(UiRoot& root, const std::filesystem::path& data
                                  const std::filesystem::path& soundsDir)
 {
     Orvane_AccessibilityManager::LoadState();
+    // Sound first: where the audio driver allows one device only, the game's sound keeps it and
+    // the voice goes to speech-dispatcher or the log.
+    m_Audio = std::make_unique<GameAudio>(platform::AudioMixer::Open(), soundsDir);
     m_Speech = std::make_unique<platform::InstalledSpeech>(
         platform::CreateSpeech(platform::SpeechChoiceFromEnvironment()));
     m_Access = std::make_unique<AccessibleInterface>(root);
-    m_Audio = std::make_unique<GameAudio>(platform::AudioMixer::Open(), soundsDir);
     m_Notifications = std::make_unique<platform::InstalledDesktopNotifications>();
     engine::Services::SetAnalytics(std::make_unique<AnalyticsFile>(dataDir));
 

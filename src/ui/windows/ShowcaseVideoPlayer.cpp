@@ -116,8 +116,7 @@ void ShowcaseVideoPlayer::Build()
     m_Countdown->SetColor(kCaptionColor);
     m_Countdown->SetWrap(false);
 
-    auto& skip = window_style::StyledButton(layer, "SkipButton",
-                                            Localization::Get("Showcase_Skip"),
+    auto& skip = window_style::StyledButton(layer, "SkipButton", Localization::Get("Showcase_Skip"),
                                             window_style::ButtonKind::Secondary, {320, 72}, 26.0f);
     skip.SetAnchor(ui::Anchor::Bottom());
     skip.SetPosition({0, -90});

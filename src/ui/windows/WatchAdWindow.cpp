@@ -69,9 +69,9 @@ WatchAdWindow::WatchAdWindow() : GameWindow("WatchAdWindow")
     m_WatchPropmtLabel->SetColor(window_style::kDarkText);
     m_WatchPropmtLabel->SetFocusable(true);
 
-    m_OkButton = &window_style::FrameButton(*m_MainContainer, "OkButton",
-                                            Localization::Get("WatchVideo"),
-                                            window_style::ButtonKind::Primary, 0, 280);
+    m_OkButton =
+        &window_style::FrameButton(*m_MainContainer, "OkButton", Localization::Get("WatchVideo"),
+                                   window_style::ButtonKind::Primary, 0, 280);
     m_OkButton->SetFocusable(true);
     Keep(m_OkButton->OnClick().Subscribe([this](ui::Widget&) { OnOkButton(); }));
 

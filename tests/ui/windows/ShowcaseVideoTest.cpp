@@ -1,9 +1,9 @@
 // The video offer played through on screen: the watch-ad window, the showcase video over the
 // game with its countdown and skip button, the gem for a watched video and the double-up offer
 // after it; a skipped video gives nothing.
+#include "platform/OffscreenVideo.h"
 #include "services/AdOffer.h"
 #include "services/AdSystem.h"
-#include "platform/OffscreenVideo.h"
 #include "services/ShowcaseVideoProvider.h"
 #include "ui/ScreenshotSupport.h"
 #include "ui/menus/GameUi.h"
