@@ -12,7 +12,7 @@ namespace world_map {
 using LocationTypes = DatabaseIdentifiers::LocationTypes;
 
 inline constexpr const char* kMapSprite = "world_map";
-inline constexpr ui::Vec2 kMapUnits{2200, 2400};
+inline constexpr ui::Vec2 kMapUnits{2200, 3060};
 // Virtual units per map unit: the picture is about two phone screens wide.
 inline constexpr float kMapScale = 0.5f;
 inline constexpr ui::Vec2 kMapSize{kMapUnits.x * kMapScale, kMapUnits.y* kMapScale};
