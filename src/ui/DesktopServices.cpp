@@ -9,7 +9,7 @@
 #include "services/ServicesSettings.h"
 #include "services/ShowcaseVideoProvider.h"
 #include "ui/AccessibleWidgets.h"
-#include "ui/GameAudio.h"
+#include "ui/SoundPlayer.h"
 #include "ui/windows/ShowcaseVideoPlayer.h"
 
 namespace ui {
@@ -20,7 +20,7 @@ DesktopServices::DesktopServices(UiRoot& root, const std::filesystem::path& data
     Orvane_AccessibilityManager::LoadState();
     // Sound first: where the audio driver allows one device only, the game's sound keeps it and
     // the voice goes to speech-dispatcher or the log.
-    m_Audio = std::make_unique<GameAudio>(platform::AudioMixer::Open(), soundsDir);
+    m_Audio = std::make_unique<SoundPlayer>(platform::AudioMixer::Open(), soundsDir);
     m_Speech = std::make_unique<platform::InstalledSpeech>(
         platform::CreateSpeech(platform::SpeechChoiceFromEnvironment()));
     m_Access = std::make_unique<AccessibleInterface>(root);

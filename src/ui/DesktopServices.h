@@ -17,7 +17,7 @@ class InstalledSpeech;
 namespace ui {
 
 class AccessibleInterface;
-class GameAudio;
+class SoundPlayer;
 class UiRoot;
 
 class DesktopServices {
@@ -40,7 +40,7 @@ public:
 private:
     std::unique_ptr<platform::InstalledSpeech> m_Speech;
     std::unique_ptr<AccessibleInterface> m_Access;
-    std::unique_ptr<GameAudio> m_Audio;
+    std::unique_ptr<SoundPlayer> m_Audio;
     std::unique_ptr<platform::InstalledDesktopNotifications> m_Notifications;
     // Owned by the engine's services once installed.
     ShowcaseVideoProvider* m_Showcase = nullptr;

@@ -1,6 +1,6 @@
 #include "ui/menus/MenuStyle.h"
 
-#include "ui/GameAudio.h"
+#include "ui/SoundPlayer.h"
 #include "ui/toolkit/DrawContext.h"
 #include "ui/toolkit/Resources.h"
 
@@ -191,7 +191,7 @@ void ShrinkToFit(ui::Label& label, float maxSize, float minSize)
 
 void PlaySound(std::string_view effect, float volume)
 {
-    if (ui::GameAudio* audio = ui::GameAudio::Instance()) {
+    if (ui::SoundPlayer* audio = ui::SoundPlayer::Instance()) {
         audio->PlayEffect(effect, volume);
     }
 }

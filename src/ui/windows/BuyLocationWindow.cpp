@@ -3,8 +3,8 @@
 #include "core/Database.h"
 #include "core/Localization.h"
 #include "simulation/Gameplay.h"
-#include "ui/GameAudio.h"
 #include "ui/ScreenSpeech.h"
+#include "ui/SoundPlayer.h"
 #include "ui/screens/worldmap/GameWorld.h"
 #include "ui/screens/worldmap/LocationButton.h"
 #include "ui/toolkit/Button.h"
@@ -74,7 +74,7 @@ void PlayShake(ui::PositionTween& shake, ui::Widget& widget)
 
 void PlaySound(const std::string& effect, float volume)
 {
-    if (ui::GameAudio* audio = ui::GameAudio::Instance()) {
+    if (ui::SoundPlayer* audio = ui::SoundPlayer::Instance()) {
         audio->PlayEffect(effect, volume);
     }
 }

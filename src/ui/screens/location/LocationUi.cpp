@@ -1,7 +1,7 @@
 #include "ui/screens/location/LocationUi.h"
 
 #include "engine/NumberFormat.h"
-#include "ui/GameAudio.h"
+#include "ui/SoundPlayer.h"
 
 #include <cmath>
 #include <fmt/format.h>
@@ -83,7 +83,7 @@ ui::Color DarkTextColor()
 
 void PlaySound(std::string_view effect, float volume)
 {
-    if (ui::GameAudio* audio = ui::GameAudio::Instance()) {
+    if (ui::SoundPlayer* audio = ui::SoundPlayer::Instance()) {
         audio->PlayEffect(effect, volume);
     }
 }

@@ -4,8 +4,8 @@
 #include "core/Localization.h"
 #include "progression/Progression.h"
 #include "simulation/Gameplay.h"
-#include "ui/GameAudio.h"
 #include "ui/ScreenSystem.h"
+#include "ui/SoundPlayer.h"
 #include "ui/screens/worldmap/GameWorld.h"
 #include "ui/toolkit/UiRoot.h"
 
@@ -20,7 +20,7 @@ constexpr float kOpenedScale = 1.9f;
 
 void Play(const std::string& effect, float volume = 1.0f)
 {
-    if (ui::GameAudio* audio = ui::GameAudio::Instance()) {
+    if (ui::SoundPlayer* audio = ui::SoundPlayer::Instance()) {
         audio->PlayEffect(effect, volume);
     }
 }

@@ -10,17 +10,17 @@
 
 namespace ui {
 
-class GameAudio {
+class SoundPlayer {
 public:
     // Loads the effects from `sounds`; without a mixer (no audio device) it stays silent.
-    explicit GameAudio(std::unique_ptr<platform::AudioMixer> mixer,
-                       std::filesystem::path sounds = DefaultSoundsFolder());
-    ~GameAudio();
-    GameAudio(const GameAudio&) = delete;
-    GameAudio& operator=(const GameAudio&) = delete;
+    explicit SoundPlayer(std::unique_ptr<platform::AudioMixer> mixer,
+                         std::filesystem::path sounds = DefaultSoundsFolder());
+    ~SoundPlayer();
+    SoundPlayer(const SoundPlayer&) = delete;
+    SoundPlayer& operator=(const SoundPlayer&) = delete;
 
     // The one registered at creation, null when none exists.
-    static GameAudio* Instance();
+    static SoundPlayer* Instance();
     static std::filesystem::path DefaultSoundsFolder();
 
     // Effects: "tap", "coin", "sale", "error", "level_up", "chest", "boost". False while the

@@ -1,4 +1,4 @@
-#include "ui/GameAudio.h"
+#include "ui/SoundPlayer.h"
 
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
@@ -12,19 +12,19 @@ namespace {
 constexpr const char* kMusicKey = "Option_MusicEnabled";
 constexpr const char* kSFXKey = "Option_SFXEnabled";
 
-GameAudio*& Registered()
+SoundPlayer*& Registered()
 {
-    static GameAudio* instance = nullptr;
+    static SoundPlayer* instance = nullptr;
     return instance;
 }
 
 } // namespace
 
-GameAudio::GameAudio(std::unique_ptr<platform::AudioMixer> mixer, std::filesystem::path sounds)
+SoundPlayer::SoundPlayer(std::unique_ptr<platform::AudioMixer> mixer, std::filesystem::path sounds)
     : m_Mixer(std::move(mixer))
 {
     if (Registered()) {
-        engine::log::Warning("[Audio] A second GameAudio replaces the first");
+        engine::log::Warning("[Audio] A second SoundPlayer replaces the first");
     }
     Registered() = this;
     if (m_Mixer) {
@@ -33,7 +33,7 @@ GameAudio::GameAudio(std::unique_ptr<platform::AudioMixer> mixer, std::filesyste
     ::GameAudio::SetMusicSourceHook([this](bool enabled) { ApplyMusic(enabled); });
 }
 
-GameAudio::~GameAudio()
+SoundPlayer::~SoundPlayer()
 {
     if (Registered() == this) {
         Registered() = nullptr;
@@ -41,17 +41,17 @@ GameAudio::~GameAudio()
     }
 }
 
-GameAudio* GameAudio::Instance()
+SoundPlayer* SoundPlayer::Instance()
 {
     return Registered();
 }
 
-std::filesystem::path GameAudio::DefaultSoundsFolder()
+std::filesystem::path SoundPlayer::DefaultSoundsFolder()
 {
     return std::filesystem::path(HM_ASSETS_DIR) / "sounds";
 }
 
-bool GameAudio::PlayEffect(std::string_view name, float volume)
+bool SoundPlayer::PlayEffect(std::string_view name, float volume)
 {
     if (!::GameAudio::m_SFXEnabled) {
         return false;
@@ -60,19 +60,19 @@ bool GameAudio::PlayEffect(std::string_view name, float volume)
     return m_Mixer && m_Mixer->PlayEffect(name, volume);
 }
 
-void GameAudio::SetMusicTrack(std::filesystem::path track)
+void SoundPlayer::SetMusicTrack(std::filesystem::path track)
 {
     m_AudioSource = std::move(track);
     m_MusicStarted = false;
     ApplyMusic(::GameAudio::m_MusicEnabled);
 }
 
-bool GameAudio::IsMusicPlaying() const
+bool SoundPlayer::IsMusicPlaying() const
 {
     return m_Mixer && m_Mixer->IsMusicPlaying();
 }
 
-void GameAudio::ApplyMusic(bool enabled)
+void SoundPlayer::ApplyMusic(bool enabled)
 {
     if (!m_Mixer || m_AudioSource.empty()) {
         return;
@@ -86,19 +86,19 @@ void GameAudio::ApplyMusic(bool enabled)
     }
 }
 
-void GameAudio::SetMusicEnabled(bool enabled)
+void SoundPlayer::SetMusicEnabled(bool enabled)
 {
     engine::PreferenceStore::Instance().SetInt(kMusicKey, enabled ? 1 : 0);
     ::GameAudio::EnableMusic(enabled);
 }
 
-void GameAudio::SetSFXEnabled(bool enabled)
+void SoundPlayer::SetSFXEnabled(bool enabled)
 {
     engine::PreferenceStore::Instance().SetInt(kSFXKey, enabled ? 1 : 0);
     ::GameAudio::EnableSFX(enabled);
 }
 
-void GameAudio::LoadSwitches()
+void SoundPlayer::LoadSwitches()
 {
     const engine::PreferenceStore& store = engine::PreferenceStore::Instance();
     ::GameAudio::EnableMusic(store.GetInt(kMusicKey, 1) == 1);

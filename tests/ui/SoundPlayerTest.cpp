@@ -1,7 +1,7 @@
-#include "options/GameAudio.h"
+#include "ui/SoundPlayer.h"
 
 #include "engine/PreferenceStore.h"
-#include "ui/GameAudio.h"
+#include "options/GameAudio.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -10,15 +10,15 @@
 namespace {
 
 // A fresh store and switchboard; the dummy audio driver stands in for a sound card.
-class GameAudioTest : public ::testing::Test {
+class SoundPlayerTest : public ::testing::Test {
 protected:
-    GameAudioTest()
+    SoundPlayerTest()
     {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         engine::PreferenceStore::SetInstance(std::make_unique<engine::PreferenceStore>());
         ::GameAudio::ResetStatics();
     }
-    ~GameAudioTest() override
+    ~SoundPlayerTest() override
     {
         ::GameAudio::ResetStatics();
         engine::PreferenceStore::SetInstance(nullptr);
@@ -26,41 +26,41 @@ protected:
     static engine::PreferenceStore& Store() { return engine::PreferenceStore::Instance(); }
 };
 
-TEST_F(GameAudioTest, EffectsFollowTheirSwitchAndItIsStored)
+TEST_F(SoundPlayerTest, EffectsFollowTheirSwitchAndItIsStored)
 {
-    ui::GameAudio audio(platform::AudioMixer::Open());
-    EXPECT_EQ(ui::GameAudio::Instance(), &audio);
+    ui::SoundPlayer audio(platform::AudioMixer::Open());
+    EXPECT_EQ(ui::SoundPlayer::Instance(), &audio);
     audio.PlayEffect("tap");
-    ui::GameAudio::SetSFXEnabled(false);
+    ui::SoundPlayer::SetSFXEnabled(false);
     EXPECT_FALSE(audio.PlayEffect("coin"));
     EXPECT_EQ(audio.EffectsPlayed(), 1);
     EXPECT_EQ(Store().GetInt("Option_SFXEnabled", -1), 0);
     // Music is a switch of its own.
     EXPECT_TRUE(::GameAudio::m_MusicEnabled);
-    ui::GameAudio::SetSFXEnabled(true);
+    ui::SoundPlayer::SetSFXEnabled(true);
     EXPECT_EQ(Store().GetInt("Option_SFXEnabled", -1), 1);
     audio.PlayEffect("sale");
     EXPECT_EQ(audio.EffectsPlayed(), 2);
 }
 
-TEST_F(GameAudioTest, MusicPausesAndResumesWithItsSwitch)
+TEST_F(SoundPlayerTest, MusicPausesAndResumesWithItsSwitch)
 {
     auto mixer = platform::AudioMixer::Open();
     if (!mixer) {
         GTEST_SKIP() << "no audio device, not even the dummy one";
     }
-    ui::GameAudio audio(std::move(mixer));
-    audio.SetMusicTrack(ui::GameAudio::DefaultSoundsFolder() / "level_up.wav");
+    ui::SoundPlayer audio(std::move(mixer));
+    audio.SetMusicTrack(ui::SoundPlayer::DefaultSoundsFolder() / "level_up.wav");
     EXPECT_TRUE(audio.IsMusicPlaying());
-    ui::GameAudio::SetMusicEnabled(false);
+    ui::SoundPlayer::SetMusicEnabled(false);
     EXPECT_FALSE(audio.IsMusicPlaying());
     EXPECT_EQ(Store().GetInt("Option_MusicEnabled", -1), 0);
     EXPECT_TRUE(::GameAudio::m_SFXEnabled);
-    ui::GameAudio::SetMusicEnabled(true);
+    ui::SoundPlayer::SetMusicEnabled(true);
     EXPECT_TRUE(audio.IsMusicPlaying());
 }
 
-TEST_F(GameAudioTest, StoredSwitchesAreOnOnlyWhenExactlyOne)
+TEST_F(SoundPlayerTest, StoredSwitchesAreOnOnlyWhenExactlyOne)
 {
     const struct {
         int stored;
@@ -69,26 +69,26 @@ TEST_F(GameAudioTest, StoredSwitchesAreOnOnlyWhenExactlyOne)
     for (const auto& c : cases) {
         Store().SetInt("Option_MusicEnabled", c.stored);
         Store().SetInt("Option_SFXEnabled", c.stored);
-        ui::GameAudio::LoadSwitches();
+        ui::SoundPlayer::LoadSwitches();
         EXPECT_EQ(::GameAudio::m_MusicEnabled, c.on) << c.stored;
         EXPECT_EQ(::GameAudio::m_SFXEnabled, c.on) << c.stored;
     }
     Store().DeleteAll();
-    ui::GameAudio::LoadSwitches();
+    ui::SoundPlayer::LoadSwitches();
     EXPECT_TRUE(::GameAudio::m_MusicEnabled);
     EXPECT_TRUE(::GameAudio::m_SFXEnabled);
 }
 
-TEST_F(GameAudioTest, SilentWithoutADevice)
+TEST_F(SoundPlayerTest, SilentWithoutADevice)
 {
     {
-        ui::GameAudio audio(nullptr);
+        ui::SoundPlayer audio(nullptr);
         EXPECT_FALSE(audio.PlayEffect("tap"));
         EXPECT_EQ(audio.EffectsPlayed(), 1);
         audio.SetMusicTrack("anything.ogg");
         EXPECT_FALSE(audio.IsMusicPlaying());
     }
-    EXPECT_EQ(ui::GameAudio::Instance(), nullptr);
+    EXPECT_EQ(ui::SoundPlayer::Instance(), nullptr);
 }
 
 } // namespace
