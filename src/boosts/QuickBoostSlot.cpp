@@ -111,11 +111,6 @@ void QuickBoostSlot::CancelBoost()
     m_QuickBoostDurationRemaining = -1.0f;
 }
 
-const QuickBoost* QuickBoostSlot::GetQuickBoost() const
-{
-    return m_HasQuickBoost ? m_QuickBoost : nullptr;
-}
-
 BoostSlotRecord QuickBoostSlot::SaveBoostSlot() const
 {
     BoostSlotRecord record;

@@ -26,7 +26,7 @@ public:
     void EndBoostEffect();
     void CancelBoost();
 
-    const QuickBoost* GetQuickBoost() const;
+    const QuickBoost* GetQuickBoost() const { return m_HasQuickBoost ? m_QuickBoost : nullptr; }
     float GetBoostDurationInSeconds() const { return m_QuickBoostDuration; }
     float GetRemainingDurationInSeconds() const { return m_QuickBoostDurationRemaining; }
     bool HasQuickBoost() const { return m_HasQuickBoost; }
