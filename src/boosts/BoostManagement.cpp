@@ -113,6 +113,7 @@ BoostManagement::SPreCalculatedModifiers::SPreCalculatedModifiers()
 
 void BoostManagement::SPreCalculatedModifiers::ClearAllModifiers()
 {
+    ++m_Changes;
     m_RewardType.clear();
     m_RewardType.resize(static_cast<std::size_t>(BoostBase::sRewardTypeCounts));
 }
@@ -133,6 +134,7 @@ void BoostManagement::SPreCalculatedModifiers::AddFlatModifier(
     if (type >= m_RewardType.size()) {
         return;
     }
+    ++m_Changes;
     if (!m_RewardType[type]) {
         m_RewardType[type] = std::make_unique<SModifier>();
     }
@@ -150,6 +152,7 @@ void BoostManagement::SPreCalculatedModifiers::AddPercentageModifier(
     if (type >= m_RewardType.size()) {
         return;
     }
+    ++m_Changes;
     if (!m_RewardType[type]) {
         m_RewardType[type] = std::make_unique<SModifier>();
     }
@@ -199,6 +202,7 @@ void BoostManagement::CalculateAllModifiers(bool cancelAllBoosts)
     const int slotCount = kQuickBoostSlotCount;
     if (cancelAllBoosts) {
         m_QuickBoostSlots.clear();
+        SlotsChanged();
     }
     for (int i = static_cast<int>(m_QuickBoostSlots.size()); i < slotCount; ++i) {
         CreateQuickBoostSlot(i);
@@ -273,6 +277,52 @@ std::int32_t BoostManagement::GetFlatModifier(RewardType rewardType,
     return sum + m_PrecalculatedRewards.GetFlatModifier(rewardType, product);
 }
 
+BoostManagement::ProductionAnswers& BoostManagement::CurrentProductionAnswers() const
+{
+    ProductionAnswers& answers = m_ProductionAnswers;
+    if (answers.slotChanges != m_SlotChanges ||
+        answers.rewardChanges != m_PrecalculatedRewards.m_Changes) {
+        answers.slotChanges = m_SlotChanges;
+        answers.rewardChanges = m_PrecalculatedRewards.m_Changes;
+        answers.speedKnown = 0;
+        answers.outputKnown = 0;
+    }
+    return answers;
+}
+
+float BoostManagement::GetProductionSpeedModifier(DatabaseIdentifiers::LocationTypes location) const
+{
+    const int index = Index(location);
+    if (index < 0 || index >= DatabaseIdentifiers::sLocationCount) {
+        return GetPercentageModifier(RewardType::ProductionSpeed, location);
+    }
+    ProductionAnswers& answers = CurrentProductionAnswers();
+    const std::uint64_t bit = std::uint64_t{1} << index;
+    if ((answers.speedKnown & bit) == 0) {
+        answers.speed[static_cast<std::size_t>(index)] =
+            GetPercentageModifier(RewardType::ProductionSpeed, location);
+        answers.speedKnown |= bit;
+    }
+    return answers.speed[static_cast<std::size_t>(index)];
+}
+
+std::int32_t
+BoostManagement::GetProductionOutputModifier(DatabaseIdentifiers::Products product) const
+{
+    const int index = Index(product);
+    if (index < 0 || index >= DatabaseIdentifiers::sProductCount) {
+        return GetFlatModifier(RewardType::ProductionOutput, product);
+    }
+    ProductionAnswers& answers = CurrentProductionAnswers();
+    const std::uint64_t bit = std::uint64_t{1} << index;
+    if ((answers.outputKnown & bit) == 0) {
+        answers.output[static_cast<std::size_t>(index)] =
+            GetFlatModifier(RewardType::ProductionOutput, product);
+        answers.outputKnown |= bit;
+    }
+    return answers.output[static_cast<std::size_t>(index)];
+}
+
 bool BoostManagement::HasRefreshAllUnlocked(DatabaseIdentifiers::LocationTypes location) const
 {
     const auto it = m_RefreshAllUnlocked.find(location);
@@ -313,6 +363,7 @@ void BoostManagement::CreateQuickBoostSlot(int c)
 {
     m_QuickBoostSlots.push_back(
         std::make_unique<QuickBoostSlot>(this, "QuickBoost Slot " + std::to_string(c)));
+    SlotsChanged();
 }
 
 QuickBoostSlot* BoostManagement::GetBoostSlot(int index)

@@ -44,6 +44,9 @@ public:
     float m_MoneyTicker = -1.0f;
 
 private:
+    // Tells the manager that the modifiers of this slot changed.
+    void BoostChanged();
+
     // The running boost, found once when it starts or loads: modifier queries ask for it many
     // times per step and the catalogue never changes once the game runs.
     const QuickBoost* m_QuickBoost = nullptr;

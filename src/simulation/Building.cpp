@@ -219,27 +219,14 @@ float Building::GetNetProductionRatio() const
            db->GetProductionTime(m_Product);
 }
 
-void Building::UpdateProduction(float deltaTime, Location& department, bool updateAutomationTime,
-                                int recursionCounter)
+void Building::ReportWorkerTimeOut() const
 {
-    // Most buildings of a running game are automated and in the middle of a cycle that does not
-    // end in this update: the one pass below for them, without its stops and carried time.
-    if (!m_Manual && m_ActionTimer > 0.0f && m_ActionTimer > deltaTime && m_CarryOvertime <= 0.0f &&
-        m_Product != Products::None) {
-        m_IsProducingThisFrame = true;
-        if (m_SpeedUpDelayTimer > 0.0f) {
-            m_SpeedUpDelayTimer -= deltaTime;
-        }
-        m_ActionTimer -= deltaTime;
-        m_ProgressValue = 1.0f - m_ActionTimer / m_ActionDuration;
-        if (updateAutomationTime && m_RemainingWakeTime > 0.0f) {
-            m_RemainingWakeTime -= deltaTime;
-            if (m_RemainingWakeTime <= 0.0f) {
-                ReportStop(m_DepartmentType, CatchupReport::StopReason::WorkerTimeOut);
-            }
-        }
-        return;
-    }
+    ReportStop(m_DepartmentType, CatchupReport::StopReason::WorkerTimeOut);
+}
+
+void Building::UpdatePasses(float deltaTime, Location& department, bool updateAutomationTime,
+                            int recursionCounter)
+{
     float elapsed = deltaTime;
     bool countWorkerTime = updateAutomationTime;
     for (int pass = recursionCounter;; ++pass) {
@@ -286,7 +273,7 @@ void Building::UpdateProduction(float deltaTime, Location& department, bool upda
         if (countWorkerTime && m_RemainingWakeTime > 0.0f) {
             m_RemainingWakeTime -= elapsed;
             if (m_RemainingWakeTime <= 0.0f && !m_Manual) {
-                ReportStop(m_DepartmentType, CatchupReport::StopReason::WorkerTimeOut);
+                ReportWorkerTimeOut();
             }
         }
         if (m_Manual) {
