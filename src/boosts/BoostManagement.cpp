@@ -6,6 +6,7 @@
 #include "quests/Quest.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -46,6 +47,23 @@ bool IsFlat(RewardType type)
     return type == RewardType::ProductionOutput || type == RewardType::ProductionInput ||
            type == RewardType::QuickBoostSlots || type == RewardType::QuickBoostDuration ||
            type == RewardType::AutomationDuration || type == RewardType::RecipeCost;
+}
+
+// The answer at `index` of a kept table: asked once and kept, its bit set in `known`; an index
+// outside the table is asked every time.
+template <class T, std::size_t N, class Ask>
+T Kept(std::uint64_t& known, std::array<T, N>& answers, int index, const Ask& ask)
+{
+    static_assert(N <= 64, "one bit per kept answer");
+    if (index < 0 || static_cast<std::size_t>(index) >= N) {
+        return ask();
+    }
+    const std::uint64_t bit = std::uint64_t{1} << index;
+    if ((known & bit) == 0) {
+        answers[static_cast<std::size_t>(index)] = ask();
+        known |= bit;
+    }
+    return answers[static_cast<std::size_t>(index)];
 }
 
 } // namespace
@@ -292,35 +310,17 @@ BoostManagement::ProductionAnswers& BoostManagement::CurrentProductionAnswers() 
 
 float BoostManagement::GetProductionSpeedModifier(DatabaseIdentifiers::LocationTypes location) const
 {
-    const int index = Index(location);
-    if (index < 0 || index >= DatabaseIdentifiers::sLocationCount) {
-        return GetPercentageModifier(RewardType::ProductionSpeed, location);
-    }
     ProductionAnswers& answers = CurrentProductionAnswers();
-    const std::uint64_t bit = std::uint64_t{1} << index;
-    if ((answers.speedKnown & bit) == 0) {
-        answers.speed[static_cast<std::size_t>(index)] =
-            GetPercentageModifier(RewardType::ProductionSpeed, location);
-        answers.speedKnown |= bit;
-    }
-    return answers.speed[static_cast<std::size_t>(index)];
+    return Kept(answers.speedKnown, answers.speed, Index(location),
+                [&] { return GetPercentageModifier(RewardType::ProductionSpeed, location); });
 }
 
 std::int32_t
 BoostManagement::GetProductionOutputModifier(DatabaseIdentifiers::Products product) const
 {
-    const int index = Index(product);
-    if (index < 0 || index >= DatabaseIdentifiers::sProductCount) {
-        return GetFlatModifier(RewardType::ProductionOutput, product);
-    }
     ProductionAnswers& answers = CurrentProductionAnswers();
-    const std::uint64_t bit = std::uint64_t{1} << index;
-    if ((answers.outputKnown & bit) == 0) {
-        answers.output[static_cast<std::size_t>(index)] =
-            GetFlatModifier(RewardType::ProductionOutput, product);
-        answers.outputKnown |= bit;
-    }
-    return answers.output[static_cast<std::size_t>(index)];
+    return Kept(answers.outputKnown, answers.output, Index(product),
+                [&] { return GetFlatModifier(RewardType::ProductionOutput, product); });
 }
 
 bool BoostManagement::HasRefreshAllUnlocked(DatabaseIdentifiers::LocationTypes location) const
