@@ -36,24 +36,22 @@ std::int32_t Floor(float value)
 
 namespace {
 
-float Percentage(const Database& db, RewardType type, Database::LocationTypes location)
+const BoostManagement* Modifiers(const Database& db)
 {
     const CatalogueContext* context = db.GetContext();
-    const BoostManagement* modifiers = context != nullptr ? context->GetModifiers() : nullptr;
+    return context != nullptr ? context->GetModifiers() : nullptr;
+}
+
+float Percentage(const Database& db, RewardType type, Database::LocationTypes location)
+{
+    const BoostManagement* modifiers = Modifiers(db);
     return modifiers != nullptr ? modifiers->GetPercentageModifier(type, location, false) : 1.0f;
 }
 
 std::int32_t Flat(const Database& db, RewardType type, Database::Products product)
 {
-    const CatalogueContext* context = db.GetContext();
-    const BoostManagement* modifiers = context != nullptr ? context->GetModifiers() : nullptr;
+    const BoostManagement* modifiers = Modifiers(db);
     return modifiers != nullptr ? modifiers->GetFlatModifier(type, product) : 0;
-}
-
-const BoostManagement* Modifiers(const Database& db)
-{
-    const CatalogueContext* context = db.GetContext();
-    return context != nullptr ? context->GetModifiers() : nullptr;
 }
 
 } // namespace
