@@ -2,11 +2,21 @@
 // The late game the benchmarks measure: all eight production locations with 25 automated
 // buildings each, crafted chains running, four quick boosts, and workers and boosts that last a
 // whole day of steps, played into steady state.
+#include "core/Localization.h"
 #include "simulation/GameHost.h"
 
 #include <cstddef>
 
 namespace bench {
+
+// A host as the game starts one: with the text tables, so that location and product names are
+// found (and no missing text is reported).
+inline GameHostOptions HostOptions()
+{
+    GameHostOptions options;
+    options.localizationFolder = LocalizationLoader::DefaultFolder();
+    return options;
+}
 
 inline void MakeLateGame(GameHost& host)
 {

@@ -39,7 +39,7 @@ namespace {
 
 std::unique_ptr<GameHost> LateGame()
 {
-    GameHostOptions options;
+    GameHostOptions options = bench::HostOptions();
     options.continueGame = true;
     auto host = std::make_unique<GameHost>(options);
     bench::MakeLateGame(*host);

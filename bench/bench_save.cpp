@@ -23,7 +23,7 @@ struct LateGame {
             std::filesystem::temp_directory_path() / ("hm_bench_save_" + std::to_string(getpid()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
-        GameHostOptions options;
+        GameHostOptions options = bench::HostOptions();
         options.storeFile = folder / "preferences.db";
         using namespace std::chrono;
         options.now = sys_days{year{2024} / 3 / 1} + hours{8};

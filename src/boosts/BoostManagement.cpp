@@ -6,6 +6,7 @@
 #include "quests/Quest.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -46,6 +47,23 @@ bool IsFlat(RewardType type)
     return type == RewardType::ProductionOutput || type == RewardType::ProductionInput ||
            type == RewardType::QuickBoostSlots || type == RewardType::QuickBoostDuration ||
            type == RewardType::AutomationDuration || type == RewardType::RecipeCost;
+}
+
+// The answer at `index` of a kept table: asked once and kept, its bit set in `known`; an index
+// outside the table is asked every time.
+template <class T, std::size_t N, class Ask>
+T Kept(std::uint64_t& known, std::array<T, N>& answers, int index, const Ask& ask)
+{
+    static_assert(N <= 64, "one bit per kept answer");
+    if (index < 0 || static_cast<std::size_t>(index) >= N) {
+        return ask();
+    }
+    const std::uint64_t bit = std::uint64_t{1} << index;
+    if ((known & bit) == 0) {
+        answers[static_cast<std::size_t>(index)] = ask();
+        known |= bit;
+    }
+    return answers[static_cast<std::size_t>(index)];
 }
 
 } // namespace
@@ -113,6 +131,7 @@ BoostManagement::SPreCalculatedModifiers::SPreCalculatedModifiers()
 
 void BoostManagement::SPreCalculatedModifiers::ClearAllModifiers()
 {
+    ++m_Changes;
     m_RewardType.clear();
     m_RewardType.resize(static_cast<std::size_t>(BoostBase::sRewardTypeCounts));
 }
@@ -133,6 +152,7 @@ void BoostManagement::SPreCalculatedModifiers::AddFlatModifier(
     if (type >= m_RewardType.size()) {
         return;
     }
+    ++m_Changes;
     if (!m_RewardType[type]) {
         m_RewardType[type] = std::make_unique<SModifier>();
     }
@@ -150,6 +170,7 @@ void BoostManagement::SPreCalculatedModifiers::AddPercentageModifier(
     if (type >= m_RewardType.size()) {
         return;
     }
+    ++m_Changes;
     if (!m_RewardType[type]) {
         m_RewardType[type] = std::make_unique<SModifier>();
     }
@@ -199,6 +220,7 @@ void BoostManagement::CalculateAllModifiers(bool cancelAllBoosts)
     const int slotCount = kQuickBoostSlotCount;
     if (cancelAllBoosts) {
         m_QuickBoostSlots.clear();
+        SlotsChanged();
     }
     for (int i = static_cast<int>(m_QuickBoostSlots.size()); i < slotCount; ++i) {
         CreateQuickBoostSlot(i);
@@ -273,6 +295,34 @@ std::int32_t BoostManagement::GetFlatModifier(RewardType rewardType,
     return sum + m_PrecalculatedRewards.GetFlatModifier(rewardType, product);
 }
 
+BoostManagement::ProductionAnswers& BoostManagement::CurrentProductionAnswers() const
+{
+    ProductionAnswers& answers = m_ProductionAnswers;
+    if (answers.slotChanges != m_SlotChanges ||
+        answers.rewardChanges != m_PrecalculatedRewards.m_Changes) {
+        answers.slotChanges = m_SlotChanges;
+        answers.rewardChanges = m_PrecalculatedRewards.m_Changes;
+        answers.speedKnown = 0;
+        answers.outputKnown = 0;
+    }
+    return answers;
+}
+
+float BoostManagement::GetProductionSpeedModifier(DatabaseIdentifiers::LocationTypes location) const
+{
+    ProductionAnswers& answers = CurrentProductionAnswers();
+    return Kept(answers.speedKnown, answers.speed, Index(location),
+                [&] { return GetPercentageModifier(RewardType::ProductionSpeed, location); });
+}
+
+std::int32_t
+BoostManagement::GetProductionOutputModifier(DatabaseIdentifiers::Products product) const
+{
+    ProductionAnswers& answers = CurrentProductionAnswers();
+    return Kept(answers.outputKnown, answers.output, Index(product),
+                [&] { return GetFlatModifier(RewardType::ProductionOutput, product); });
+}
+
 bool BoostManagement::HasRefreshAllUnlocked(DatabaseIdentifiers::LocationTypes location) const
 {
     const auto it = m_RefreshAllUnlocked.find(location);
@@ -313,6 +363,7 @@ void BoostManagement::CreateQuickBoostSlot(int c)
 {
     m_QuickBoostSlots.push_back(
         std::make_unique<QuickBoostSlot>(this, "QuickBoost Slot " + std::to_string(c)));
+    SlotsChanged();
 }
 
 QuickBoostSlot* BoostManagement::GetBoostSlot(int index)

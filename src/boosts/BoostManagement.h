@@ -4,6 +4,7 @@
 #include "boosts/BoostBase.h"
 #include "boosts/QuickBoostSlot.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -29,7 +30,10 @@ public:
 
     struct SPreCalculatedModifiers {
         // Indexed by the reward type's value; an entry exists once a modifier of its type is added.
+        // Change the tables through the operations below: they count the changes that the
+        // production answers of BoostManagement are kept by.
         std::vector<std::unique_ptr<SModifier>> m_RewardType;
+        std::uint64_t m_Changes = 0;
 
         SPreCalculatedModifiers();
         void ClearAllModifiers();
@@ -52,6 +56,13 @@ public:
     float GetPercentageModifier(BoostBase::RewardType rewardType, LocationTypes department,
                                 bool debugOutput = false) const;
     std::int32_t GetFlatModifier(BoostBase::RewardType rewardType, Products product) const;
+    // GetPercentageModifier(ProductionSpeed, location) and GetFlatModifier(ProductionOutput,
+    // product): every cycle that starts asks them, so the answers are kept until a boost starts,
+    // ends or is cancelled or the claimed rewards change.
+    float GetProductionSpeedModifier(LocationTypes location) const;
+    std::int32_t GetProductionOutputModifier(Products product) const;
+    // A slot's running boost changed; kept answers are asked afresh.
+    void SlotsChanged() { ++m_SlotChanges; }
     std::int32_t GetExtraQuickBoostSlots() const { return m_ExtraQuickBoostSlots; }
     bool HasRefreshAllUnlocked(LocationTypes location) const;
     void AddDailyReward(int day);
@@ -77,4 +88,19 @@ public:
     std::map<LocationTypes, bool> m_RefreshAllUnlocked;
     std::int32_t m_ExtraQuickBoostSlots = 0;
     SPreCalculatedModifiers m_PrecalculatedRewards;
+
+private:
+    // Answers kept for production, valid while both change counts are the ones they were kept at.
+    struct ProductionAnswers {
+        std::uint64_t slotChanges = ~std::uint64_t{0};
+        std::uint64_t rewardChanges = ~std::uint64_t{0};
+        std::uint64_t speedKnown = 0;
+        std::uint64_t outputKnown = 0;
+        std::array<float, DatabaseIdentifiers::sLocationCount> speed{};
+        std::array<std::int32_t, DatabaseIdentifiers::sProductCount> output{};
+    };
+    ProductionAnswers& CurrentProductionAnswers() const;
+
+    std::uint64_t m_SlotChanges = 0;
+    mutable ProductionAnswers m_ProductionAnswers;
 };

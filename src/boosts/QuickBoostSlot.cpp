@@ -45,6 +45,7 @@ void QuickBoostSlot::ActivateBoost(const std::string& boostID)
     m_BoostID = boostID;
     m_QuickBoost = boost;
     m_HasQuickBoost = true;
+    BoostChanged();
     game.ActivatedBoost();
     game.SendAnalyticsEvent("BoostUsed", {{"Name", boostID}});
 }
@@ -95,6 +96,7 @@ void QuickBoostSlot::EndBoostEffect()
     m_ReceiveMoneyOverTime = false;
     m_QuickBoostDuration = -1.0f;
     m_QuickBoostDurationRemaining = -1.0f;
+    BoostChanged();
 }
 
 void QuickBoostSlot::CancelBoost()
@@ -109,11 +111,7 @@ void QuickBoostSlot::CancelBoost()
     m_ReceiveMoneyOverTime = false;
     m_QuickBoostDuration = -1.0f;
     m_QuickBoostDurationRemaining = -1.0f;
-}
-
-const QuickBoost* QuickBoostSlot::GetQuickBoost() const
-{
-    return m_HasQuickBoost ? m_QuickBoost : nullptr;
+    BoostChanged();
 }
 
 BoostSlotRecord QuickBoostSlot::SaveBoostSlot() const
@@ -138,8 +136,16 @@ void QuickBoostSlot::LoadBoostSlot(const BoostSlotRecord& data)
     m_AmountOfMoneyRemaining = data.rm;
     m_QuickBoost =
         data.b && !data.id.empty() ? BoostHooks::Get().GetQuickBoostByID(data.id) : nullptr;
+    BoostChanged();
     // Money owed by a boost that cannot run is paid at once.
     if (data.rm != 0 && m_QuickBoost == nullptr) {
         EndBoostEffect();
+    }
+}
+
+void QuickBoostSlot::BoostChanged()
+{
+    if (m_Owner != nullptr) {
+        m_Owner->SlotsChanged();
     }
 }

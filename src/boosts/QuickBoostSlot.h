@@ -26,7 +26,7 @@ public:
     void EndBoostEffect();
     void CancelBoost();
 
-    const QuickBoost* GetQuickBoost() const;
+    const QuickBoost* GetQuickBoost() const { return m_HasQuickBoost ? m_QuickBoost : nullptr; }
     float GetBoostDurationInSeconds() const { return m_QuickBoostDuration; }
     float GetRemainingDurationInSeconds() const { return m_QuickBoostDurationRemaining; }
     bool HasQuickBoost() const { return m_HasQuickBoost; }
@@ -44,6 +44,9 @@ public:
     float m_MoneyTicker = -1.0f;
 
 private:
+    // Tells the manager that the modifiers of this slot changed.
+    void BoostChanged();
+
     // The running boost, found once when it starts or loads: modifier queries ask for it many
     // times per step and the catalogue never changes once the game runs.
     const QuickBoost* m_QuickBoost = nullptr;

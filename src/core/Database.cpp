@@ -70,18 +70,8 @@ void Database::RebuildLookups()
     }
 }
 
-const ProductData* Database::GetProductData(Products product) const
+const ProductData* Database::FindProductData(Products product) const
 {
-    // Production asks this for every cycle, so the first record is remembered by value; a list
-    // changed without RebuildLookups falls back to the scan.
-    const std::int32_t value = Index(product);
-    if (value >= 0 && value < sProductCount) {
-        const std::int16_t at = m_ProductIndex[static_cast<std::size_t>(value)];
-        if (at >= 0 && static_cast<std::size_t>(at) < m_Products.size() &&
-            m_Products[static_cast<std::size_t>(at)].m_Product == product) {
-            return &m_Products[static_cast<std::size_t>(at)];
-        }
-    }
     for (const ProductData& data : m_Products) {
         if (data.m_Product == product) {
             return &data;

@@ -62,7 +62,20 @@ public:
 
     // Lookups: the first record in stored order, or null.
     const DepartmentData* GetDepartmentData(LocationTypes location) const;
-    const ProductData* GetProductData(Products product) const;
+    const ProductData* GetProductData(Products product) const
+    {
+        // Production asks this for every cycle, so the first record is remembered by value; a
+        // list changed without RebuildLookups falls back to the scan.
+        const auto value = static_cast<std::int32_t>(product);
+        if (value >= 0 && value < sProductCount) {
+            const std::int16_t at = m_ProductIndex[static_cast<std::size_t>(value)];
+            if (at >= 0 && static_cast<std::size_t>(at) < m_Products.size() &&
+                m_Products[static_cast<std::size_t>(at)].m_Product == product) {
+                return &m_Products[static_cast<std::size_t>(at)];
+            }
+        }
+        return FindProductData(product);
+    }
     const DepartmentPriceTable* GetPriceTableForLocation(LocationTypes location) const;
     const QuickBoost* GetQuickBoostByID(std::string_view id) const;
     // The homestead level at position newLevel in stored order, or null.
@@ -152,6 +165,8 @@ public:
     void RebuildLookups();
 
 private:
+    const ProductData* FindProductData(Products product) const;
+
     const CatalogueContext* m_Context = nullptr;
     // Position of each product's first record, -1 for none.
     std::array<std::int16_t, sProductCount> m_ProductIndex{};

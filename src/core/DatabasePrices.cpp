@@ -36,17 +36,21 @@ std::int32_t Floor(float value)
 
 namespace {
 
-float Percentage(const Database& db, RewardType type, Database::LocationTypes location)
+const BoostManagement* Modifiers(const Database& db)
 {
     const CatalogueContext* context = db.GetContext();
-    const BoostManagement* modifiers = context != nullptr ? context->GetModifiers() : nullptr;
+    return context != nullptr ? context->GetModifiers() : nullptr;
+}
+
+float Percentage(const Database& db, RewardType type, Database::LocationTypes location)
+{
+    const BoostManagement* modifiers = Modifiers(db);
     return modifiers != nullptr ? modifiers->GetPercentageModifier(type, location, false) : 1.0f;
 }
 
 std::int32_t Flat(const Database& db, RewardType type, Database::Products product)
 {
-    const CatalogueContext* context = db.GetContext();
-    const BoostManagement* modifiers = context != nullptr ? context->GetModifiers() : nullptr;
+    const BoostManagement* modifiers = Modifiers(db);
     return modifiers != nullptr ? modifiers->GetFlatModifier(type, product) : 0;
 }
 
@@ -112,14 +116,17 @@ float Database::GetProductionTime(Products product) const
     if (data == nullptr) {
         return 1.0f;
     }
-    const float time = Percentage(*this, RewardType::ProductionSpeed, data->m_Department) *
-                       static_cast<float>(data->m_ProductionTime);
+    const BoostManagement* modifiers = Modifiers(*this);
+    const float speed =
+        modifiers != nullptr ? modifiers->GetProductionSpeedModifier(data->m_Department) : 1.0f;
+    const float time = speed * static_cast<float>(data->m_ProductionTime);
     return std::max(time, 1.0f);
 }
 
 std::int32_t Database::GetProductionCount(Products product) const
 {
-    return 1 + Flat(*this, RewardType::ProductionOutput, product);
+    const BoostManagement* modifiers = Modifiers(*this);
+    return 1 + (modifiers != nullptr ? modifiers->GetProductionOutputModifier(product) : 0);
 }
 
 std::int32_t Database::GetBuildingPrice(LocationTypes location) const

@@ -219,8 +219,13 @@ float Building::GetNetProductionRatio() const
            db->GetProductionTime(m_Product);
 }
 
-void Building::UpdateProduction(float deltaTime, Location& department, bool updateAutomationTime,
-                                int recursionCounter)
+void Building::ReportWorkerTimeOut() const
+{
+    ReportStop(m_DepartmentType, CatchupReport::StopReason::WorkerTimeOut);
+}
+
+void Building::UpdatePasses(float deltaTime, Location& department, bool updateAutomationTime,
+                            int recursionCounter)
 {
     float elapsed = deltaTime;
     bool countWorkerTime = updateAutomationTime;
@@ -268,7 +273,7 @@ void Building::UpdateProduction(float deltaTime, Location& department, bool upda
         if (countWorkerTime && m_RemainingWakeTime > 0.0f) {
             m_RemainingWakeTime -= elapsed;
             if (m_RemainingWakeTime <= 0.0f && !m_Manual) {
-                ReportStop(m_DepartmentType, CatchupReport::StopReason::WorkerTimeOut);
+                ReportWorkerTimeOut();
             }
         }
         if (m_Manual) {

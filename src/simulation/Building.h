@@ -55,7 +55,17 @@ public:
     float GetNetProductionRatio() const;
 
     void UpdateProduction(float deltaTime, Location& department, bool updateAutomationTime,
-                          int recursionCounter);
+                          int recursionCounter)
+    {
+        // Most buildings of a running game are automated and in the middle of a cycle that does
+        // not end in this update: one pass for them, without the stops and carried time.
+        if (!m_Manual && m_ActionTimer > 0.0f && m_ActionTimer > deltaTime &&
+            m_CarryOvertime <= 0.0f && m_Product != Products::None) {
+            AdvanceRunningCycle(deltaTime, updateAutomationTime);
+        } else {
+            UpdatePasses(deltaTime, department, updateAutomationTime, recursionCounter);
+        }
+    }
     void UpdateProductionState();
 
     BuildingState Save() const;
@@ -81,4 +91,25 @@ public:
     // it so that buildings already waiting are reported too.
     bool m_WaitReported = false;
     std::int32_t m_Index = -1;
+
+private:
+    void AdvanceRunningCycle(float deltaTime, bool countWorkerTime)
+    {
+        m_IsProducingThisFrame = true;
+        if (m_SpeedUpDelayTimer > 0.0f) {
+            m_SpeedUpDelayTimer -= deltaTime;
+        }
+        m_ActionTimer -= deltaTime;
+        m_ProgressValue = 1.0f - m_ActionTimer / m_ActionDuration;
+        if (countWorkerTime && m_RemainingWakeTime > 0.0f) {
+            m_RemainingWakeTime -= deltaTime;
+            if (m_RemainingWakeTime <= 0.0f) {
+                ReportWorkerTimeOut();
+            }
+        }
+    }
+    // Every pass of an update, from the first to the last one spending carried time.
+    void UpdatePasses(float deltaTime, Location& department, bool updateAutomationTime,
+                      int recursionCounter);
+    void ReportWorkerTimeOut() const;
 };

@@ -155,7 +155,13 @@ public:
     bool IsStorageFull() const { return m_StorageUsed >= GetStorage(); }
     std::int32_t GetStoragePrice() const;
     void BuyStorage();
-    float GetProductCountInStorage(Products product) const;
+    float GetProductCountInStorage(Products product) const
+    {
+        const auto value = static_cast<std::int64_t>(product);
+        return value >= 0 && value < static_cast<std::int64_t>(m_ProductsInStorage.size())
+                   ? static_cast<float>(m_ProductsInStorage[static_cast<std::size_t>(value)])
+                   : 0.0f;
+    }
     // The single way in and out of storage; a negative count removes.
     void AddProduct(Products product, std::int32_t count);
     bool HasIngredientsFroProductInStorage(Products product) const;

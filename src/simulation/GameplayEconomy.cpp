@@ -151,13 +151,6 @@ void Gameplay::BuyStorage()
     SaveGameSoon();
 }
 
-float Gameplay::GetProductCountInStorage(Products product) const
-{
-    return InRange(product, m_ProductsInStorage)
-               ? static_cast<float>(m_ProductsInStorage[static_cast<std::size_t>(product)])
-               : 0.0f;
-}
-
 void Gameplay::AddProduct(Products product, std::int32_t count)
 {
     if (!InRange(product, m_ProductsInStorage)) {
@@ -184,13 +177,15 @@ bool Gameplay::HasIngredientsFroProductInStorage(Products product) const
     if (m_Database == nullptr) {
         return true;
     }
-    const auto ingredients = m_Database->GetIngredientsForProduct(product);
-    const auto counts = m_Database->GetIngredientsCountForProduct(product);
-    if (ingredients.empty() || counts.empty()) {
+    // Waiting buildings ask this at every step, so the record is looked up once.
+    const ProductData* data = m_Database->GetProductData(product);
+    if (data == nullptr || data->m_Ingredients.empty() || data->m_IngredientCount.empty()) {
         return true;
     }
-    for (std::size_t i = 0; i < ingredients.size() && i < counts.size(); ++i) {
-        if (GetProductCountInStorage(ingredients[i]) < static_cast<float>(counts[i])) {
+    const std::size_t n = std::min(data->m_Ingredients.size(), data->m_IngredientCount.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (GetProductCountInStorage(data->m_Ingredients[i]) <
+            static_cast<float>(data->m_IngredientCount[i])) {
             return false;
         }
     }

@@ -3,6 +3,8 @@
 #include "core/Database.h"
 #include "simulation/Gameplay.h"
 
+#include <bit>
+
 void Location::Init(LocationTypes department)
 {
     m_LocationType = department;
@@ -51,10 +53,12 @@ std::int32_t Location::GetAutomationCount() const
 void Location::UpdateProduction(float deltaTime)
 {
     const auto size = static_cast<std::size_t>(Database::sProductCount);
+    static_assert(Database::sProductCount <= 64, "one tally bit per product value");
     if (m_ModifiedProducts.size() < size) {
         m_ModifiedProducts.assign(size, 0);
     }
     std::fill(m_ModifiedProducts.begin(), m_ModifiedProducts.end(), 0);
+    m_TalliedProducts = 0;
 
     // Every building sees the storage as it stood before this location's deliveries.
     for (const auto& building : m_AllBuildings) {
@@ -62,14 +66,16 @@ void Location::UpdateProduction(float deltaTime)
     }
 
     Gameplay* game = Gameplay::Instance();
-    for (std::size_t value = 0; value < size; ++value) {
-        if (m_ModifiedProducts[value] > 0 && game != nullptr) {
-            game->AddProduct(static_cast<Products>(value), m_ModifiedProducts[value]);
-            game->ReportDelivered(m_LocationType, static_cast<Products>(value),
-                                  m_ModifiedProducts[value]);
+    for (std::uint64_t tallied = m_TalliedProducts; tallied != 0; tallied &= tallied - 1) {
+        const auto value = static_cast<std::size_t>(std::countr_zero(tallied));
+        const std::int32_t count = m_ModifiedProducts[value];
+        if (count > 0 && game != nullptr) {
+            game->AddProduct(static_cast<Products>(value), count);
+            game->ReportDelivered(m_LocationType, static_cast<Products>(value), count);
         }
         m_ModifiedProducts[value] = 0;
     }
+    m_TalliedProducts = 0;
 }
 
 void Location::AddProduct(Products product, std::int32_t count)
@@ -79,6 +85,9 @@ void Location::AddProduct(Products product, std::int32_t count)
         return;
     }
     m_ModifiedProducts[static_cast<std::size_t>(value)] += count;
+    if (value < Database::sProductCount) {
+        m_TalliedProducts |= std::uint64_t{1} << value;
+    }
 }
 
 bool Location::HasProductionErrors() const

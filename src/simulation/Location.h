@@ -41,4 +41,9 @@ public:
     std::vector<std::unique_ptr<Building>> m_AllBuildings;
     // Delivery tally of the current update, one entry per product value; all zeros in between.
     std::vector<std::int32_t> m_ModifiedProducts;
+
+private:
+    // Tally entries written in the current update, one bit per product value, so the delivery
+    // visits only those (in ascending order) instead of every product.
+    std::uint64_t m_TalliedProducts = 0;
 };

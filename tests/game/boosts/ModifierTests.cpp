@@ -245,4 +245,79 @@ TEST(BoostModifiers, DebugOutputExplainsSkippedSlots)
     EXPECT_EQ(log.Count(engine::log::Level::Info, "[Boosts] Found boost that is null"), 2);
 }
 
+// The production answers are kept between changes; each change below must show at once, in the
+// same answer the plain queries give.
+struct ProductionChange {
+    const char* name;
+    void (*change)(FakeBoostGame&);
+    float speed;        // ProductionSpeed for the lumberyard afterwards
+    std::int32_t extra; // ProductionOutput for Logs afterwards
+};
+
+class ProductionAnswers : public ::testing::TestWithParam<ProductionChange> {};
+
+TEST_P(ProductionAnswers, FollowEveryChangeOfBoostsAndRewards)
+{
+    FakeBoostGame game;
+    BoostManagement& boosts = game.m_Boosts;
+    game.AddBoost(MakeBoost("Fast", Reward::ProductionSpeed, -50, Location::Lumberyard));
+    game.AddBoost(MakeBoost("More", Reward::ProductionOutput, 2, Location::None, Product::Logs));
+    game.Start("Fast");
+    game.Start("More");
+    // Asked once, so the answers are kept before the change.
+    EXPECT_EQ(boosts.GetProductionSpeedModifier(Location::Lumberyard), 0.5f);
+    EXPECT_EQ(boosts.GetProductionOutputModifier(Product::Logs), 2);
+
+    GetParam().change(game);
+    EXPECT_EQ(boosts.GetProductionSpeedModifier(Location::Lumberyard), GetParam().speed);
+    EXPECT_EQ(boosts.GetProductionOutputModifier(Product::Logs), GetParam().extra);
+    EXPECT_EQ(boosts.GetProductionSpeedModifier(Location::Lumberyard),
+              boosts.GetPercentageModifier(Reward::ProductionSpeed, Location::Lumberyard));
+    EXPECT_EQ(boosts.GetProductionOutputModifier(Product::Logs),
+              boosts.GetFlatModifier(Reward::ProductionOutput, Product::Logs));
+    EXPECT_EQ(boosts.GetProductionSpeedModifier(Location::Mine),
+              boosts.GetPercentageModifier(Reward::ProductionSpeed, Location::Mine));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BoostModifiers, ProductionAnswers,
+    ::testing::Values(
+        ProductionChange{"BoostStarts",
+                         [](FakeBoostGame& game) {
+                             game.AddBoost(MakeBoost("Faster", Reward::ProductionSpeed, -20,
+                                                     Location::Lumberyard));
+                             game.Start("Faster");
+                         },
+                         0.4f, 2},
+        ProductionChange{"BoostRunsOut",
+                         [](FakeBoostGame& game) { game.m_Boosts.UpdateQuickBoosts(901.0f); }, 1.0f,
+                         0},
+        ProductionChange{"BoostCancelled",
+                         [](FakeBoostGame& game) { game.m_Boosts.GetBoostSlot(1)->CancelBoost(); },
+                         0.5f, 0},
+        ProductionChange{"SlotLoadedEmpty",
+                         [](FakeBoostGame& game) {
+                             game.m_Boosts.GetBoostSlot(0)->LoadBoostSlot(BoostSlotRecord{});
+                         },
+                         1.0f, 2},
+        ProductionChange{"RewardAdded",
+                         [](FakeBoostGame& game) {
+                             auto& claimed = game.m_Boosts.m_PrecalculatedRewards;
+                             claimed.AddPercentageModifier(Reward::ProductionSpeed,
+                                                           Location::Lumberyard, 100);
+                             claimed.AddFlatModifier(Reward::ProductionOutput, Product::Logs, 3);
+                         },
+                         1.0f, 5},
+        ProductionChange{"QuestClaimed",
+                         [](FakeBoostGame& game) {
+                             game.AddQuest(MakeClaimedQuest(Reward::ProductionSpeed, -10,
+                                                            Location::Lumberyard));
+                             game.m_Boosts.CalculateAllModifiers(false);
+                         },
+                         0.45f, 2},
+        ProductionChange{"GameLoaded",
+                         [](FakeBoostGame& game) { game.m_Boosts.CalculateAllModifiers(true); },
+                         1.0f, 0}),
+    [](const ::testing::TestParamInfo<ProductionChange>& info) { return info.param.name; });
+
 } // namespace
