@@ -48,17 +48,28 @@ std::unique_ptr<GameHost> LateGame()
 
 void BM_UpdateProductionStep(benchmark::State& state)
 {
+    // The late game's workers and boosts last a little over a day; a fresh one is set up (not
+    // timed, not counted) before they run out, so every measured step is a late-game step.
+    constexpr std::int64_t kStepsPerGame = 80'000;
     auto host = LateGame();
-    Gameplay& game = host->Game();
-    const std::uint64_t before = gAllocations.load();
+    std::uint64_t allocations = 0;
+    std::uint64_t before = gAllocations.load();
     std::int64_t steps = 0;
     for (auto _ : state) {
-        game.UpdateProduction(1.0f);
+        if (steps > 0 && steps % kStepsPerGame == 0) {
+            state.PauseTiming();
+            allocations += gAllocations.load() - before;
+            host = LateGame();
+            before = gAllocations.load();
+            state.ResumeTiming();
+        }
+        host->Game().UpdateProduction(1.0f);
         ++steps;
     }
+    allocations += gAllocations.load() - before;
     state.counters["allocs_per_step"] =
-        static_cast<double>(gAllocations.load() - before) / static_cast<double>(steps);
-    state.counters["stored"] = game.m_StorageUsed;
+        static_cast<double>(allocations) / static_cast<double>(steps);
+    state.counters["stored"] = host->Game().m_StorageUsed;
 }
 BENCHMARK(BM_UpdateProductionStep);
 
