@@ -8,115 +8,19 @@
 #include "persistence/OnlineServices.h"
 #include "persistence/SaveGame.h"
 #include "simulation/GameHost.h"
+#include "support/ChildProcess.h"
 
 #include <chrono>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <random>
-#include <signal.h>
-#include <spawn.h>
 #include <sstream>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// A started program with its standard output on a pipe.
-class Child {
-public:
-    explicit Child(std::vector<std::string> args, const std::string& input = {})
-    {
-        int out[2];
-        int in[2];
-        if (pipe2(out, O_CLOEXEC) != 0 || pipe2(in, O_CLOEXEC) != 0)
-            throw std::runtime_error("pipe2 failed");
-        m_Read = out[0];
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const int rc = posix_spawn(&m_Pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        close(in[0]);
-        if (!input.empty() && write(in[1], input.data(), input.size()) < 0)
-            m_Pid = rc == 0 ? m_Pid : -1;
-        close(in[1]);
-        if (rc != 0)
-            throw std::runtime_error("cannot start " + args[0]);
-    }
-    ~Child()
-    {
-        if (m_Pid > 0) {
-            kill(m_Pid, SIGKILL);
-            waitpid(m_Pid, nullptr, 0);
-        }
-        close(m_Read);
-    }
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-
-    bool WaitForLine()
-    {
-        while (m_Output.find('\n') == std::string::npos) {
-            if (!ReadSome())
-                return false;
-        }
-        return true;
-    }
-    // The exit status of a program that ends by itself.
-    int Wait()
-    {
-        while (ReadSome()) {
-        }
-        int status = 0;
-        waitpid(m_Pid, &status, 0);
-        m_Pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    // Kills the child; the last generation it acknowledged (0 without any), and whether it was
-    // still running (a child that ended by itself failed).
-    std::pair<int, bool> Kill()
-    {
-        kill(m_Pid, SIGKILL);
-        int status = 0;
-        waitpid(m_Pid, &status, 0);
-        m_Pid = -1;
-        while (ReadSome()) {
-        }
-        int last = 0;
-        std::istringstream lines(m_Output);
-        for (std::string line; std::getline(lines, line);)
-            last = std::stoi(line);
-        return {last, WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL};
-    }
-
-private:
-    bool ReadSome()
-    {
-        char buffer[4096];
-        const ssize_t n = read(m_Read, buffer, sizeof buffer);
-        if (n <= 0)
-            return false;
-        m_Output.append(buffer, static_cast<size_t>(n));
-        return true;
-    }
-
-    pid_t m_Pid = -1;
-    int m_Read = -1;
-    std::string m_Output;
-};
 
 void ResetPersistence()
 {
@@ -213,9 +117,10 @@ TEST_P(GameKill, EveryKillLeavesOneWholeFlushThatLoads)
     const fs::path store = folder / "preferences.db";
     if (plan.fromSimulatorSave) {
 #ifdef HM_SIM
-        Child sim({HM_SIM, "-q", "--data-dir", folder.string(), "-"},
-                  "add-money 50000\nbuy-location Farm\nselect Farm 0 Grain\nautomate Farm 0\n"
-                  "advance 30\nsell Grain\nsave\n");
+        test_support::ChildProcess sim(
+            {HM_SIM, "-q", "--data-dir", folder.string(), "-"},
+            "add-money 50000\nbuy-location Farm\nselect Farm 0 Grain\nautomate Farm 0\n"
+            "advance 30\nsell Grain\nsave\n");
         ASSERT_EQ(sim.Wait(), 0);
         ASSERT_TRUE(fs::exists(store));
         ASSERT_EQ(CheckStore(store, 0), "");
@@ -228,7 +133,8 @@ TEST_P(GameKill, EveryKillLeavesOneWholeFlushThatLoads)
     int acknowledged = 0;
     int stored = 0; // the generation the store held after the last kill
     for (int i = 0; i < plan.kills; ++i) {
-        Child child({HM_GAME_KILL_CHILD, folder.string(), std::to_string(i + 1)});
+        test_support::ChildProcess child(
+            {HM_GAME_KILL_CHILD, folder.string(), std::to_string(i + 1)});
         // Most kills land once play runs; some during start-up and the first load.
         if (i % 5 != 0) {
             ASSERT_TRUE(child.WaitForLine()) << "the child ended before its first save";

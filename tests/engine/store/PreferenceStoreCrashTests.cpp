@@ -4,20 +4,14 @@
 #include "engine/PreferenceStore.h"
 #include "engine/store/CrashGeneration.h"
 #include "engine/store/StoreTestSupport.h"
+#include "support/ChildProcess.h"
 
 #include <chrono>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <random>
-#include <signal.h>
-#include <spawn.h>
 #include <sstream>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -26,86 +20,13 @@ namespace fs = std::filesystem;
 
 enum class Mode { Store, Plain };
 
-// One run of the crash writer, its standard output on a pipe.
-class WriterProcess {
-public:
-    WriterProcess(Mode mode, const fs::path& file, std::size_t valueBytes)
-    {
-        int fds[2];
-        if (pipe2(fds, O_CLOEXEC) != 0)
-            throw std::runtime_error("pipe2 failed");
-        m_Read = fds[0];
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-        std::string program = HM_STORE_CRASH_WRITER;
-        std::string modeArg = mode == Mode::Store ? "store" : "plain";
-        std::string fileArg = file.string();
-        std::string bytesArg = std::to_string(valueBytes);
-        char* argv[] = {program.data(), modeArg.data(), fileArg.data(), bytesArg.data(), nullptr};
-        const int rc = posix_spawn(&m_Pid, program.c_str(), &actions, nullptr, argv, environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        if (rc != 0)
-            throw std::runtime_error("cannot start " + program);
-    }
-    ~WriterProcess()
-    {
-        if (m_Pid > 0) {
-            kill(m_Pid, SIGKILL);
-            waitpid(m_Pid, nullptr, 0);
-        }
-        close(m_Read);
-    }
-    WriterProcess(const WriterProcess&) = delete;
-    WriterProcess& operator=(const WriterProcess&) = delete;
-
-    // False when the writer ended before acknowledging anything.
-    bool WaitForFirstAcknowledgement()
-    {
-        while (m_Output.find('\n') == std::string::npos) {
-            if (!ReadSome())
-                return false;
-        }
-        return true;
-    }
-
-    struct Result {
-        int lastAcknowledged = 0; // 0 when none arrived
-        bool killed = false;      // false when the writer ended by itself (a writer fault)
-    };
-
-    Result KillAndCollect()
-    {
-        kill(m_Pid, SIGKILL);
-        int status = 0;
-        waitpid(m_Pid, &status, 0);
-        m_Pid = -1;
-        while (ReadSome()) {
-        }
-        Result result;
-        result.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-        std::istringstream lines(m_Output);
-        for (std::string line; std::getline(lines, line);)
-            result.lastAcknowledged = std::stoi(line);
-        return result;
-    }
-
-private:
-    bool ReadSome()
-    {
-        char buffer[4096];
-        const ssize_t n = read(m_Read, buffer, sizeof buffer);
-        if (n <= 0)
-            return false;
-        m_Output.append(buffer, static_cast<size_t>(n));
-        return true;
-    }
-
-    pid_t m_Pid = -1;
-    int m_Read = -1;
-    std::string m_Output;
-};
+// One run of the crash writer.
+test_support::ChildProcess StartWriter(Mode mode, const fs::path& file, std::size_t valueBytes)
+{
+    return test_support::ChildProcess({HM_STORE_CRASH_WRITER,
+                                       mode == Mode::Store ? "store" : "plain", file.string(),
+                                       std::to_string(valueBytes)});
+}
 
 // Reads what a restarted game would find; `problem` names anything short of a clean open.
 CrashSnapshot ReadBack(Mode mode, const fs::path& file, std::string& problem)
@@ -163,22 +84,22 @@ KillFigures KillRepeatedly(const KillPlan& plan, const fs::path& file)
     KillFigures figures;
     int known = 0; // the generation found after the previous kill
     for (int i = 0; i < plan.kills; ++i) {
-        WriterProcess writer(plan.mode, file, plan.valueBytes);
+        test_support::ChildProcess writer = StartWriter(plan.mode, file, plan.valueBytes);
         // One kill in five lands while the writer is still starting and opening the file.
         if (random() % 5 == 0) {
             std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
         } else {
-            if (!writer.WaitForFirstAcknowledgement())
+            if (!writer.WaitForLine())
                 ADD_FAILURE() << "the writer stopped before its first save";
             const auto delay =
                 static_cast<int>(random() % static_cast<unsigned>(plan.maxDelayMicros));
             std::this_thread::sleep_for(std::chrono::microseconds(delay));
         }
-        const WriterProcess::Result run = writer.KillAndCollect();
-        EXPECT_TRUE(run.killed) << "the writer ended by itself";
+        const auto [lastAcknowledged, killed] = writer.Kill();
+        EXPECT_TRUE(killed) << "the writer ended by itself";
         ++figures.kills;
 
-        const int acknowledged = run.lastAcknowledged > 0 ? run.lastAcknowledged : known;
+        const int acknowledged = lastAcknowledged > 0 ? lastAcknowledged : known;
         std::string problem;
         const CrashSnapshot snapshot = ReadBack(plan.mode, file, problem);
         const CrashVerdict verdict = JudgeSnapshot(snapshot, plan.valueBytes);
