@@ -148,33 +148,37 @@ void BoostManagement::SPreCalculatedModifiers::AddModifier(const BoostBase& boos
 void BoostManagement::SPreCalculatedModifiers::AddFlatModifier(
     RewardType rewardType, DatabaseIdentifiers::Products product, std::int32_t value)
 {
-    const auto type = static_cast<std::size_t>(rewardType);
-    if (type >= m_RewardType.size()) {
+    SModifier* table = TableToChange(rewardType);
+    if (table == nullptr) {
         return;
-    }
-    ++m_Changes;
-    if (!m_RewardType[type]) {
-        m_RewardType[type] = std::make_unique<SModifier>();
     }
     // Automation time is global, whatever product a reward names.
     if (rewardType == RewardType::AutomationDuration) {
         product = DatabaseIdentifiers::Products::None;
     }
-    m_RewardType[type]->AddFlatModifier(product, value);
+    table->AddFlatModifier(product, value);
 }
 
 void BoostManagement::SPreCalculatedModifiers::AddPercentageModifier(
     RewardType rewardType, DatabaseIdentifiers::LocationTypes location, std::int32_t value)
 {
+    if (SModifier* table = TableToChange(rewardType)) {
+        table->AddPercentageModifier(location, value);
+    }
+}
+
+BoostManagement::SModifier*
+BoostManagement::SPreCalculatedModifiers::TableToChange(RewardType rewardType)
+{
     const auto type = static_cast<std::size_t>(rewardType);
     if (type >= m_RewardType.size()) {
-        return;
+        return nullptr;
     }
     ++m_Changes;
     if (!m_RewardType[type]) {
         m_RewardType[type] = std::make_unique<SModifier>();
     }
-    m_RewardType[type]->AddPercentageModifier(location, value);
+    return m_RewardType[type].get();
 }
 
 std::int32_t BoostManagement::SPreCalculatedModifiers::GetFlatModifier(

@@ -45,6 +45,10 @@ public:
         std::int32_t GetFlatModifier(BoostBase::RewardType rewardType, Products product) const;
         float GetPercentageModifier(BoostBase::RewardType rewardType,
                                     LocationTypes department) const;
+
+    private:
+        // The type's table, made on first use; null for a type out of range. Counts a change.
+        SModifier* TableToChange(BoostBase::RewardType rewardType);
     };
 
     BoostManagement() = default;

@@ -9,6 +9,7 @@
 #include "persistence/SaveGame.h"
 #include "simulation/GameHost.h"
 #include "support/ChildProcess.h"
+#include "support/TempPath.h"
 
 #include <chrono>
 #include <filesystem>
@@ -102,7 +103,7 @@ class GameKill : public ::testing::TestWithParam<KillPlan> {
 protected:
     void SetUp() override
     {
-        folder = fs::path(::testing::TempDir()) / (std::string("hm_game_kill_") + GetParam().name);
+        folder = test_support::UniqueTempPath(std::string("hm_game_kill_") + GetParam().name);
         fs::remove_all(folder);
         fs::create_directories(folder);
     }

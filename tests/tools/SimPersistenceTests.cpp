@@ -1,4 +1,5 @@
 #include "simulation/SimScript.h"
+#include "support/TempPath.h"
 
 #include <filesystem>
 #include <fstream>
@@ -11,9 +12,9 @@ class SimPersistence : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder = std::filesystem::path(::testing::TempDir()) /
-                 ("hm_sim_persistence_" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        folder = test_support::UniqueTempPath(
+            "hm_sim_persistence_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
     }

@@ -1,5 +1,6 @@
 #include "core/Localization.h"
 #include "engine/testing/LogCapture.h"
+#include "support/TempPath.h"
 
 #include <filesystem>
 #include <fstream>
@@ -120,7 +121,7 @@ TEST_F(DictionaryTest, LoaderWarnsForNoFilesAndForEachEmptyEntry)
     EXPECT_FALSE(none.LoadLocalizationFiles());
     EXPECT_EQ(log.Count(Level::Warning, "No localization files specified"), 1);
 
-    const auto dir = std::filesystem::temp_directory_path() / "hm_localization_loader_test";
+    const auto dir = test_support::UniqueTempPath("hm_localization_loader_test");
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "b.csv") << "KEY,English\nB,bee\n";
     std::ofstream(dir / "a.csv") << "KEY,English\nA,ay\n";

@@ -2,6 +2,7 @@
 #include "engine/PreferenceStore.h"
 #include "options/GameAudio.h"
 #include "options/OptionsMenu.h"
+#include "support/TempPath.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -95,7 +96,7 @@ TEST_F(OptionsTest, StoredLanguageWinsOverTheDevice)
 
 TEST_F(OptionsTest, ChosenLanguageIsFlushedAndSurvivesARestart)
 {
-    const auto file = std::filesystem::temp_directory_path() / "hm_options_language_test.db";
+    const auto file = test_support::UniqueTempPath("hm_options_language_test.db");
     std::filesystem::remove(file);
     engine::PreferenceStore::SetInstance(std::make_unique<engine::PreferenceStore>(file));
     OptionsMenu::LoadOptions();

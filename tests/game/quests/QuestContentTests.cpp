@@ -2,6 +2,7 @@
 #include "core/Database.h"
 #include "engine/testing/LogCapture.h"
 #include "quests/QuestCatalogue.h"
+#include "support/TempPath.h"
 
 #include <filesystem>
 #include <fstream>
@@ -312,7 +313,7 @@ TEST(QuestFile, GroupsExpandIntoChainedTiers)
 
 TEST(QuestFile, ACatalogueRefusesQuestsNamingFreeRecipes)
 {
-    const auto folder = std::filesystem::temp_directory_path() / "hm_quest_content_test";
+    const auto folder = test_support::UniqueTempPath("hm_quest_content_test");
     std::filesystem::create_directories(folder);
     for (const char* file : {"locations.json", "products.json", "price_tables.json"}) {
         std::filesystem::copy_file(Database::DefaultFolder() / file, folder / file,

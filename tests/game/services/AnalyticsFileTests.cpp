@@ -3,6 +3,7 @@
 #include "engine/PreferenceStore.h"
 #include "engine/testing/LogCapture.h"
 #include "services/AnalyticsFile.h"
+#include "support/TempPath.h"
 
 #include <filesystem>
 #include <fstream>
@@ -28,9 +29,9 @@ class AnalyticsFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder = fs::temp_directory_path() /
-                 ("hm_analytics_" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        folder = test_support::UniqueTempPath(
+            "hm_analytics_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder);
         engine::PreferenceStore::SetInstance(std::make_unique<engine::PreferenceStore>());
         engine::Clock::SetNow(engine::TimePoint{std::chrono::seconds{1672754709}});

@@ -4,6 +4,7 @@
 #include "engine/Clock.h"
 #include "engine/PreferenceStore.h"
 #include "simulation/GameHost.h"
+#include "support/TempPath.h"
 
 #include <chrono>
 #include <filesystem>
@@ -39,7 +40,7 @@ protected:
         for (char& c : name) {
             c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
         }
-        folder = std::filesystem::path(::testing::TempDir()) / ("hm_saveload_" + name);
+        folder = test_support::UniqueTempPath("hm_saveload_" + name);
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
     }
