@@ -109,9 +109,12 @@ void OnlineServices::SpendGems(std::uint32_t amount, identifiers::GemSpendPurpos
         return;
     }
     SetVirtualCurrencyBalance(kGems, balance - amount);
-    SaveBalances();
+    // The spend and what the callback buys with it reach the disk in one flush: a game killed
+    // in between must not keep the payment without the purchase.
+    WriteBalances();
     if (resultCallback)
         resultCallback(OnlineServices_ErrorCodes::NoError, std::string());
+    engine::PreferenceStore::Instance().Flush();
 }
 
 void OnlineServices::SetMerchantQuestJSON(std::string_view text)
@@ -147,12 +150,17 @@ void OnlineServices::LogError(std::string_view message)
 
 void OnlineServices::SaveBalances()
 {
+    WriteBalances();
+    engine::PreferenceStore::Instance().Flush();
+}
+
+void OnlineServices::WriteBalances()
+{
     engine::PreferenceStore& store = engine::PreferenceStore::Instance();
     constexpr std::uint32_t intTop = std::numeric_limits<std::int32_t>::max();
     for (std::string_view code : VIRTUAL_CURRENCY_CODES)
         store.SetInt(KeyOf(code),
                      static_cast<std::int32_t>(std::min(GetVirtualCurrencyAmount(code), intTop)));
-    store.Flush();
     // The record object only; the next record save writes it.
     if (SaveGame::saveGame)
         SaveGame::saveGame->playerData_HighFrequency.m_Gems = GetVirtualCurrencyAmount(kGems);

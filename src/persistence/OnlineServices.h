@@ -100,4 +100,6 @@ public:
 private:
     static SVirtualBalance* Find(std::string_view currencyCode);
     static void SaveBalances();
+    // The balances into the store and the record, not yet flushed.
+    static void WriteBalances();
 };

@@ -95,6 +95,22 @@ INSTANTIATE_TEST_SUITE_P(
                       SpendCase{2, 3, OnlineServices_ErrorCodes::VC_InsufficientFunds,
                                 "Not enough gems", 2}));
 
+// A game killed between the two must not keep the payment without what it bought.
+TEST_F(GemWalletTest, APaymentAndWhatItBuysReachTheDiskInOneFlush)
+{
+    SetGems(10);
+    bool spendFlushedAlone = true;
+    OnlineServices::SpendGems(4, Purpose::Location,
+                              [&](OnlineServices_ErrorCodes, const std::string&) {
+                                  spendFlushedAlone = !Store().HasPendingChanges();
+                                  Store().SetString("Purchase", "bought");
+                              });
+    EXPECT_FALSE(spendFlushedAlone);
+    EXPECT_FALSE(Store().HasPendingChanges());
+    EXPECT_EQ(Store().GetInt("OS_VC_GE"), 6);
+    EXPECT_EQ(Store().GetString("Purchase"), "bought");
+}
+
 TEST_F(GemWalletTest, ChangesClampAndOnlyAGrantCreatesABalance)
 {
     SetGems(3);
