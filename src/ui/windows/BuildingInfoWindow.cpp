@@ -340,8 +340,9 @@ void BuildingInfoWindow::BuildInlays(ui::Widget& frame)
 void BuildingInfoWindow::OnStart()
 {
     // Tips learn of the opened window here once they exist; the keyboard starts on the products.
-    if (ui::UiRoot* root = Root()) {
-        root->SetFocus(m_Product_1->m_Toggle->IsEnabled() ? m_Product_1->m_Toggle : m_OKButton);
+    if (Root() != nullptr) {
+        screen_speech::Select(m_Product_1->m_Toggle->IsEnabled() ? *m_Product_1->m_Toggle
+                                                                 : *m_OKButton);
     }
 }
 
