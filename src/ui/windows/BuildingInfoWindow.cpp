@@ -363,6 +363,9 @@ void BuildingInfoWindow::Init(Location* location, Building* building)
     if (location == nullptr || building == nullptr || db == nullptr || game == nullptr) {
         return;
     }
+    // Setting the window up again (after a recipe purchase) restores the building's product
+    // quietly; only the player's own choice is announced.
+    m_IsInit = false;
     m_Building = building;
     m_Location = location;
     m_ChosenProduct = building->m_Product;
