@@ -10,6 +10,7 @@
 #include "progression/Progression.h"
 #include "progression/ProgressionHost.h"
 #include "simulation/GameHost.h"
+#include "ui/AccessibleWidgets.h"
 #include "ui/screens/UiTestApp.h"
 #include "ui/screens/location/LocationScreen.h"
 #include "ui/screens/worldmap/GameWorld.h"
@@ -50,6 +51,9 @@ public:
         m_Host->Game().SetHooks(&m_Hooks);
 
         m_App = std::make_unique<GameApp>(ui_test::Options());
+        // The reader's keys over the widget tree, installed before the first screen as the
+        // desktop game does.
+        m_Access = std::make_unique<ui::AccessibleInterface>(m_App->Root());
         m_App->Resize(width, height);
         m_App->Start(renderer);
         if (reader) {
@@ -59,6 +63,7 @@ public:
     }
     ~Game()
     {
+        m_Access.reset();
         m_App.reset();
         m_Host->Game().SetHooks(&m_Host->Recorder());
         m_Hooks.Attach(nullptr);
@@ -82,10 +87,11 @@ public:
     GameWorld& World() { return *GameWorld::Instance(); }
 
     // One frame of the whole game, as the windowed game runs it.
-    void Step(int frames = 1, bool back = false)
+    void Step(int frames = 1, bool back = false, const std::vector<SDL_Event>& input = {})
     {
         for (int i = 0; i < frames; ++i) {
-            m_App->Frame({}, back && i == 0, ui_test::kFrame);
+            m_App->Frame(i == 0 ? input : std::vector<SDL_Event>{}, back && i == 0,
+                         ui_test::kFrame);
             m_Host->Scheduler().Update();
             m_Host->Game().Update();
             Orvane_AccessibilityManager::Update(ui_test::kFrame);
@@ -144,6 +150,23 @@ public:
         e.down = false;
         Root().HandleKey(e);
         Step();
+    }
+
+    // A key pressed on the keyboard: down in one frame, up in the next, through the app's own
+    // event path. Escape becomes the back key as the platform's event pump makes it.
+    void Press(SDL_Keycode key, std::uint16_t mods = 0)
+    {
+        if (key == SDLK_ESCAPE) {
+            Back();
+            return;
+        }
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = key;
+        e.key.keysym.mod = mods;
+        Step(1, false, {e});
+        e.type = SDL_KEYUP;
+        Step(1, false, {e});
     }
 
     LocationButton& Button(LocationTypes location)
@@ -214,6 +237,7 @@ private:
     TestHooks m_Hooks;
     std::unique_ptr<Progression> m_Progression;
     std::unique_ptr<GameApp> m_App;
+    std::unique_ptr<ui::AccessibleInterface> m_Access;
 };
 
 } // namespace world_map_test
