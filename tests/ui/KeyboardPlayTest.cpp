@@ -55,12 +55,13 @@ public:
         const Orvane_BaseElement* focus = Orvane_AccessibilityManager::GetFocusedElement();
         return focus ? focus->Reading() : std::string();
     }
-    // Tab until the focused element reads as `prefix` begins, once round the focus order at
-    // most; each stop must have been read aloud.
+    // Tab until the focused element's reading begins with `prefix`, once round the focus order
+    // at most; each stop must have been read aloud.
     bool TabTo(const std::string& prefix)
     {
-        const std::size_t stops = Orvane_AccessibilityManager::NavigableElements().size() + 1;
-        for (std::size_t i = 0; i <= stops; ++i) {
+        // The order grows while screens attach rows they build late, so its size is read anew.
+        for (std::size_t i = 0; i <= Orvane_AccessibilityManager::NavigableElements().size() + 1;
+             ++i) {
             if (StartsWith(Focus(), prefix)) {
                 return true;
             }
@@ -145,6 +146,15 @@ void BuyAndEnter(Game& game, Player& player, LocationTypes location)
     ASSERT_NE(LocationScreen::Instance(), nullptr);
     EXPECT_EQ(LocationScreen::Instance()->GetLocationType(), location);
     EXPECT_TRUE(Contains(player.Heard(), name));
+}
+
+// Enter on a slot without a product opens its building info window.
+void OpenEmptySlot(Game& game, Player& player, int slot)
+{
+    ASSERT_TRUE(player.Activate(Fill("Accessibility_ExpansionSlot_XX", std::to_string(slot)) +
+                                ". " + Localization::Get("No_Product_Selected")));
+    game.Step(20);
+    ASSERT_NE(InfoWindow(game), nullptr);
 }
 
 // On a slot's card: opens its building info window through the details button.
@@ -238,9 +248,7 @@ TEST(KeyboardPlay, FromTheTitleToAnAutomatedChainOfCraftedGoods)
 
     // An empty slot opens its window on Enter; Space on Logs chooses them at once.
     const std::string slot1 = Fill("Accessibility_ExpansionSlot_XX", "1");
-    ASSERT_TRUE(player.Activate(slot1 + ". " + Localization::Get("No_Product_Selected")));
-    game.Step(20);
-    ASSERT_NE(InfoWindow(game), nullptr);
+    OpenEmptySlot(game, player, 1);
     ChooseProduct(game, player, Products::Logs);
     EXPECT_EQ(sawmill.m_Product, Products::Logs);
     CloseWindow(game, player);
@@ -273,21 +281,44 @@ TEST(KeyboardPlay, FromTheTitleToAnAutomatedChainOfCraftedGoods)
     game.StepSeconds(20.0f);
     EXPECT_GT(play.GetProductCountInStorage(Products::Timber), timber);
 
-    // The long grind to the crafting chain, granted: the quarry, its recipes, a second slot and
-    // automation for both ends, and the furnace.
-    play.m_Money += 1'000'000;
-
-    // Escape leads back to the map.
+    // Escape leads back to the map, and its ribbon to the market, where the timber is sold.
     player.Press(SDLK_ESCAPE);
     game.Step(60);
     ASSERT_EQ(ScreenSystem::GetCurrentScreenID(), ScreenId::MapView);
     EXPECT_TRUE(Contains(player.Heard(), Localization::Get("WorldMap")));
+    ASSERT_TRUE(
+        player.Activate(game.Root().Tree().Find<ui::Widget>("MarketButton")->AccessibleText()));
+    game.Step(60);
+    ASSERT_EQ(ScreenSystem::GetCurrentScreenID(), ScreenId::Market);
+    // The worker goes on making timber, so the count is taken at the moment of the sale.
+    ASSERT_TRUE(player.TabTo(game.Catalogue().GetProductName(Products::Timber) + " "));
+    ASSERT_TRUE(player.TabTo(Localization::Get("Accessibility_SellAll")));
+    const auto sold = static_cast<std::int32_t>(play.GetProductCountInStorage(Products::Timber));
+    ASSERT_GT(sold, 0);
+    const std::uint64_t beforeSale = play.GetMoney();
+    const auto earned =
+        static_cast<std::uint64_t>(sold) *
+        static_cast<std::uint64_t>(game.Catalogue().GetProductSalePrice(Products::Timber));
+    player.Heard();
+    player.Press(SDLK_RETURN);
+    EXPECT_EQ(play.GetProductCountInStorage(Products::Timber), 0.0f);
+    EXPECT_EQ(play.GetMoney(), beforeSale + earned);
+    const auto saleSaid = player.Heard();
+    EXPECT_TRUE(Contains(
+        saleSaid, Fill("Accessibility_EarnedMoney_XX", Gameplay::FormatMoneyString(earned, false))))
+        << Joined(saleSaid);
+    player.Press(SDLK_ESCAPE);
+    game.Step(60);
+    ASSERT_EQ(ScreenSystem::GetCurrentScreenID(), ScreenId::MapView);
+
+    // The long grind to the crafting chain, granted: the quarry, its recipes, a second slot and
+    // automation for both ends, and the furnace.
+    play.m_Money += 1'000'000;
 
     // The quarry: coal in its first slot, iron ore in a second one bought by keyboard.
     BuyAndEnter(game, player, LocationTypes::Quarry);
     LocationScreen& quarry = *LocationScreen::Instance();
-    ASSERT_TRUE(player.Activate(slot1 + ". " + Localization::Get("No_Product_Selected")));
-    game.Step(20);
+    OpenEmptySlot(game, player, 1);
     ChooseProduct(game, player, Products::Coal);
     AutomateForGold(game, player);
     CloseWindow(game, player);
@@ -329,8 +360,7 @@ TEST(KeyboardPlay, FromTheTitleToAnAutomatedChainOfCraftedGoods)
     ASSERT_TRUE(game.Catalogue().DepartmentRequiresRecipes(LocationTypes::Furnace));
     BuyAndEnter(game, player, LocationTypes::Furnace);
     LocationScreen& furnace = *LocationScreen::Instance();
-    ASSERT_TRUE(player.Activate(slot1 + ". " + Localization::Get("No_Product_Selected")));
-    game.Step(20);
+    OpenEmptySlot(game, player, 1);
     ChooseProduct(game, player, Products::Metal);
     AutomateForGold(game, player);
     CloseWindow(game, player);
@@ -343,7 +373,8 @@ TEST(KeyboardPlay, FromTheTitleToAnAutomatedChainOfCraftedGoods)
         game.StepSeconds(1.0f);
     }
     EXPECT_GE(play.GetProductCountInStorage(Products::Metal), 1.0f);
-    EXPECT_GT(play.GetProductCountInStorage(Products::Timber), timber);
+    // The lumberyard's worker has gone on making timber all along.
+    EXPECT_GT(play.GetProductCountInStorage(Products::Timber), 0.0f);
 }
 
 } // namespace
