@@ -361,7 +361,13 @@ TEST(KeyboardPlay, FromTheTitleToAnAutomatedChainOfCraftedGoods)
     BuyAndEnter(game, player, LocationTypes::Furnace);
     LocationScreen& furnace = *LocationScreen::Instance();
     OpenEmptySlot(game, player, 1);
+    // The recipe is read as its ingredients, without the signs between their pictures.
     ChooseProduct(game, player, Products::Metal);
+    for (const char* sign : {"+", "→"}) {
+        for (const Orvane_BaseElement* e : Orvane_AccessibilityManager::NavigableElements()) {
+            EXPECT_NE(e->SpokenText(), sign);
+        }
+    }
     AutomateForGold(game, player);
     CloseWindow(game, player);
     EXPECT_EQ(furnace.m_AllBuildings.front()->GetBuilding()->m_Product, Products::Metal);

@@ -67,6 +67,7 @@ void Sign(ui::Widget& container, const char* text, float x)
     sign.Place(ui::Anchor::Top(), {x, 20}, {30, 44});
     sign.SetColor(window_style::kHeadingText);
     sign.SetFontStyle(ui::FontStyle::Bold);
+    sign.SetDecorative(true);
 }
 
 ui::PositionTween& Shake(ui::Widget& widget)
