@@ -29,7 +29,7 @@ namespace world_map_test {
 using LocationTypes = DatabaseIdentifiers::LocationTypes;
 using TestHooks = InterfaceGameplayHooks<ProgressionHooks>;
 
-class Game {
+class Game : public ui_test::PlayerInput<Game>, public ui_test::HeardSpeech {
 public:
     explicit Game(int width = 540, int height = 960, bool reader = true,
                   SDL_Renderer* renderer = nullptr)
@@ -37,9 +37,7 @@ public:
         Orvane_AccessibilityManager::ResetStatics();
         LocationScreen::ResetStatics();
         GameWorld::ResetStatics();
-        auto voice = std::make_unique<engine::testing::RecordingSpeech>();
-        m_Voice = voice.get();
-        engine::Services::SetSpeech(std::move(voice));
+        Install();
 
         GameHostOptions options;
         options.localizationFolder = std::filesystem::path(HM_ASSETS_DIR) / "localization";
@@ -114,44 +112,6 @@ public:
         return false;
     }
 
-    void Pointer(ui::PointerEvent::Type type, ui::Vec2 at)
-    {
-        ui::PointerEvent e;
-        e.type = type;
-        e.position = at;
-        Root().HandlePointer(e);
-    }
-    void TapAt(ui::Vec2 at)
-    {
-        Pointer(ui::PointerEvent::Type::Down, at);
-        Step();
-        Pointer(ui::PointerEvent::Type::Up, at);
-        Step();
-    }
-    void Tap(ui::Widget& widget) { TapAt(widget.WorldBounds().Center()); }
-    void Drag(ui::Vec2 from, ui::Vec2 to, int moves = 8)
-    {
-        Pointer(ui::PointerEvent::Type::Down, from);
-        Step();
-        for (int i = 1; i <= moves; ++i) {
-            const float t = static_cast<float>(i) / static_cast<float>(moves);
-            Pointer(ui::PointerEvent::Type::Move, from + (to - from) * t);
-            Step();
-        }
-        Pointer(ui::PointerEvent::Type::Up, to);
-        Step();
-    }
-    void Key(SDL_Keycode key, std::uint16_t mods = 0)
-    {
-        ui::KeyEvent e;
-        e.key = key;
-        e.mods = mods;
-        Root().HandleKey(e);
-        e.down = false;
-        Root().HandleKey(e);
-        Step();
-    }
-
     // A key pressed on the keyboard: down in one frame, up in the next, through the app's own
     // event path. Escape becomes the back key as the platform's event pump makes it.
     void Press(SDL_Keycode key, std::uint16_t mods = 0)
@@ -186,22 +146,6 @@ public:
     }
     ScreenSystem& Screens() { return *ScreenSystem::Instance(); }
 
-    // What the reader said since the last call.
-    std::vector<std::string> Said()
-    {
-        std::vector<std::string> texts;
-        for (const auto& u : m_Voice->said) {
-            texts.push_back(u.text);
-        }
-        m_Voice->said.clear();
-        return texts;
-    }
-    bool WasSaid(const std::string& text)
-    {
-        const auto said = Said();
-        return std::find(said.begin(), said.end(), text) != said.end();
-    }
-
     // The location's first building made a machine with its workers awake, as the building
     // info window's automation does.
     void Automate(LocationTypes location)
@@ -232,7 +176,6 @@ public:
     }
 
 private:
-    engine::testing::RecordingSpeech* m_Voice = nullptr;
     std::unique_ptr<GameHost> m_Host;
     TestHooks m_Hooks;
     std::unique_ptr<Progression> m_Progression;
