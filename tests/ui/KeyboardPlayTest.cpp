@@ -4,6 +4,7 @@
 // metal, crafted from the quarry's coal and iron ore, arrives in the storage. Tab moves, Enter and
 // Space activate, Escape is the back key; after each step the game and what was said are checked.
 #include "accessibility/AccessibleWords.h"
+#include "core/Formatting.h"
 #include "core/Localization.h"
 #include "ui/screens/location/BuildingButton.h"
 #include "ui/windows/BuildingInfoWindow.h"
@@ -272,8 +273,15 @@ TEST(KeyboardPlay, FromTheTitleToAnAutomatedChainOfCraftedGoods)
     EXPECT_EQ(sawmill.m_Product, Products::Timber);
 
     // Automation costs more than a new player has; the grind to it is granted.
-    play.m_Money += game.Catalogue().GetAutomationPrice(LocationTypes::Lumberyard);
+    const std::uint32_t automation = game.Catalogue().GetAutomationPrice(LocationTypes::Lumberyard);
+    play.m_Money += automation;
     OpenDetails(game, player, 1);
+    // Prices are heard written out, as the reader speaks them.
+    ASSERT_GE(automation, 1000u);
+    EXPECT_NE(InfoWindow(game)->m_AutomateForGoldButton->AccessibleText().find(
+                  HumanFriendlyInteger::IntegerToWritten(automation)),
+              std::string::npos)
+        << InfoWindow(game)->m_AutomateForGoldButton->AccessibleText();
     AutomateForGold(game, player);
     CloseWindow(game, player);
     EXPECT_EQ(lumberyard.m_AutomationCountLabel->Text(), "1");
