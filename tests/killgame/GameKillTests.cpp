@@ -198,7 +198,10 @@ class GameKill : public ::testing::TestWithParam<KillPlan> {
 protected:
     void SetUp() override
     {
-        folder = fs::path(::testing::TempDir()) / (std::string("hm_game_kill_") + GetParam().name);
+        // The process id keeps runs of other checkouts on the same machine out of each other's
+        // folder.
+        folder = fs::path(::testing::TempDir()) / (std::string("hm_game_kill_") + GetParam().name +
+                                                   "_" + std::to_string(::getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder);
     }
