@@ -66,24 +66,28 @@ bool Readable(const Widget& widget)
            widget.Role() == AccessibleRole::Image;
 }
 
-void Attach(Widget& widget, Orvane_ElementLayer& layer)
+// Inside a control only what stands on its own is read apart from it: a control of its own (the
+// details button on a building card) or a text the game wrote a spoken text for.
+bool ReadableInsideControl(const Widget& widget)
+{
+    return widget.IsFocusable() || (Readable(widget) && !widget.Widget::AccessibleText().empty());
+}
+
+void Attach(Widget& widget, Orvane_ElementLayer& layer, bool insideControl = false)
 {
     for (const auto& child : widget.Children()) {
         Widget& w = *child;
         if (const AccessibleNode* node = NodeOf(w); node && node->layer) {
             continue; // a nested screen or window keeps its own elements
         }
-        if (Readable(w)) {
+        if (insideControl ? ReadableInsideControl(w) : Readable(w)) {
             AccessibleNode& node = EnsureNode(w);
             if (!node.element) {
                 node.element = std::make_unique<WidgetElement>(w);
             }
             node.element->AttachTo(layer);
-            if (w.IsFocusable()) {
-                continue;
-            }
         }
-        Attach(w, layer);
+        Attach(w, layer, insideControl || w.IsFocusable());
     }
 }
 
@@ -257,17 +261,21 @@ bool AccessibleInterface::HandleKey(const KeyEvent& event)
     if (Orvane_AccessibilityManager::NavigableElements().empty()) {
         return false;
     }
-    // A touch or the screen may have moved the toolkit's focus; start from there.
-    if (Widget* focus = m_Root.Focus()) {
+    // A touch or the screen may have moved the toolkit's focus since the last key; start from
+    // there. A focus the toolkit merely kept (the reader went on to an element that is no
+    // widget, such as a place on the map) must not pull the reader back.
+    if (Widget* focus = m_Root.Focus(); focus != nullptr && focus != m_SeenFocus.Get()) {
         if (WidgetElement* element = ElementOf(*focus);
             element && element != Orvane_AccessibilityManager::GetFocusedElement()) {
             Orvane_AccessibilityManager::SetFocusSilently(element);
         }
     }
-    if ((key == Key::Enter || key == Key::Space) && event.repeat) {
-        return true;
+    bool used = true;
+    if (!(key == Key::Enter || key == Key::Space) || !event.repeat) {
+        used = Orvane_AccessibilityManager::HandleKey(key, event.Shift(), event.Ctrl());
     }
-    return Orvane_AccessibilityManager::HandleKey(key, event.Shift(), event.Ctrl());
+    m_SeenFocus = m_Root.Focus() ? m_Root.Focus()->Handle() : WidgetHandle<>();
+    return used;
 }
 
 } // namespace ui

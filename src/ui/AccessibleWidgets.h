@@ -58,6 +58,8 @@ public:
 
 private:
     UiRoot& m_Root;
+    // The toolkit's focus as the last key left it.
+    WidgetHandle<> m_SeenFocus;
 };
 
 } // namespace ui

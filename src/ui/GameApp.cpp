@@ -1,5 +1,6 @@
 #include "ui/GameApp.h"
 
+#include "accessibility/Orvane_AccessibilityManager.h"
 #include "core/Database.h"
 #include "core/Localization.h"
 #include "engine/Log.h"
@@ -16,6 +17,7 @@
 #include "services/ServicesGameplayHooks.h"
 #include "simulation/GameHost.h"
 #include "simulation/Gameplay.h"
+#include "simulation/GameplayFormatters.h"
 #include "ui/DesktopServices.h"
 #include "ui/GameWindow.h"
 #include "ui/LanguageChoice.h"
@@ -100,10 +102,17 @@ GameApp::GameApp(GameAppOptions options) : m_Options(std::move(options))
                                 : std::make_unique<engine::PreferenceStore>());
     }
     m_Root = std::make_unique<ui::UiRoot>(ui::UiResources::FromAssets(m_Options.assetsDir));
+    // While the reader is on, amounts are written out so that they can be spoken.
+    GameplayFormatters::SetScreenReaderHooks(
+        [] { return Orvane_AccessibilityManager::IsEnabled(); },
+        [](std::uint64_t number) {
+            return Orvane_AccessibilityManager::FormatNumberToCurrentLocale(number);
+        });
 }
 
 GameApp::~GameApp()
 {
+    GameplayFormatters::SetScreenReaderHooks({}, {});
     if (m_Services) {
         m_Services->Offer().SetPresenter(nullptr);
     }

@@ -1,6 +1,7 @@
 #include "ui/ScreenSpeech.h"
 
 #include "accessibility/Orvane_AccessibilityManager.h"
+#include "ui/AccessibleWidgets.h"
 #include "ui/toolkit/UiRoot.h"
 #include "ui/toolkit/Widget.h"
 
@@ -23,9 +24,18 @@ void Select(ui::Widget& widget)
     if (ui::UiRoot* root = widget.Root()) {
         root->SetFocus(&widget);
     }
-    if (IsEnabled()) {
-        Say(widget.AccessibleText());
+    if (!IsEnabled()) {
+        return;
     }
+    // A widget the reader knows takes the reader's focus too and is read with its role; one
+    // that has not joined its screen's elements yet is read by its text, and the next key
+    // goes on from it all the same.
+    if (ui::WidgetElement* element = ui::AccessibleInterface::ElementOf(widget);
+        element != nullptr && element->Layer() != nullptr) {
+        Orvane_AccessibilityManager::SelectElement(element, true);
+        return;
+    }
+    Say(widget.AccessibleText());
 }
 
 void EnableMagicGestures(bool enable)

@@ -11,7 +11,7 @@ namespace screen_speech {
 bool IsEnabled();
 // Queues a text that interrupts element speech; an empty text silences it.
 void Say(const std::string& text);
-// Moves the reader's focus to the widget and reads it.
+// Moves the keyboard's and the reader's focus to the widget and reads it.
 void Select(ui::Widget& widget);
 void EnableMagicGestures(bool enable);
 

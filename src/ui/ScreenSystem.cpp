@@ -189,6 +189,14 @@ void ScreenSystem::BuildLayers()
             w->SetVisible(false);
         }
     }
+    // The counters above and the menu below are read with every screen that shows them.
+    if (ui::AccessibleInterface::Instance() != nullptr) {
+        for (auto* handle : {&m_TopMenu, &m_BottomMenu}) {
+            if (ui::Widget* w = handle->Get()) {
+                ui::AccessibleInterface::MakeLayer(*w, "");
+            }
+        }
+    }
 
     auto& dark = AddLayer(tree, "DarkLayer", kDarkLayerDepth);
     auto& fade = dark.Add<ui::Sprite>("", "FadeTexture");
@@ -390,6 +398,12 @@ engine::Routine ScreenSystem::OpenNewScreen(ScreenId screen)
             // name when it opens, so the layer has none.
             if (ui::AccessibleInterface::Instance() != nullptr) {
                 ui::AccessibleInterface::MakeLayer(*created, "");
+                // The bottom menu is read after the screen, in the order it is seen.
+                if (ui::Widget* bottom = m_BottomMenu.Get()) {
+                    if (Orvane_ElementLayer* layer = ui::AccessibleInterface::LayerOf(*bottom)) {
+                        layer->BringToFront();
+                    }
+                }
             }
         } else {
             engine::log::Error("Screen resource '{}' has no screen component.", path);

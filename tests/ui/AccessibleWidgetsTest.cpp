@@ -147,5 +147,58 @@ TEST_F(ReaderScene, WidgetsAddedLaterJoinTheirLayer)
     EXPECT_EQ(Orvane_AccessibilityManager::NavigableElements().size(), 2u);
 }
 
+TEST_F(ReaderScene, ACardReadsTheControlsAndSpokenTextsOnIt)
+{
+    // A pressable card holding a button of its own, a text with its own spoken text and a
+    // caption that is only part of the card's picture.
+    auto& card = screen->Add<Button>("card");
+    card.SetAccessibleText("Production slot 1");
+    card.Place(Anchor::TopLeft(), {20, 500}, {240, 300});
+    auto& details = card.Add<Button>("details");
+    details.SetAccessibleText("Details");
+    auto& output = card.Add<Label>("output");
+    output.SetText("4s");
+    output.SetAccessibleText("Makes 1 log every 4 seconds");
+    auto& caption = card.Add<Label>("caption");
+    caption.SetText("Logs");
+    AccessibleInterface::AttachSubtree(*screen);
+    root.Layout();
+
+    ASSERT_NE(AccessibleInterface::ElementOf(details), nullptr);
+    ASSERT_NE(AccessibleInterface::ElementOf(output), nullptr);
+    EXPECT_EQ(AccessibleInterface::ElementOf(caption), nullptr);
+    Orvane_AccessibilityManager::EnableAccessibility(true, false);
+    root.SetFocus(&card);
+    Said();
+    root.HandleKey(Key(SDLK_TAB));
+    EXPECT_EQ(root.Focus(), &details);
+    root.HandleKey(Key(SDLK_TAB));
+    EXPECT_EQ(Said(), (std::vector<std::string>{"Title", "Details, button",
+                                                "Makes 1 log every 4 seconds"}));
+}
+
+TEST_F(ReaderScene, AFocusTheToolkitOnlyKeptDoesNotPullTheReaderBack)
+{
+    // An element that is no widget (a place on a map) after the widgets.
+    Orvane_BaseElement place(EAccessibleRole::Button);
+    place.m_Text = "Lumberyard";
+    place.AttachTo(*AccessibleInterface::LayerOf(*screen));
+    Orvane_AccessibilityManager::EnableAccessibility(true, false);
+    root.SetFocus(options);
+    root.HandleKey(Key(SDLK_TAB));
+    EXPECT_EQ(Orvane_AccessibilityManager::GetFocusedElement(), &place);
+    EXPECT_EQ(root.Focus(), options); // the toolkit has nothing to show for it
+    Said();
+    root.HandleKey(Key(SDLK_TAB));
+    root.HandleKey(Key(SDLK_TAB));
+    EXPECT_EQ(Said(), (std::vector<std::string>{"Hollowmere", "Play, button"}));
+
+    // A focus the toolkit was given since the last key is where the next one starts.
+    root.SetFocus(options);
+    root.HandleKey(Key(SDLK_TAB));
+    EXPECT_EQ(Orvane_AccessibilityManager::GetFocusedElement(), &place);
+    place.Detach();
+}
+
 } // namespace
 } // namespace ui

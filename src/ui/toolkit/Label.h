@@ -24,6 +24,8 @@ public:
     HAlign GetHAlign() const { return m_HAlign; }
     // Wrap to the widget's width (on by default); off keeps each line whole.
     void SetWrap(bool wrap);
+    // A sign that is only part of a picture ("+", an arrow) is not read out.
+    void SetDecorative(bool decorative) { m_Decorative = decorative; }
     // The widget takes the size of its text at each draw (a pinned label grows from its pivot).
     void SetAutoSize(bool autoSize) { m_AutoSize = autoSize; }
     void SetEffect(TextEffect effect, Color color = Color::Black());
@@ -39,7 +41,10 @@ public:
     int RenderCount() const { return m_RenderCount; }
 
     std::string AccessibleText() const override;
-    AccessibleRole Role() const override { return AccessibleRole::Text; }
+    AccessibleRole Role() const override
+    {
+        return m_Decorative ? AccessibleRole::None : AccessibleRole::Text;
+    }
     void Draw(DrawContext& ctx) override;
 
 private:
@@ -58,6 +63,7 @@ private:
     HAlign m_HAlign = HAlign::Center;
     VAlign m_VAlign = VAlign::Middle;
     bool m_Wrap = true;
+    bool m_Decorative = false;
     bool m_AutoSize = false;
     TextEffect m_Effect = TextEffect::None;
     Color m_EffectColor = Color::Black();

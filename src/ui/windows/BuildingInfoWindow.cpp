@@ -67,6 +67,7 @@ void Sign(ui::Widget& container, const char* text, float x)
     sign.Place(ui::Anchor::Top(), {x, 20}, {30, 44});
     sign.SetColor(window_style::kHeadingText);
     sign.SetFontStyle(ui::FontStyle::Bold);
+    sign.SetDecorative(true);
 }
 
 ui::PositionTween& Shake(ui::Widget& widget)
@@ -340,8 +341,9 @@ void BuildingInfoWindow::BuildInlays(ui::Widget& frame)
 void BuildingInfoWindow::OnStart()
 {
     // Tips learn of the opened window here once they exist; the keyboard starts on the products.
-    if (ui::UiRoot* root = Root()) {
-        root->SetFocus(m_Product_1->m_Toggle->IsEnabled() ? m_Product_1->m_Toggle : m_OKButton);
+    if (Root() != nullptr) {
+        screen_speech::Select(m_Product_1->m_Toggle->IsEnabled() ? *m_Product_1->m_Toggle
+                                                                 : *m_OKButton);
     }
 }
 
@@ -362,6 +364,9 @@ void BuildingInfoWindow::Init(Location* location, Building* building)
     if (location == nullptr || building == nullptr || db == nullptr || game == nullptr) {
         return;
     }
+    // Setting the window up again (after a recipe purchase) restores the building's product
+    // quietly; only the player's own choice is announced.
+    m_IsInit = false;
     m_Building = building;
     m_Location = location;
     m_ChosenProduct = building->m_Product;

@@ -201,8 +201,8 @@ BuyLocationWindow::BuyLocationWindow() : GameWindow("BuyLocationWindow")
 
 void BuyLocationWindow::OnStart()
 {
-    if (ui::UiRoot* root = Root()) {
-        root->SetFocus(m_BuyButton);
+    if (Root() != nullptr) {
+        screen_speech::Select(*m_BuyButton);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ui/windows/ConfirmationWindow.h"
 
 #include "core/Localization.h"
+#include "ui/ScreenSpeech.h"
 #include "ui/toolkit/UiRoot.h"
 #include "ui/toolkit/WidgetTweens.h"
 #include "ui/windows/TextInputField.h"
@@ -48,8 +49,9 @@ float ConfirmationWindow::FrameHeight()
 void ConfirmationWindow::OnStart()
 {
     // The first answer gets the keyboard focus, so Enter confirms at once.
-    if (ui::UiRoot* root = Root()) {
-        root->SetFocus(m_OKButton_Center->IsVisible() ? m_OKButton_Center : m_OKButton_Right);
+    if (Root() != nullptr) {
+        screen_speech::Select(m_OKButton_Center->IsVisible() ? *m_OKButton_Center
+                                                             : *m_OKButton_Right);
     }
 }
 

@@ -126,8 +126,8 @@ ExtendStorageWindow::ExtendStorageWindow() : GameWindow("ExtendStorageWindow")
 
 void ExtendStorageWindow::OnStart()
 {
-    if (ui::UiRoot* root = Root()) {
-        root->SetFocus(m_BuyButton);
+    if (Root() != nullptr) {
+        screen_speech::Select(*m_BuyButton);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ui/windows/PlaceholderWindow.h"
 
 #include "core/Localization.h"
+#include "ui/ScreenSpeech.h"
 #include "ui/toolkit/UiRoot.h"
 #include "ui/windows/WindowStyle.h"
 
@@ -19,8 +20,10 @@ PlaceholderWindow::PlaceholderWindow(std::string name, std::string titleKey,
 
 void PlaceholderWindow::OnStart()
 {
-    if (ui::UiRoot* root = Root()) {
-        root->SetFocus(Find("CloseButton"));
+    if (Root() != nullptr) {
+        if (ui::Widget* close = Find("CloseButton")) {
+            screen_speech::Select(*close);
+        }
     }
 }
 

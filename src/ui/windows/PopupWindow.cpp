@@ -1,6 +1,7 @@
 #include "ui/windows/PopupWindow.h"
 
 #include "core/Localization.h"
+#include "ui/ScreenSpeech.h"
 #include "ui/ScreenSystem.h"
 #include "ui/toolkit/UiRoot.h"
 #include "ui/windows/WindowStyle.h"
@@ -20,8 +21,10 @@ PopupWindow::PopupWindow() : GameWindow("PopupWindow")
 
 void PopupWindow::OnStart()
 {
-    if (ui::UiRoot* root = Root()) {
-        root->SetFocus(Find("CloseButton"));
+    if (Root() != nullptr) {
+        if (ui::Widget* close = Find("CloseButton")) {
+            screen_speech::Select(*close);
+        }
     }
 }
 

@@ -32,7 +32,7 @@ inline ui::Color Red()
     return {0.815f, 0.0f, 0.0f, 1.0f};
 }
 
-class Game {
+class Game : public ui_test::PlayerInput<Game>, public ui_test::HeardSpeech {
 public:
     using LocationTypes = DatabaseIdentifiers::LocationTypes;
     using Products = DatabaseIdentifiers::Products;
@@ -41,9 +41,7 @@ public:
     {
         Orvane_AccessibilityManager::ResetStatics();
         LocationScreen::ResetStatics();
-        auto recording = std::make_unique<engine::testing::RecordingSpeech>();
-        m_Voice = recording.get();
-        engine::Services::SetSpeech(std::move(recording));
+        Install();
         // The game continues once the interface stands, so no routine of the game's start is
         // dropped when the app resets the shared scheduler.
         GameHostOptions options = HostOptions();
@@ -92,30 +90,6 @@ public:
     void StepSeconds(float seconds) { Step(static_cast<int>(seconds / ui_test::kFrame + 0.5f)); }
     void Back() { Step(1, true); }
 
-    void Press(ui::Widget& widget, bool down)
-    {
-        ui::PointerEvent e;
-        e.position = widget.WorldBounds().Center();
-        e.type = down ? ui::PointerEvent::Type::Down : ui::PointerEvent::Type::Up;
-        Root().HandlePointer(e);
-        Step();
-    }
-    void Tap(ui::Widget& widget)
-    {
-        Press(widget, true);
-        Press(widget, false);
-    }
-    void Key(SDL_Keycode key, std::uint16_t mods = 0)
-    {
-        ui::KeyEvent e;
-        e.key = key;
-        e.mods = mods;
-        Root().HandleKey(e);
-        e.down = false;
-        Root().HandleKey(e);
-        Step();
-    }
-
     // A new game that owns the location, standing on its screen with every button built.
     LocationScreen& OpenLocation(LocationTypes location = LocationTypes::Lumberyard)
     {
@@ -140,24 +114,7 @@ public:
         return w && !w->IsDestroying() ? dynamic_cast<BuildingInfoWindow*>(w) : nullptr;
     }
 
-    // What the reader said since the last call.
-    std::vector<std::string> Said()
-    {
-        std::vector<std::string> texts;
-        for (const auto& u : m_Voice->said) {
-            texts.push_back(u.text);
-        }
-        m_Voice->said.clear();
-        return texts;
-    }
-    bool WasSaid(const std::string& text)
-    {
-        const auto said = Said();
-        return std::find(said.begin(), said.end(), text) != said.end();
-    }
-
 private:
-    engine::testing::RecordingSpeech* m_Voice = nullptr;
     std::unique_ptr<GameHost> m_Host;
     std::unique_ptr<ui_test::App> m_App;
 };

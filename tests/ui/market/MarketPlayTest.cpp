@@ -173,7 +173,9 @@ TEST_F(MarketPlay, StorageIsBoughtOnlyWithEnoughGold)
     MarketScreen& market = EnterMarket();
     ui.Said();
     EXPECT_EQ(market.m_Buy50CostLabel->Text(), "1,750");
-    EXPECT_EQ(market.m_Buy50Button->AccessibleText(), "Buy 100 more storage for 1,750 gold");
+    // The reader hears the price written out.
+    EXPECT_EQ(market.m_Buy50Button->AccessibleText(),
+              "Buy 100 more storage for One Thousand Seven Hundred Fifty gold");
 
     ui.Tap(*market.m_Buy50Button);
     EXPECT_EQ(game.GetStorage(), 200);

@@ -25,15 +25,13 @@ inline GameHostOptions HostOptions()
     return options;
 }
 
-class GameUi {
+class GameUi : public PlayerInput<GameUi>, public HeardSpeech {
 public:
     explicit GameUi(int width = 540, int height = 960, SDL_Renderer* renderer = nullptr)
         : m_Host(std::make_unique<GameHost>(HostOptions())),
           m_App(std::make_unique<GameApp>(Options()))
     {
-        auto voice = std::make_unique<engine::testing::RecordingSpeech>();
-        m_Voice = voice.get();
-        engine::Services::SetSpeech(std::move(voice));
+        Install();
         Orvane_AccessibilityManager::ResetStatics();
         m_App->Resize(width, height);
         m_App->Start(renderer);
@@ -80,60 +78,9 @@ public:
     void StepSeconds(float seconds) { Step(static_cast<int>(seconds / kFrame + 0.5f)); }
     void Back() { Step(1, true); }
 
-    void Pointer(ui::PointerEvent::Type type, ui::Vec2 at)
-    {
-        ui::PointerEvent e;
-        e.type = type;
-        e.position = at;
-        Root().HandlePointer(e);
-    }
-    void Tap(ui::Widget& widget)
-    {
-        const ui::Vec2 at = widget.WorldBounds().Center();
-        Pointer(ui::PointerEvent::Type::Down, at);
-        Step();
-        Pointer(ui::PointerEvent::Type::Up, at);
-        Step();
-    }
-    // Presses at `from`, moves to `to` over a few frames and lets go there.
-    void Drag(ui::Vec2 from, ui::Vec2 to, int moves = 6)
-    {
-        Pointer(ui::PointerEvent::Type::Down, from);
-        Step();
-        for (int i = 1; i <= moves; ++i) {
-            const float t = static_cast<float>(i) / static_cast<float>(moves);
-            Pointer(ui::PointerEvent::Type::Move, from + (to - from) * t);
-            Step();
-        }
-        Pointer(ui::PointerEvent::Type::Up, to);
-        Step();
-    }
-    void Key(SDL_Keycode key, std::uint16_t mods = 0)
-    {
-        ui::KeyEvent e;
-        e.key = key;
-        e.mods = mods;
-        Root().HandleKey(e);
-        e.down = false;
-        Root().HandleKey(e);
-        Step();
-    }
-
-    // What the reader said since the last call.
-    std::vector<std::string> Said()
-    {
-        std::vector<std::string> texts;
-        for (const auto& utterance : m_Voice->said) {
-            texts.push_back(utterance.text);
-        }
-        m_Voice->said.clear();
-        return texts;
-    }
-
 private:
     std::unique_ptr<GameHost> m_Host;
     std::unique_ptr<GameApp> m_App;
-    engine::testing::RecordingSpeech* m_Voice = nullptr;
 };
 
 } // namespace ui_test

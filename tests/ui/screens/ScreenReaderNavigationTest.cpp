@@ -100,4 +100,23 @@ TEST_F(ScreenReaderOnTitle, TabReadsTheButtonsAndAWindowKeepsTheFocus)
     EXPECT_EQ(heard.find("Play"), std::string::npos) << heard;
 }
 
+TEST_F(ScreenReaderOnTitle, AWindowThatOpensSaysWhereTheFocusIsAndKeysGoOnFromThere)
+{
+    bool confirmed = false;
+    ScreenSystem::ShowConfirmationWindow(
+        "Sell all", "Sell every good?", true, [&confirmed] { confirmed = true; }, nullptr);
+    Step(30);
+    ASSERT_TRUE(ScreenSystem::IsConfirmationWindowOpen());
+    // Before any key the reader is inside the window, on its first answer.
+    EXPECT_EQ(Said(), "OK, button|");
+    const Orvane_BaseElement* focus = Orvane_AccessibilityManager::GetFocusedElement();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus->Layer(),
+              ui::AccessibleInterface::LayerOf(*app->Screens().m_ConfirmationWindow.Get()));
+    Key(SDLK_RETURN);
+    Step(60);
+    EXPECT_TRUE(confirmed);
+    EXPECT_FALSE(ScreenSystem::IsConfirmationWindowOpen());
+}
+
 } // namespace

@@ -1,14 +1,18 @@
 #pragma once
 // The interface without a window: the app with its screens and windows, stepped frame by frame
-// at 60 frames a second, with pointer and key helpers that act as a player would.
+// at 60 frames a second; and the pointer, key and speech helpers every play harness shares.
+#include "engine/Services.h"
+#include "engine/testing/RecordingServices.h"
 #include "ui/GameApp.h"
 #include "ui/toolkit/Button.h"
 #include "ui/toolkit/UiRoot.h"
 #include "ui/toolkit/WidgetTweens.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ui_test {
 
@@ -24,7 +28,87 @@ inline GameAppOptions Options()
     return options;
 }
 
-class App {
+// Presses, drags and keys as a player gives them, for a harness whose Root() takes the input and
+// whose Step() runs one frame of everything.
+template <class Harness> class PlayerInput {
+public:
+    void Pointer(ui::PointerEvent::Type type, ui::Vec2 at)
+    {
+        ui::PointerEvent e;
+        e.type = type;
+        e.position = at;
+        Self().Root().HandlePointer(e);
+    }
+    // Press and release, a frame apart.
+    void TapAt(ui::Vec2 at)
+    {
+        Pointer(ui::PointerEvent::Type::Down, at);
+        Self().Step();
+        Pointer(ui::PointerEvent::Type::Up, at);
+        Self().Step();
+    }
+    // A tap in the middle of the widget.
+    void Tap(ui::Widget& widget) { TapAt(widget.WorldBounds().Center()); }
+    // Presses at `from`, moves to `to` over a few frames and lets go there.
+    void Drag(ui::Vec2 from, ui::Vec2 to, int moves = 8)
+    {
+        Pointer(ui::PointerEvent::Type::Down, from);
+        Self().Step();
+        for (int i = 1; i <= moves; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(moves);
+            Pointer(ui::PointerEvent::Type::Move, from + (to - from) * t);
+            Self().Step();
+        }
+        Pointer(ui::PointerEvent::Type::Up, to);
+        Self().Step();
+    }
+    void Key(SDL_Keycode key, std::uint16_t mods = 0)
+    {
+        ui::KeyEvent e;
+        e.key = key;
+        e.mods = mods;
+        Self().Root().HandleKey(e);
+        e.down = false;
+        Self().Root().HandleKey(e);
+        Self().Step();
+    }
+
+private:
+    Harness& Self() { return static_cast<Harness&>(*this); }
+};
+
+// The engine's voice as a recorder, and what it was given to say.
+class HeardSpeech {
+public:
+    void Install()
+    {
+        auto voice = std::make_unique<engine::testing::RecordingSpeech>();
+        m_Voice = voice.get();
+        engine::Services::SetSpeech(std::move(voice));
+    }
+    // What the reader said since the last call.
+    std::vector<std::string> Said()
+    {
+        std::vector<std::string> texts;
+        if (m_Voice != nullptr) {
+            for (const auto& u : m_Voice->said) {
+                texts.push_back(u.text);
+            }
+            m_Voice->said.clear();
+        }
+        return texts;
+    }
+    bool WasSaid(const std::string& text)
+    {
+        const auto said = Said();
+        return std::find(said.begin(), said.end(), text) != said.end();
+    }
+
+private:
+    engine::testing::RecordingSpeech* m_Voice = nullptr;
+};
+
+class App : public PlayerInput<App> {
 public:
     explicit App(GameAppOptions options = Options(), int width = 540, int height = 960)
         : m_App(std::make_unique<GameApp>(std::move(options)))
@@ -47,30 +131,6 @@ public:
     }
     void StepSeconds(float seconds) { Step(static_cast<int>(seconds / kFrame + 0.5f)); }
     void Back() { Step(1, true); }
-
-    // A tap in the middle of the widget: press and release, a frame apart.
-    void Tap(ui::Widget& widget)
-    {
-        const ui::Vec2 at = widget.WorldBounds().Center();
-        ui::PointerEvent e;
-        e.position = at;
-        e.type = ui::PointerEvent::Type::Down;
-        Root().HandlePointer(e);
-        Step();
-        e.type = ui::PointerEvent::Type::Up;
-        Root().HandlePointer(e);
-        Step();
-    }
-    void Key(SDL_Keycode key, std::uint16_t mods = 0)
-    {
-        ui::KeyEvent e;
-        e.key = key;
-        e.mods = mods;
-        Root().HandleKey(e);
-        e.down = false;
-        Root().HandleKey(e);
-        Step();
-    }
 
 private:
     std::unique_ptr<GameApp> m_App;

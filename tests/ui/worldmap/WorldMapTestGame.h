@@ -10,6 +10,7 @@
 #include "progression/Progression.h"
 #include "progression/ProgressionHost.h"
 #include "simulation/GameHost.h"
+#include "ui/AccessibleWidgets.h"
 #include "ui/screens/UiTestApp.h"
 #include "ui/screens/location/LocationScreen.h"
 #include "ui/screens/worldmap/GameWorld.h"
@@ -28,7 +29,7 @@ namespace world_map_test {
 using LocationTypes = DatabaseIdentifiers::LocationTypes;
 using TestHooks = InterfaceGameplayHooks<ProgressionHooks>;
 
-class Game {
+class Game : public ui_test::PlayerInput<Game>, public ui_test::HeardSpeech {
 public:
     explicit Game(int width = 540, int height = 960, bool reader = true,
                   SDL_Renderer* renderer = nullptr)
@@ -36,9 +37,7 @@ public:
         Orvane_AccessibilityManager::ResetStatics();
         LocationScreen::ResetStatics();
         GameWorld::ResetStatics();
-        auto voice = std::make_unique<engine::testing::RecordingSpeech>();
-        m_Voice = voice.get();
-        engine::Services::SetSpeech(std::move(voice));
+        Install();
 
         GameHostOptions options;
         options.localizationFolder = std::filesystem::path(HM_ASSETS_DIR) / "localization";
@@ -50,6 +49,9 @@ public:
         m_Host->Game().SetHooks(&m_Hooks);
 
         m_App = std::make_unique<GameApp>(ui_test::Options());
+        // The reader's keys over the widget tree, installed before the first screen as the
+        // desktop game does.
+        m_Access = std::make_unique<ui::AccessibleInterface>(m_App->Root());
         m_App->Resize(width, height);
         m_App->Start(renderer);
         if (reader) {
@@ -59,6 +61,7 @@ public:
     }
     ~Game()
     {
+        m_Access.reset();
         m_App.reset();
         m_Host->Game().SetHooks(&m_Host->Recorder());
         m_Hooks.Attach(nullptr);
@@ -82,10 +85,11 @@ public:
     GameWorld& World() { return *GameWorld::Instance(); }
 
     // One frame of the whole game, as the windowed game runs it.
-    void Step(int frames = 1, bool back = false)
+    void Step(int frames = 1, bool back = false, const std::vector<SDL_Event>& input = {})
     {
         for (int i = 0; i < frames; ++i) {
-            m_App->Frame({}, back && i == 0, ui_test::kFrame);
+            m_App->Frame(i == 0 ? input : std::vector<SDL_Event>{}, back && i == 0,
+                         ui_test::kFrame);
             m_Host->Scheduler().Update();
             m_Host->Game().Update();
             Orvane_AccessibilityManager::Update(ui_test::kFrame);
@@ -108,42 +112,21 @@ public:
         return false;
     }
 
-    void Pointer(ui::PointerEvent::Type type, ui::Vec2 at)
+    // A key pressed on the keyboard: down in one frame, up in the next, through the app's own
+    // event path. Escape becomes the back key as the platform's event pump makes it.
+    void Press(SDL_Keycode key, std::uint16_t mods = 0)
     {
-        ui::PointerEvent e;
-        e.type = type;
-        e.position = at;
-        Root().HandlePointer(e);
-    }
-    void TapAt(ui::Vec2 at)
-    {
-        Pointer(ui::PointerEvent::Type::Down, at);
-        Step();
-        Pointer(ui::PointerEvent::Type::Up, at);
-        Step();
-    }
-    void Tap(ui::Widget& widget) { TapAt(widget.WorldBounds().Center()); }
-    void Drag(ui::Vec2 from, ui::Vec2 to, int moves = 8)
-    {
-        Pointer(ui::PointerEvent::Type::Down, from);
-        Step();
-        for (int i = 1; i <= moves; ++i) {
-            const float t = static_cast<float>(i) / static_cast<float>(moves);
-            Pointer(ui::PointerEvent::Type::Move, from + (to - from) * t);
-            Step();
+        if (key == SDLK_ESCAPE) {
+            Back();
+            return;
         }
-        Pointer(ui::PointerEvent::Type::Up, to);
-        Step();
-    }
-    void Key(SDL_Keycode key, std::uint16_t mods = 0)
-    {
-        ui::KeyEvent e;
-        e.key = key;
-        e.mods = mods;
-        Root().HandleKey(e);
-        e.down = false;
-        Root().HandleKey(e);
-        Step();
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = key;
+        e.key.keysym.mod = mods;
+        Step(1, false, {e});
+        e.type = SDL_KEYUP;
+        Step(1, false, {e});
     }
 
     LocationButton& Button(LocationTypes location)
@@ -162,22 +145,6 @@ public:
         return w && !w->IsDestroying() ? dynamic_cast<T*>(w) : nullptr;
     }
     ScreenSystem& Screens() { return *ScreenSystem::Instance(); }
-
-    // What the reader said since the last call.
-    std::vector<std::string> Said()
-    {
-        std::vector<std::string> texts;
-        for (const auto& u : m_Voice->said) {
-            texts.push_back(u.text);
-        }
-        m_Voice->said.clear();
-        return texts;
-    }
-    bool WasSaid(const std::string& text)
-    {
-        const auto said = Said();
-        return std::find(said.begin(), said.end(), text) != said.end();
-    }
 
     // The location's first building made a machine with its workers awake, as the building
     // info window's automation does.
@@ -209,11 +176,11 @@ public:
     }
 
 private:
-    engine::testing::RecordingSpeech* m_Voice = nullptr;
     std::unique_ptr<GameHost> m_Host;
     TestHooks m_Hooks;
     std::unique_ptr<Progression> m_Progression;
     std::unique_ptr<GameApp> m_App;
+    std::unique_ptr<ui::AccessibleInterface> m_Access;
 };
 
 } // namespace world_map_test

@@ -276,6 +276,8 @@ void BuildingButton::UpdateProductionInfoAccessibilityLabel(Products product)
 void BuildingButton::SetAccessibleProblem(bool active, const std::string& text)
 {
     m_ProblemLabel_Access->SetText(text);
+    // Its own spoken text keeps the problem an element of its own on the card.
+    m_ProblemLabel_Access->SetAccessibleText(text);
     m_ProblemLabel_Access->SetVisible(active);
 }
 
@@ -316,14 +318,14 @@ void BuildingButton::CheckForErrors()
         break;
     case EProductionError::AutomationTimedOut:
         showWorkerRow(automated);
-        m_ProblemLabel_Access->SetVisible(false);
-        m_ProblemLabel_Access->SetText(Localization::Get("Accessibility_AutomationRanOut"));
+        SetAccessibleProblem(false, Localization::Get("Accessibility_AutomationRanOut"));
         break;
     case EProductionError::NoProductSet:
         showWorkerRow(false);
-        m_ProblemLabel_Access->SetVisible(automated);
         if (automated) {
-            m_ProblemLabel_Access->SetText(Localization::Get("Accessibility_AutomationRanOut"));
+            SetAccessibleProblem(true, Localization::Get("Accessibility_AutomationRanOut"));
+        } else {
+            m_ProblemLabel_Access->SetVisible(false);
         }
         break;
     }

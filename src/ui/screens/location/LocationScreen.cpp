@@ -404,12 +404,15 @@ void LocationScreen::AddNewBuilding()
     const std::int32_t price = db->GetBuildingPrice(type);
     if (price >= 0 && game->GetMoney() >= static_cast<std::uint64_t>(price)) {
         game->BuyBuilding(type);
-        if (BuildingButton* button = CreateBuildingButton(m_Location->GetSlotCount() - 1)) {
+        BuildingButton* button = CreateBuildingButton(m_Location->GetSlotCount() - 1);
+        if (button != nullptr) {
             button->PlayUnlockFX();
         }
         location_ui::PlaySound(m_NewBuildingSFX);
         m_BuildingGrid->Reposition();
-        if (m_AllBuildings.size() > 4) {
+        // With the reader on the new slot is focused even when no scrolling is needed: that is
+        // how its purchase is heard.
+        if (m_AllBuildings.size() > 4 || screen_speech::IsEnabled()) {
             if (ScreenSystem* system = ScreenSystem::Instance()) {
                 system->Scheduler().Start(_FocusOnNewestBuilding(), this);
             }
@@ -433,6 +436,16 @@ engine::Routine LocationScreen::_FocusOnNewestBuilding()
         co_return;
     }
     m_FocusBuilding = m_AllBuildings.back();
+    if (m_AllBuildings.size() > 4) {
+        ScrollToFocusBuilding();
+    }
+    if (screen_speech::IsEnabled()) {
+        screen_speech::Select(*m_FocusBuilding->m_ActionButton);
+    }
+}
+
+void LocationScreen::ScrollToFocusBuilding()
+{
     // Its cell in the grid, worked out from the grid itself: the move into the grid may not
     // have been laid out yet.
     const int index = static_cast<int>(m_AllBuildings.size()) - 1;
@@ -442,9 +455,6 @@ engine::Routine LocationScreen::_FocusOnNewestBuilding()
     const ui::Vec2 current = m_BuildingsScrollView->ScrollOffset();
     m_SpringTarget = {current.x, std::max(0.0f, top - kGridGap)};
     m_Springing = true;
-    if (screen_speech::IsEnabled()) {
-        screen_speech::Select(*m_FocusBuilding->m_ActionButton);
-    }
 }
 
 void LocationScreen::RefreshAllButton()

@@ -117,6 +117,8 @@ protected:
 private:
     engine::Routine _UpdateBuildings();
     engine::Routine _FocusOnNewestBuilding();
+    // Springs the grid so that m_FocusBuilding stands at the top of the view.
+    void ScrollToFocusBuilding();
     void BuildLayout();
     void PlaceGridAtWidget();
     void UpdateGridColumns();
