@@ -25,6 +25,8 @@ constexpr double kDecisionSeconds = 1.0;
 constexpr double kPaybackSeconds = 20.0 * 60.0;
 // A worker may cost what the kingdom earns in this many seconds of play.
 constexpr double kWorkerSeconds = 120.0;
+// Share of the money a single purchase may take while saving for a recipe.
+constexpr double kWhileSaving = 0.02;
 
 // The player's side of one game: what it looks at once a second and what it does.
 class Player {
@@ -294,6 +296,36 @@ private:
         }
     }
 
+    // The first recipe not yet bought on the way to a good the next level asks for (recipes
+    // open in order, so it may come before the good's own), the cheapest of them.
+    P RecipeForHomestead() const
+    {
+        std::set<P> goods;
+        for (const auto& [product, count] : HomesteadNeeds()) {
+            goods.insert(product);
+            for (const P ingredient : m_Db.GetIngredientsForProduct(product)) {
+                goods.insert(ingredient);
+            }
+        }
+        P best = P::None;
+        for (const P good : goods) {
+            const L where = m_Db.GetProductLocation(good);
+            if (m_Game.HasRecipe(good) || !m_Game.OwnsLocation(where)) {
+                continue;
+            }
+            for (const P product : m_Db.GetProductListForDepartment(where)) {
+                if (!m_Game.HasRecipe(product)) {
+                    if (best == P::None ||
+                        m_Db.GetProductRecipePrice(product) < m_Db.GetProductRecipePrice(best)) {
+                        best = product;
+                    }
+                    break;
+                }
+            }
+        }
+        return best;
+    }
+
     bool Afford(std::uint64_t price, double share) const
     {
         const std::uint64_t reserve = HomesteadGoodsReady() ? HomesteadMoney() : 0u;
@@ -337,11 +369,26 @@ private:
         }
         if (cheapest != L::None) {
             const auto price = static_cast<std::uint64_t>(m_Db.GetLocationPrice(cheapest));
-            if (Afford(price, 1.0)) {
+            // A location raises every later income, so it comes before the homestead's gold.
+            if (m_Game.GetMoney() >= price) {
                 m_Game.BuyLocation(cheapest, true);
                 return true;
             }
         }
+        // Then the recipe the homestead's next level waits for: until it is bought, only small
+        // purchases go on.
+        const P recipe = RecipeForHomestead();
+        bool saving = false;
+        if (recipe != P::None) {
+            if (Afford(m_Db.GetProductRecipePrice(recipe), 1.0)) {
+                m_Game.BuyRecipe(recipe);
+                return true;
+            }
+            saving = true;
+        }
+        const auto spare = [this, saving](std::uint64_t price, double share) {
+            return Afford(price, saving ? std::min(share, kWhileSaving) : share);
+        };
         // Workers keep the buildings going while the player is away; a few minutes of income
         // buys one.
         const double income = IncomePerSecond();
@@ -350,7 +397,7 @@ private:
             for (const auto& building : location->m_AllBuildings) {
                 const std::uint32_t price = m_Db.GetAutomationPrice(where);
                 if (building->IsManual() && building->GetProduct() != P::None &&
-                    Afford(price, 0.5) &&
+                    spare(price, 0.5) &&
                     (static_cast<double>(price) <= income * kWorkerSeconds || price <= 20000u)) {
                     m_Game.ModifyMoney(
                         -static_cast<std::int32_t>(std::min<std::uint32_t>(price, INT32_MAX)));
@@ -372,7 +419,7 @@ private:
                     std::max(0.0, m_Planner.Rate(product) - m_Planner.BestRate(where)) *
                     static_cast<double>(location->GetSlotCount());
                 // A recipe that feeds a craft pays through the craft; it is bought when cheap.
-                if (Afford(price, 0.6) && (Pays(price, gain) || price * 4 <= m_Game.GetMoney())) {
+                if (spare(price, 0.6) && (Pays(price, gain) || price * 4 <= m_Game.GetMoney())) {
                     m_Game.BuyRecipe(product);
                     return true;
                 }
@@ -388,7 +435,7 @@ private:
                 static_cast<std::uint64_t>(std::max(m_Db.GetBuildingPrice(where), 0));
             const double gain = m_Planner.SlotGain(where);
             const double value = gain / static_cast<double>(std::max<std::uint64_t>(price, 1));
-            if (Afford(price, 0.4) && (Pays(price, gain) || Afford(price, 0.05)) &&
+            if (spare(price, 0.4) && (Pays(price, gain) || spare(price, 0.05)) &&
                 value > bestValue) {
                 bestSlot = where;
                 bestValue = value;

@@ -8,6 +8,12 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+constexpr double kHomesteadWeight = 4.0;
+
+} // namespace
+
 bool ChainPlanner::Producible(P product) const
 {
     if (!m_Game.HasRecipe(product) || !m_Game.OwnsLocation(m_Db.GetProductLocation(product))) {
@@ -118,13 +124,18 @@ void ChainPlanner::ChooseProducts(const Needs& needs)
         if (!own.empty()) {
             // Every own product gets at least a building, even when the chain is hungry.
             const double left = std::max(slots - used, static_cast<double>(own.size()));
+            // What the homestead waits for weighs more than what merely sells well.
+            const auto weight = [&needs](P product) {
+                return needs.count(product) != 0 ? kHomesteadWeight : 1.0;
+            };
             double bundles = 0.0;
             for (const P product : own) {
-                bundles += Bundle(product, where);
+                bundles += weight(product) * Bundle(product, where);
             }
             for (const P product : own) {
-                share[product] += left / bundles;
-                AddInLocationShares(product, where, left / bundles, needs, share);
+                const double buildings = left * weight(product) / bundles;
+                share[product] += buildings;
+                AddInLocationShares(product, where, buildings, needs, share);
             }
         }
         const auto assignment = Apportion(share, *location);
