@@ -142,7 +142,8 @@ void ChainPlanner::ChooseProducts(const Needs& needs)
         for (std::int32_t i = 0; i < location->GetSlotCount(); ++i) {
             Building* building = location->GetBuilding(i);
             const P product = assignment[static_cast<std::size_t>(i)];
-            if (product != P::None && building->GetProduct() != product) {
+            // A building with nothing wanted stops, so that it eats no reserved goods.
+            if (building->GetProduct() != product) {
                 building->SelectProduct(product);
             }
         }
