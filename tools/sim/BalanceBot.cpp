@@ -1,11 +1,15 @@
 #include "BalanceBot.h"
 
+#include "BotChains.h"
+#include "boosts/QuickBoost.h"
 #include "engine/Clock.h"
 #include "progression/ProgressionHost.h"
 #include "quests/Quest.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <deque>
 #include <fmt/format.h>
 #include <map>
 #include <ostream>
@@ -17,13 +21,19 @@ using L = Database::LocationTypes;
 using P = Database::Products;
 
 constexpr double kDecisionSeconds = 1.0;
+// Longest time of play in which a slot or recipe must earn its price back.
+constexpr double kPaybackSeconds = 20.0 * 60.0;
+// A worker may cost what the kingdom earns in this many seconds of play.
+constexpr double kWorkerSeconds = 120.0;
+// Share of the money a single purchase may take while saving for a recipe.
+constexpr double kWhileSaving = 0.02;
 
 // The player's side of one game: what it looks at once a second and what it does.
 class Player {
 public:
     Player(ProgressionGame& session, const BotOptions& options, engine::TimePoint start)
         : m_Session(session), m_Game(session.Game()), m_Db(session.Catalogue()), m_Options(options),
-          m_Start(start), m_RoundStart(start)
+          m_Start(start), m_RoundStart(start), m_Planner(m_Game, m_Db)
     {
     }
 
@@ -99,11 +109,67 @@ private:
             Restart();
             return;
         }
-        ChooseProducts();
+        m_Planner.ChooseProducts(HomesteadNeeds());
         Sell();
         Buy();
+        StartBoosts();
         Tap();
         RefreshWorkers(false);
+        TrackIncome();
+    }
+
+    // Boosts start free, so every empty slot gets the best one not yet running: dearer sales
+    // first, then faster locations, then the small helpers.
+    void StartBoosts()
+    {
+        static constexpr const char* kPreferred[] = {
+            "Boost_MarketDay",      "Boost_RoyalJewels",     "Boost_ArmsFair",
+            "Boost_DeepShafts",     "Boost_StonecutterRush", "Boost_HarvestTime",
+            "Boost_LumberjackRush", "Boost_DoubleLogs",      "Boost_BagOfGold",
+            "Boost_BuilderDiscount"};
+        BoostManagement& boosts = m_Game.m_BoostsAndUpgrades;
+        for (int i = 0; i < boosts.GetBoostSlotCount(); ++i) {
+            QuickBoostSlot* slot = boosts.GetBoostSlot(i);
+            if (slot == nullptr || slot->HasQuickBoost()) {
+                continue;
+            }
+            for (const char* id : kPreferred) {
+                const QuickBoost* boost = m_Db.GetQuickBoostByID(id);
+                if (boost != nullptr && boost->IsUnlocked() && !BoostRuns(id)) {
+                    slot->ActivateBoost(id);
+                    break;
+                }
+            }
+        }
+    }
+
+    bool BoostRuns(std::string_view id) const
+    {
+        const BoostManagement& boosts = m_Game.m_BoostsAndUpgrades;
+        for (int i = 0; i < boosts.GetBoostSlotCount(); ++i) {
+            const QuickBoostSlot* slot = boosts.GetBoostSlot(i);
+            if (slot != nullptr && slot->HasQuickBoost() && slot->m_BoostID == id) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Money earned per second of play, over the last few minutes.
+    void TrackIncome()
+    {
+        m_Window.push_back(m_EarnedTotal);
+        if (m_Window.size() > kIncomeWindow) {
+            m_Window.pop_front();
+        }
+    }
+
+    double IncomePerSecond() const
+    {
+        if (m_Window.size() < 2) {
+            return 0.0;
+        }
+        return (m_Window.back() - m_Window.front()) / static_cast<double>(m_Window.size() - 1);
     }
 
     void ClaimQuests()
@@ -125,13 +191,18 @@ private:
         }
     }
 
-    // A round pays once all its quests are claimed, or three of them after three days with
-    // nothing left to claim.
+    // A restart pays once the round has nothing more to give: all its quests are claimed (or
+    // three of them, after two days with nothing left to claim), and the homestead's next level
+    // is not within this round's reach, since the chains it needs would have to be rebuilt.
     bool ShouldRestart() const
     {
         const auto active = m_Db.GetActiveQuests();
         const auto claimed = m_Db.GetQuestsClaimedThisRound().size();
         if (active.empty() || claimed == 0) {
+            return false;
+        }
+        const auto round = engine::Clock::UtcNow() - m_RoundStart;
+        if (HomesteadInReach() && round < std::chrono::hours(24)) {
             return false;
         }
         if (claimed == active.size()) {
@@ -140,8 +211,16 @@ private:
         const bool claimable = std::any_of(active.begin(), active.end(), [](const Quest* quest) {
             return quest->GetQuestState() == Quest::QuestState::Done;
         });
-        const auto round = engine::Clock::UtcNow() - m_RoundStart;
-        return claimed >= 3 && !claimable && round >= std::chrono::hours(72);
+        return claimed >= 3 && !claimable && round >= std::chrono::hours(48);
+    }
+
+    // Every good the next level asks for can be made in this round.
+    bool HomesteadInReach() const
+    {
+        const auto needs = HomesteadNeeds();
+        return !needs.empty() && std::all_of(needs.begin(), needs.end(), [this](const auto& need) {
+            return m_Planner.Producible(need.first);
+        });
     }
 
     void Restart()
@@ -182,111 +261,6 @@ private:
         return money;
     }
 
-    bool Producible(P product) const
-    {
-        if (!m_Game.HasRecipe(product) || !m_Game.OwnsLocation(m_Db.GetProductLocation(product))) {
-            return false;
-        }
-        for (const P ingredient : m_Db.GetIngredientsForProduct(product)) {
-            if (!Producible(ingredient)) {
-                return false;
-            }
-        }
-        return true;
-    }
-
-    // Crafting buildings take the dearest products they can feed; gathering buildings serve
-    // what the crafts and the homestead ask for first, then their dearest product.
-    void ChooseProducts()
-    {
-        std::map<L, std::vector<P>> wanted;
-        const auto needs = HomesteadNeeds();
-        for (const auto& [product, count] : needs) {
-            if (Producible(product) && m_Game.GetProductCountInStorage(product) < count) {
-                wanted[m_Db.GetProductLocation(product)].push_back(product);
-            }
-        }
-        for (const auto& location : m_Game.m_AllLocations) {
-            const L where = location->GetLocationType();
-            if (!m_Db.DepartmentRequiresRecipes(where)) {
-                continue;
-            }
-            std::vector<P> options;
-            for (const P product : m_Db.GetProductListForDepartment(where)) {
-                if (Producible(product)) {
-                    options.push_back(product);
-                }
-            }
-            std::sort(options.begin(), options.end(), [this](P a, P b) {
-                return m_Db.GetProductSalePrice(a) > m_Db.GetProductSalePrice(b);
-            });
-            if (options.size() > 2) {
-                options.resize(2);
-            }
-            auto& list = wanted[where];
-            for (const P product : options) {
-                if (std::find(list.begin(), list.end(), product) == list.end()) {
-                    list.push_back(product);
-                }
-            }
-        }
-        // Ingredients of every product a crafting building makes.
-        std::map<L, std::vector<P>> feeding;
-        for (const auto& [where, list] : wanted) {
-            if (!m_Db.DepartmentRequiresRecipes(where)) {
-                continue;
-            }
-            for (const P product : list) {
-                AddIngredients(product, feeding);
-            }
-        }
-        for (const auto& location : m_Game.m_AllLocations) {
-            const L where = location->GetLocationType();
-            std::vector<P> list =
-                m_Db.DepartmentRequiresRecipes(where) ? wanted[where] : std::vector<P>{};
-            if (!m_Db.DepartmentRequiresRecipes(where)) {
-                for (const P product : feeding[where]) {
-                    list.push_back(product);
-                }
-                for (const P product : wanted[where]) {
-                    list.push_back(product);
-                }
-                P best = P::None;
-                for (const P product : m_Db.GetProductListForDepartment(where)) {
-                    if (m_Game.HasRecipe(product) &&
-                        (best == P::None ||
-                         m_Db.GetProductSalePrice(product) > m_Db.GetProductSalePrice(best))) {
-                        best = product;
-                    }
-                }
-                if (best != P::None) {
-                    list.push_back(best);
-                }
-            }
-            if (list.empty()) {
-                continue;
-            }
-            for (std::int32_t i = 0; i < location->GetSlotCount(); ++i) {
-                Building* building = location->GetBuilding(i);
-                const P product = list[static_cast<std::size_t>(i) % list.size()];
-                if (building->GetProduct() != product) {
-                    building->SelectProduct(product);
-                }
-            }
-        }
-    }
-
-    void AddIngredients(P product, std::map<L, std::vector<P>>& feeding) const
-    {
-        for (const P ingredient : m_Db.GetIngredientsForProduct(product)) {
-            auto& list = feeding[m_Db.GetProductLocation(ingredient)];
-            if (std::find(list.begin(), list.end(), ingredient) == list.end()) {
-                list.push_back(ingredient);
-            }
-            AddIngredients(ingredient, feeding);
-        }
-    }
-
     // Everything but what the homestead and the crafting buildings will take.
     void Sell()
     {
@@ -300,6 +274,7 @@ private:
             }
         }
         const bool crowded = m_Game.m_StorageUsed * 10 >= m_Game.GetStorage() * 9;
+        const std::int32_t buffer = std::max(m_Game.GetStorage() / 20, 50);
         for (int v = 1; v < Database::sProductCount; ++v) {
             const auto product = static_cast<P>(v);
             auto stored = static_cast<std::int32_t>(m_Game.GetProductCountInStorage(product));
@@ -308,13 +283,47 @@ private:
                 // A full storage would stop every building: part of the hoard goes.
                 keep = crowded ? std::min(it->second, stored / 2) : it->second;
             }
+            // A buffer of ingredients, not a hoard: the storage is shared.
             if (ingredients.count(product) != 0) {
-                keep = std::max(keep, crowded ? stored / 2 : stored);
+                keep = std::max(keep, std::min(stored, crowded ? buffer / 2 : buffer));
             }
             if (stored > keep) {
+                const double earned =
+                    static_cast<double>(stored - keep) * m_Db.GetProductSalePrice(product);
+                m_EarnedTotal += earned;
                 m_Game.SellProduct(product, static_cast<std::uint32_t>(stored - keep));
             }
         }
+    }
+
+    // The first recipe not yet bought on the way to a good the next level asks for (recipes
+    // open in order, so it may come before the good's own), the cheapest of them.
+    P RecipeForHomestead() const
+    {
+        std::set<P> goods;
+        for (const auto& [product, count] : HomesteadNeeds()) {
+            goods.insert(product);
+            for (const P ingredient : m_Db.GetIngredientsForProduct(product)) {
+                goods.insert(ingredient);
+            }
+        }
+        P best = P::None;
+        for (const P good : goods) {
+            const L where = m_Db.GetProductLocation(good);
+            if (m_Game.HasRecipe(good) || !m_Game.OwnsLocation(where)) {
+                continue;
+            }
+            for (const P product : m_Db.GetProductListForDepartment(where)) {
+                if (!m_Game.HasRecipe(product)) {
+                    if (best == P::None ||
+                        m_Db.GetProductRecipePrice(product) < m_Db.GetProductRecipePrice(best)) {
+                        best = product;
+                    }
+                    break;
+                }
+            }
+        }
+        return best;
     }
 
     bool Afford(std::uint64_t price, double share) const
@@ -340,6 +349,12 @@ private:
         }
     }
 
+    // A purchase pays when it earns its price back within the payback time of play.
+    bool Pays(std::uint64_t price, double gain) const
+    {
+        return gain > 0.0 && static_cast<double>(price) <= gain * kPaybackSeconds;
+    }
+
     bool BuyOne()
     {
         // The next location first: it opens the next chain.
@@ -354,16 +369,36 @@ private:
         }
         if (cheapest != L::None) {
             const auto price = static_cast<std::uint64_t>(m_Db.GetLocationPrice(cheapest));
-            if (Afford(price, 1.0)) {
+            // A location raises every later income, so it comes before the homestead's gold.
+            if (m_Game.GetMoney() >= price) {
                 m_Game.BuyLocation(cheapest, true);
                 return true;
             }
         }
+        // Then the recipe the homestead's next level waits for: until it is bought, only small
+        // purchases go on.
+        const P recipe = RecipeForHomestead();
+        bool saving = false;
+        if (recipe != P::None) {
+            if (Afford(m_Db.GetProductRecipePrice(recipe), 1.0)) {
+                m_Game.BuyRecipe(recipe);
+                return true;
+            }
+            saving = true;
+        }
+        const auto spare = [this, saving](std::uint64_t price, double share) {
+            return Afford(price, saving ? std::min(share, kWhileSaving) : share);
+        };
+        // Workers keep the buildings going while the player is away; a few minutes of income
+        // buys one.
+        const double income = IncomePerSecond();
         for (const auto& location : m_Game.m_AllLocations) {
             const L where = location->GetLocationType();
             for (const auto& building : location->m_AllBuildings) {
                 const std::uint32_t price = m_Db.GetAutomationPrice(where);
-                if (building->IsManual() && Afford(price, 0.8)) {
+                if (building->IsManual() && building->GetProduct() != P::None &&
+                    spare(price, 0.5) &&
+                    (static_cast<double>(price) <= income * kWorkerSeconds || price <= 20000u)) {
                     m_Game.ModifyMoney(
                         -static_cast<std::int32_t>(std::min<std::uint32_t>(price, INT32_MAX)));
                     m_Game.SaveHighFrequencyRecord();
@@ -374,28 +409,51 @@ private:
             }
         }
         for (const auto& location : m_Game.m_AllLocations) {
-            for (const P product : m_Db.GetProductListForDepartment(location->GetLocationType())) {
+            const L where = location->GetLocationType();
+            for (const P product : m_Db.GetProductListForDepartment(where)) {
                 if (m_Game.HasRecipe(product)) {
                     continue;
                 }
-                if (Afford(m_Db.GetProductRecipePrice(product), 0.6)) {
+                const std::uint64_t price = m_Db.GetProductRecipePrice(product);
+                const double gain =
+                    std::max(0.0, m_Planner.Rate(product) - m_Planner.BestRate(where)) *
+                    static_cast<double>(location->GetSlotCount());
+                // A recipe that feeds a craft pays through the craft; it is bought when cheap.
+                if (spare(price, 0.6) && (Pays(price, gain) || price * 4 <= m_Game.GetMoney())) {
                     m_Game.BuyRecipe(product);
                     return true;
                 }
                 break; // recipes open in order
             }
         }
+        // Slots where a coin buys the most; money that would only lie idle buys some too.
+        L bestSlot = L::None;
+        double bestValue = 0.0;
         for (const auto& location : m_Game.m_AllLocations) {
             const L where = location->GetLocationType();
             const auto price =
                 static_cast<std::uint64_t>(std::max(m_Db.GetBuildingPrice(where), 0));
-            if (Afford(price, 0.4)) {
-                m_Game.BuyBuilding(where);
-                return true;
+            const double gain = m_Planner.SlotGain(where);
+            const double value = gain / static_cast<double>(std::max<std::uint64_t>(price, 1));
+            if (spare(price, 0.4) && (Pays(price, gain) || spare(price, 0.05)) &&
+                value > bestValue) {
+                bestSlot = where;
+                bestValue = value;
             }
         }
+        if (bestSlot != L::None) {
+            m_Game.BuyBuilding(bestSlot);
+            return true;
+        }
         const auto storagePrice = static_cast<std::uint64_t>(std::max(m_Game.GetStoragePrice(), 0));
-        if (m_Game.m_StorageUsed * 10 >= m_Game.GetStorage() * 7 && Afford(storagePrice, 0.5)) {
+        // Room for the homestead's next goods besides the running chains, or a cheap extension.
+        std::int64_t hoard = 0;
+        for (const auto& [product, count] : HomesteadNeeds()) {
+            hoard += count;
+        }
+        const bool tight =
+            m_Game.m_StorageUsed * 10 >= m_Game.GetStorage() * 7 || hoard * 2 > m_Game.GetStorage();
+        if ((tight && Afford(storagePrice, 0.5)) || Afford(storagePrice * 20, 1.0)) {
             m_Game.BuyStorage();
             return true;
         }
@@ -406,7 +464,8 @@ private:
     {
         for (const auto& location : m_Game.m_AllLocations) {
             for (const auto& building : location->m_AllBuildings) {
-                if (building->IsManual() && building->GetProduct() != P::None) {
+                // A tap on a worker's building refills its time and also speeds it up.
+                if (building->GetProduct() != P::None) {
                     building->OnManual_ButtonPressed();
                 }
             }
@@ -433,6 +492,11 @@ private:
     std::set<std::string> m_Reached;
     engine::TimePoint m_RoundStart = engine::Clock::UtcNow();
     bool m_Won = false;
+    ChainPlanner m_Planner;
+    // Money earned by selling, in total and as it stood at each of the last decisions.
+    static constexpr std::size_t kIncomeWindow = 300;
+    double m_EarnedTotal = 0.0;
+    std::deque<double> m_Window;
 };
 
 std::string Hours(double seconds)
