@@ -269,7 +269,7 @@ void UiRoot::Render(SDL_Renderer* renderer, Color clear)
     const SDL_Color c = ToSdl(clear);
     SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
     SDL_RenderClear(renderer);
-    m_DrawList.Render(renderer);
+    m_DrawList.Render(renderer, &m_Copies);
 }
 
 // --- input
