@@ -35,10 +35,10 @@ Uint32 Lerp(Uint32 a, Uint32 b, Uint32 f)
 #endif
 
 // The colour between four texels: p[0] p[1] on one row, p[pitch] p[pitch + 1] below, at the
-// fractions fu across and fv down (0..255).
-Uint32 Bilinear(const Uint32* p, std::ptrdiff_t pitch, Uint32 fu, Uint32 fv)
-{
+// fractions fu across and fv down (0..255), times `mod` (per channel, 256 for one).
 #if defined(__SSE2__)
+Uint32 Bilinear(const Uint32* p, std::ptrdiff_t pitch, Uint32 fu, Uint32 fv, __m128i mod)
+{
     const __m128i zero = _mm_setzero_si128();
     const __m128i top =
         _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
@@ -54,12 +54,13 @@ Uint32 Bilinear(const Uint32* p, std::ptrdiff_t pitch, Uint32 fu, Uint32 fv)
         _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(rows, back),
                                      _mm_mullo_epi16(_mm_srli_si128(rows, 8), across)),
                        8);
-    return static_cast<Uint32>(_mm_cvtsi128_si32(_mm_packus_epi16(mixed, zero)));
-#else
-    return Lerp(Lerp(p[0], p[1], fu), Lerp(p[pitch], p[pitch + 1], fu), fv);
-#endif
+    // 255 * 256 still fits the unsigned lanes.
+    const __m128i modulated = _mm_srli_epi16(_mm_mullo_epi16(mixed, mod), 8);
+    return static_cast<Uint32>(_mm_cvtsi128_si32(_mm_packus_epi16(modulated, zero)));
 }
+#endif
 
+#if !defined(__SSE2__)
 Uint32 Modulate(Uint32 p, SDL_Color m)
 {
     const Uint32 a = ((p >> 24) * m.a + 127) / 255;
@@ -68,6 +69,7 @@ Uint32 Modulate(Uint32 p, SDL_Color m)
     const Uint32 b = ((p & 0xff) * m.b + 127) / 255;
     return a << 24 | r << 16 | g << 8 | b;
 }
+#endif
 
 // Where along a row (x from 0) lo <= f0 + df * x < hi holds, narrowed into [from, to).
 void Narrow(float f0, float df, float lo, float hi, float& from, float& to)
@@ -355,7 +357,14 @@ void SoftwareCopies::DrawTurned(const DrawCommand& cmd, const SDL_Rect* clip)
     const float mirrorY = (cmd.flip & SDL_FLIP_VERTICAL) ? -1.0f : 1.0f;
     const float du = cs * sx * mirrorX, dv = -sn * sy * mirrorY;
     const SDL_Color mod = cmd.color;
+#if defined(__SSE2__)
+    // Channels in memory order of ARGB8888 words: blue, green, red, alpha.
+    const auto one = [](Uint8 v) { return static_cast<short>(v + (v >> 7)); };
+    const __m128i lanes =
+        _mm_setr_epi16(one(mod.b), one(mod.g), one(mod.r), one(mod.a), 0, 0, 0, 0);
+#else
     const bool modulated = (mod.r & mod.g & mod.b & mod.a) != 255;
+#endif
     const int pw = pixels->width + 2;
     const Uint32* src = pixels->argb.data();
     const float uMax = static_cast<float>(pixels->width + 1);
@@ -384,11 +393,12 @@ void SoftwareCopies::DrawTurned(const DrawCommand& cmd, const SDL_Rect* clip)
             const auto fu = static_cast<Uint32>((u >> 8) & 0xff);
             const auto fv = static_cast<Uint32>((v >> 8) & 0xff);
             const Uint32* p = src + static_cast<std::ptrdiff_t>(vi) * pw + ui;
-            Uint32 colour = Bilinear(p, pw, fu, fv);
-            if (modulated) {
-                colour = Modulate(colour, mod);
-            }
-            out[x] = colour;
+#if defined(__SSE2__)
+            out[x] = Bilinear(p, pw, fu, fv, lanes);
+#else
+            const Uint32 colour = Lerp(Lerp(p[0], p[1], fu), Lerp(p[pw], p[pw + 1], fu), fv);
+            out[x] = modulated ? Modulate(colour, mod) : colour;
+#endif
         }
     }
     SDL_UnlockTexture(m_Turned.get());
