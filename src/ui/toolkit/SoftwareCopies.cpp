@@ -15,6 +15,9 @@ namespace {
 // Pictures at least this large (pixels) are checked once for being opaque.
 constexpr int kOpaqueArea = 256 * 256;
 
+// Turned copies are copied in bands of this many rows.
+constexpr int kBandRows = 16;
+
 // The texture's own scale mode is kept in the two low bits of its user data, next to its number.
 constexpr std::uintptr_t kModeBits = 3;
 
@@ -283,6 +286,38 @@ void SoftwareCopies::DrawUpright(const DrawCommand& cmd, const SDL_Rect& source,
          !(prepared.opaque && c.a == 255));
 }
 
+bool SoftwareCopies::Hides(SDL_Renderer* renderer, const DrawCommand& cmd, int width,
+                           int height) const
+{
+    const SDL_Color c = cmd.color;
+    if (renderer == nullptr || renderer != m_Renderer || cmd.angle != 0.0f ||
+        cmd.flip != SDL_FLIP_NONE || cmd.clip >= 0 || (c.r & c.g & c.b & c.a) != 255) {
+        return false;
+    }
+    const SDL_Rect t{static_cast<int>(cmd.target.x), static_cast<int>(cmd.target.y),
+                     static_cast<int>(cmd.target.w), static_cast<int>(cmd.target.h)};
+    if (t.x > 0 || t.y > 0 || t.x + t.w < width || t.y + t.h < height) {
+        return false;
+    }
+    if (cmd.texture == nullptr) {
+        return true; // an opaque fill
+    }
+    const auto data = reinterpret_cast<std::uintptr_t>(SDL_GetTextureUserData(cmd.texture));
+    if (data == 0) {
+        return false;
+    }
+    const TextureKey key{cmd.texture, data};
+    int tw = 0, th = 0;
+    SDL_QueryTexture(cmd.texture, nullptr, nullptr, &tw, &th);
+    const SDL_Rect s = cmd.source.value_or(SDL_Rect{0, 0, tw, th});
+    if (s.w == t.w && s.h == t.h) {
+        const auto it = m_Opaque.find(key);
+        return it != m_Opaque.end() && it->second.opaque;
+    }
+    const auto it = m_Prepared.find(PreparedKey{key, s.x, s.y, s.w, s.h, t.w, t.h, 0xffffffu});
+    return it != m_Prepared.end() && it->second.texture && it->second.opaque;
+}
+
 void SoftwareCopies::DrawTurned(const DrawCommand& cmd, const SDL_Rect* clip)
 {
     int tw = 0, th = 0;
@@ -349,6 +384,7 @@ void SoftwareCopies::DrawTurned(const DrawCommand& cmd, const SDL_Rect* clip)
     if (SDL_LockTexture(m_Turned.get(), &region, &locked, &pitch) != 0) {
         return;
     }
+    m_Bands.assign(static_cast<std::size_t>((area.h + kBandRows - 1) / kBandRows), {area.w, 0});
     // Each output pixel's centre, turned back into the picture, picks its colour between the
     // four nearest texels; outside the picture is transparent.
     const float sx = static_cast<float>(source.w) / t.w;
@@ -381,6 +417,11 @@ void SoftwareCopies::DrawTurned(const DrawCommand& cmd, const SDL_Rect* clip)
         Narrow(v0, dv, 0.0f, vMax, from, to);
         const int x0 = std::clamp(static_cast<int>(std::ceil(from)), 0, area.w);
         const int x1 = std::clamp(static_cast<int>(std::ceil(to)), x0, area.w);
+        if (x1 > x0) {
+            auto& band = m_Bands[static_cast<std::size_t>(row / kBandRows)];
+            band.first = std::min(band.first, x0);
+            band.second = std::max(band.second, x1);
+        }
         std::memset(out, 0, static_cast<std::size_t>(x0) * 4);
         std::memset(out + x1, 0, static_cast<std::size_t>(area.w - x1) * 4);
         const int fdu = static_cast<int>(std::lround(du * 65536.0f));
@@ -402,7 +443,18 @@ void SoftwareCopies::DrawTurned(const DrawCommand& cmd, const SDL_Rect* clip)
         }
     }
     SDL_UnlockTexture(m_Turned.get());
-    Copy(m_Turned.get(), region, area, SDL_ScaleModeNearest, {255, 255, 255, 255}, true);
+    // Copied in bands of rows, each as wide as what it shows, so the corners the turn leaves
+    // empty are not blended.
+    for (std::size_t b = 0; b < m_Bands.size(); ++b) {
+        const auto [left, right] = m_Bands[b];
+        if (right <= left) {
+            continue;
+        }
+        const int top = static_cast<int>(b) * kBandRows;
+        const SDL_Rect part{left, top, right - left, std::min(kBandRows, area.h - top)};
+        const SDL_Rect to{area.x + left, area.y + top, part.w, part.h};
+        Copy(m_Turned.get(), part, to, SDL_ScaleModeNearest, {255, 255, 255, 255}, true);
+    }
 }
 
 } // namespace ui

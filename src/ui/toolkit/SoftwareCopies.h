@@ -29,6 +29,10 @@ public:
     // A turned or mirrored command; `clip` in pixels, or null for the whole output.
     void DrawTurned(const DrawCommand& cmd, const SDL_Rect* clip);
 
+    // True when `cmd`, drawn first on `renderer` (width x height pixels), leaves nothing of what
+    // was there before visible: clearing first can be skipped. Known only from the second frame.
+    bool Hides(SDL_Renderer* renderer, const DrawCommand& cmd, int width, int height) const;
+
     // Copies made so far that are still kept (for tests).
     std::size_t PreparedCount() const { return m_Prepared.size(); }
 
@@ -75,7 +79,7 @@ private:
     platform::TexturePtr m_Turned; // the streaming texture turned copies are written to
     int m_TurnedWidth = 0;
     int m_TurnedHeight = 0;
-    std::vector<Uint32> m_Scratch;
+    std::vector<std::pair<int, int>> m_Bands; // the columns shown in each band of a turned copy
 };
 
 } // namespace ui
