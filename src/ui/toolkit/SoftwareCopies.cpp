@@ -92,6 +92,33 @@ void Narrow(float f0, float df, float lo, float hi, float& from, float& to)
     to = std::min(to, b);
 }
 
+// The largest opaque rectangle of the width x height picture `argb` found by moving in from
+// all four edges alike; empty when there is none worth having.
+SDL_Rect OpaqueInside(const std::vector<Uint32>& argb, int width, int height)
+{
+    if (argb.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+        return {};
+    }
+    const auto opaque = [&](int inset) {
+        for (int y = inset; y < height - inset; ++y) {
+            const Uint32* row = &argb[static_cast<std::size_t>(y) * width];
+            for (int x = inset; x < width - inset; ++x) {
+                if ((row[x] >> 24) != 0xff) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    const int step = std::max(4, std::min(width, height) / 32);
+    for (int inset = 0; inset <= std::min(width, height) / 4; inset += step) {
+        if (opaque(inset)) {
+            return {inset, inset, width - 2 * inset, height - 2 * inset};
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 void SoftwareCopies::BeginFrame(SDL_Renderer* renderer)
@@ -273,17 +300,34 @@ void SoftwareCopies::DrawUpright(const DrawCommand& cmd, const SDL_Rect& source,
         prepared.texture = Render(cmd.texture, source, t.w, t.h, c);
         if (prepared.texture && t.w * t.h >= kOpaqueArea) {
             const auto argb = Read(prepared.texture.get(), t.w, t.h);
-            prepared.opaque = !argb.empty() && std::all_of(argb.begin(), argb.end(), [](Uint32 p) {
-                return (p >> 24) == 0xff;
-            });
+            prepared.inner = OpaqueInside(argb, t.w, t.h);
+            prepared.opaque = prepared.inner.w == t.w && prepared.inner.h == t.h;
         }
     }
     if (!prepared.texture) {
         Copy(cmd.texture, source, t, scaled ? OwnMode(cmd.texture) : SDL_ScaleModeNearest, c, true);
         return;
     }
-    Copy(prepared.texture.get(), {0, 0, t.w, t.h}, t, SDL_ScaleModeNearest, {255, 255, 255, c.a},
-         !(prepared.opaque && c.a == 255));
+    SDL_Texture* copy = prepared.texture.get();
+    const SDL_Rect& in = prepared.inner;
+    if (c.a != 255 || in.w <= 0 || in.h <= 0 || prepared.opaque) {
+        Copy(copy, {0, 0, t.w, t.h}, t, SDL_ScaleModeNearest, {255, 255, 255, c.a},
+             !(prepared.opaque && c.a == 255));
+        return;
+    }
+    // A frame around an opaque middle: the middle is copied, only the frame blended.
+    const SDL_Rect parts[5] = {{0, 0, t.w, in.y},
+                               {0, in.y, in.x, in.h},
+                               {in.x + in.w, in.y, t.w - in.x - in.w, in.h},
+                               {0, in.y + in.h, t.w, t.h - in.y - in.h},
+                               in};
+    for (int i = 0; i < 5; ++i) {
+        const SDL_Rect& part = parts[i];
+        if (part.w > 0 && part.h > 0) {
+            Copy(copy, part, {t.x + part.x, t.y + part.y, part.w, part.h}, SDL_ScaleModeNearest,
+                 {255, 255, 255, 255}, i < 4);
+        }
+    }
 }
 
 bool SoftwareCopies::Hides(SDL_Renderer* renderer, const DrawCommand& cmd, int width,

@@ -45,6 +45,7 @@ private:
     struct Prepared {
         platform::TexturePtr texture; // null until the copy has been asked for two frames running
         bool opaque = false;
+        SDL_Rect inner{}; // an opaque middle, in the copy's pixels (large copies only)
         int lastFrame = 0;
     };
     struct Pixels {

@@ -117,6 +117,7 @@ TEST_F(SoftwareCopiesTest, PreparedCopiesLookLikeTheRenderersOwn)
         {"shrunk", {5.5f, 7.25f, 9.0f, 11.0f}, {255, 255, 255, 255}},
         {"tinted", {30.0f, 30.0f, 16.0f, 16.0f}, {200, 120, 40, 255}},
         {"stretched, tinted and faded", {0.0f, 0.0f, 120.0f, 64.0f}, {90, 255, 160, 128}},
+        {"large, with a see-through edge", {10.0f, 10.0f, 280.0f, 280.0f}, {255, 255, 255, 255}},
     };
     for (const auto& c : cases) {
         SDL_Texture* texture = Make(16, 16, stripes);
