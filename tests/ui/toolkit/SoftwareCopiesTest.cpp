@@ -1,9 +1,9 @@
 // Pictures drawn through the software renderer's prepared and turned copies, checked against
-// what the renderer draws by itself and against known pixels.
+// what the renderer draws by itself and against known pixels (in the screenshots' hidden window).
 #include "ui/toolkit/SoftwareCopies.h"
 
 #include "platform/SdlHandles.h"
-#include "platform/Window.h"
+#include "ui/ScreenshotSupport.h"
 #include "ui/toolkit/DrawList.h"
 
 #include <cstdlib>
@@ -23,14 +23,8 @@ protected:
     void SetUp() override
     {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        platform::WindowOptions options;
-        options.width = 300;
-        options.height = 300;
-        options.hidden = true;
-        options.softwareRenderer = true;
-        options.vsync = false;
         std::string error;
-        window = platform::Window::Open(options, error);
+        window = ui_test::OpenScreenshotWindow({"copies", 300, 300}, error);
         ASSERT_TRUE(window) << error;
     }
     void TearDown() override
