@@ -223,9 +223,8 @@ std::vector<Uint32> SoftwareCopies::Read(SDL_Texture* target, int width, int hei
     return argb;
 }
 
-bool SoftwareCopies::IsOpaque(SDL_Texture* texture, const SDL_Rect& source)
+bool SoftwareCopies::IsOpaque(SDL_Texture* texture)
 {
-    (void)source; // a part of an opaque picture is opaque
     const TextureKey key = KeyOf(texture);
     auto [it, fresh] = m_Opaque.try_emplace(key);
     it->second.lastFrame = m_Frame;
@@ -281,10 +280,10 @@ void SoftwareCopies::DrawUpright(const DrawCommand& cmd, const SDL_Rect& source,
     const SDL_Color c = cmd.color;
     const bool tinted = (c.r & c.g & c.b) != 255;
     const bool scaled = t.w != source.w || t.h != source.h;
-    KeyOf(cmd.texture);
+    KeyOf(cmd.texture); // notes the texture's own scale mode before a copy changes it
     if (!tinted && !scaled) {
         const bool opaque =
-            c.a == 255 && source.w * source.h >= kOpaqueArea && IsOpaque(cmd.texture, source);
+            c.a == 255 && source.w * source.h >= kOpaqueArea && IsOpaque(cmd.texture);
         Copy(cmd.texture, source, t, SDL_ScaleModeNearest, c, !opaque);
         return;
     }

@@ -60,7 +60,8 @@ private:
     platform::TexturePtr Render(SDL_Texture* texture, const SDL_Rect& source, int width, int height,
                                 SDL_Color tint);
     std::vector<Uint32> Read(SDL_Texture* target, int width, int height);
-    bool IsOpaque(SDL_Texture* texture, const SDL_Rect& source);
+    // Whether every pixel of the whole texture is opaque (so is any part of it); checked once.
+    bool IsOpaque(SDL_Texture* texture);
     const Pixels* SourcePixels(SDL_Texture* texture, const SDL_Rect& source);
     // Copies with the texture's own scale mode set first; the renderer reads it only when it
     // draws its queue, so a change waits until what was queued before is drawn.
