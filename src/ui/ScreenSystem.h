@@ -3,8 +3,9 @@
 // modal windows on the overlay layer with the dark layer behind them, the loading, "please wait"
 // and catch-up overlays, and the back key. One instance, reached through the static operations.
 //
-// Drawing depths, bottom to top: world map 0, menu background and screens 1, menu bars 5, dark
-// layer 9, windows 11 and up (GameWindow hands them out), overlays kOverlayDepth.
+// Drawing depths, bottom to top: world map 0, menu background and screens 1, pictures flying off
+// a screen 2, menu bars 5, dark layer 9, windows 11 and up (GameWindow hands them out), overlays
+// kOverlayDepth.
 #include "core/Identifiers.h"
 #include "engine/Messages.h"
 #include "engine/Resources.h"
@@ -52,6 +53,7 @@ public:
     enum class WindowId : std::int32_t { TurnEnded = 0, Quit = 1, None = 2 };
 
     static constexpr int kScreenDepth = 1;
+    static constexpr int kScreenEffectsDepth = 2;
     static constexpr int kMenuDepth = 5;
     static constexpr int kDarkLayerDepth = 9;
     static constexpr int kOverlayDepth = 1'000'000'000;

@@ -1,5 +1,7 @@
 #include "ui/toolkit/DrawList.h"
 
+#include "ui/toolkit/SoftwareCopies.h"
+
 #include <algorithm>
 #include <cmath>
 #include <tuple>
@@ -88,10 +90,18 @@ bool ClipCommand(const DrawCommand& cmd, const SDL_Rect& clip, SDL_FRect& target
 
 } // namespace
 
-void DrawList::Render(SDL_Renderer* renderer) const
+void DrawList::Render(SDL_Renderer* renderer, SoftwareCopies* copies) const
 {
     if (renderer == nullptr) {
         return;
+    }
+    SDL_RendererInfo info{};
+    if (copies != nullptr &&
+        (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) == 0)) {
+        copies = nullptr;
+    }
+    if (copies != nullptr) {
+        copies->BeginFrame(renderer);
     }
     int activeClip = -1;
     SDL_RenderSetClipRect(renderer, nullptr);
@@ -122,6 +132,19 @@ void DrawList::Render(SDL_Renderer* renderer) const
             SDL_RenderFillRectF(renderer, &target);
             continue;
         }
+        if (copies != nullptr && upright && cmd.flip == SDL_FLIP_NONE) {
+            int tw = 1, th = 1;
+            if (!source) {
+                SDL_QueryTexture(cmd.texture, nullptr, nullptr, &tw, &th);
+            }
+            copies->DrawUpright(cmd, source.value_or(SDL_Rect{0, 0, tw, th}), target);
+            continue;
+        }
+        if (copies != nullptr && !upright) {
+            copies->DrawTurned(cmd, activeClip >= 0 ? &m_Clips[static_cast<std::size_t>(activeClip)]
+                                                    : nullptr);
+            continue;
+        }
         SDL_SetTextureColorMod(cmd.texture, cmd.color.r, cmd.color.g, cmd.color.b);
         SDL_SetTextureAlphaMod(cmd.texture, cmd.color.a);
         const SDL_Rect* src = source ? &*source : nullptr;
@@ -132,6 +155,9 @@ void DrawList::Render(SDL_Renderer* renderer) const
         }
     }
     SDL_RenderSetClipRect(renderer, nullptr);
+    if (copies != nullptr) {
+        copies->EndFrame();
+    }
 }
 
 } // namespace ui

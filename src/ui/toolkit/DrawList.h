@@ -22,6 +22,8 @@ struct DrawCommand {
     int clip = -1;           // index into the clip list, -1 for none
 };
 
+class SoftwareCopies;
+
 class DrawList {
 public:
     void Clear();
@@ -31,7 +33,8 @@ public:
 
     // Sorts by depth, keeping tree order among equal depths.
     void Sort();
-    void Render(SDL_Renderer* renderer) const;
+    // With `copies`, pictures on the software renderer go through them (see SoftwareCopies).
+    void Render(SDL_Renderer* renderer, SoftwareCopies* copies = nullptr) const;
 
     const std::vector<DrawCommand>& Commands() const { return m_Commands; }
     const std::vector<SDL_Rect>& Clips() const { return m_Clips; }

@@ -60,10 +60,21 @@ void Sprite::Draw(DrawContext& ctx)
             std::min(1.0f, size.x / std::max(1.0f, (b.left + b.right) * m_BorderScale));
         const float fitY =
             std::min(1.0f, size.y / std::max(1.0f, (b.top + b.bottom) * m_BorderScale));
-        const float dx[4] = {0, b.left * m_BorderScale * fitX,
-                             size.x - b.right * m_BorderScale * fitX, size.x};
-        const float dy[4] = {0, b.top * m_BorderScale * fitY,
-                             size.y - b.bottom * m_BorderScale * fitY, size.y};
+        float dx[4] = {0, b.left * m_BorderScale * fitX, size.x - b.right * m_BorderScale * fitX,
+                       size.x};
+        float dy[4] = {0, b.top * m_BorderScale * fitY, size.y - b.bottom * m_BorderScale * fitY,
+                       size.y};
+        // Slice edges on whole pixels, so that neighbours meet without a seam or an overlap
+        // (renderers cut a copy's position and size to pixels each on its own).
+        const Transform& m = ctx.toPixels;
+        if (std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f && m.a > 0 && m.d > 0) {
+            for (float& x : dx) {
+                x = (std::round(m.a * x + m.tx) - m.tx) / m.a;
+            }
+            for (float& y : dy) {
+                y = (std::round(m.d * y + m.ty) - m.ty) / m.d;
+            }
+        }
         for (int row = 0; row < 3; ++row) {
             for (int col = 0; col < 3; ++col) {
                 const SDL_Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};

@@ -266,10 +266,15 @@ void UiRoot::Render(SDL_Renderer* renderer, Color clear)
     if (!renderer) {
         return;
     }
-    const SDL_Color c = ToSdl(clear);
-    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
-    SDL_RenderClear(renderer);
-    m_DrawList.Render(renderer);
+    int pw = 0, ph = 0;
+    SDL_GetRendererOutputSize(renderer, &pw, &ph);
+    const auto& commands = m_DrawList.Commands();
+    if (commands.empty() || !m_Copies.Hides(renderer, commands.front(), pw, ph)) {
+        const SDL_Color c = ToSdl(clear);
+        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+        SDL_RenderClear(renderer);
+    }
+    m_DrawList.Render(renderer, &m_Copies);
 }
 
 // --- input

@@ -8,6 +8,7 @@
 // The root (and with it every cached texture) must go before the renderer it drew with.
 #include "ui/toolkit/DrawList.h"
 #include "ui/toolkit/Resources.h"
+#include "ui/toolkit/SoftwareCopies.h"
 #include "ui/toolkit/Widget.h"
 
 #include <SDL.h>
@@ -148,6 +149,7 @@ private:
     bool m_FocusRingVisible = false;
 
     DrawList m_DrawList;
+    SoftwareCopies m_Copies;
 };
 
 } // namespace ui

@@ -1,11 +1,15 @@
 // What a building button shows in each state of its building: the product, the problem icon and
 // text, the worker row with its spinning cog, and the texts the screen reader reads.
 #include "LocationTestGame.h"
+#include "ui/screens/location/ProductPopup.h"
+#include "ui/toolkit/DrawList.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/ProgressBar.h"
 #include "ui/toolkit/Sprite.h"
 #include "ui/toolkit/WidgetTweens.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -175,6 +179,50 @@ TEST(BuildingButton, ProductsFinishedTogetherFlyAsOneBurst)
     EXPECT_GE(popups(), 1);
     game.StepSeconds(2.0f);
     EXPECT_EQ(popups(), 0);
+}
+
+// The products fly over the screen they come from (whose background hides everything under it)
+// and under the menu bars.
+TEST(BuildingButton, FlyingProductsDrawOverTheScreenAndUnderTheMenuBars)
+{
+    Game game;
+    game.OpenLocation();
+    BuildingButton& button = game.Button(0);
+    button.GetBuilding()->SelectProduct(Products::Logs);
+    button.UpdateProductionInfo();
+    button.OnProductionFinished(Products::Logs, 1, 0);
+    game.Step();
+    const ProductPopup* popup = nullptr;
+    for (const auto& child : ScreenSystem::GetOverlayLayer()->Children()) {
+        popup = popup ? popup : dynamic_cast<const ProductPopup*>(child.get());
+    }
+    ASSERT_NE(popup, nullptr);
+
+    ui::DrawList list;
+    game.Root().BuildDrawList(list, nullptr);
+    const auto& commands = list.Commands();
+    // The popup's picture, found by where it is drawn (one pixel per unit in this window): the
+    // command centred where it is.
+    const ui::Vec2 centre = popup->m_ProductTexture->WorldBounds().Center();
+    const auto drawn = std::find_if(commands.begin(), commands.end(), [&](const auto& cmd) {
+        return std::fabs(cmd.target.x + cmd.target.w / 2 - centre.x) < 0.5f &&
+               std::fabs(cmd.target.y + cmd.target.h / 2 - centre.y) < 0.5f;
+    });
+    ASSERT_NE(drawn, commands.end());
+    const auto last = [&](int depth) {
+        return std::find_if(commands.rbegin(), commands.rend(),
+                            [depth](const auto& cmd) { return cmd.depth == depth; });
+    };
+    const auto first = [&](int depth) {
+        return std::find_if(commands.begin(), commands.end(),
+                            [depth](const auto& cmd) { return cmd.depth == depth; });
+    };
+    const auto screenEnd = last(ScreenSystem::kScreenDepth);
+    ASSERT_NE(screenEnd, commands.rend());
+    EXPECT_GT(drawn - commands.begin(), commands.rend() - screenEnd - 1);
+    const auto menus = first(ScreenSystem::kMenuDepth);
+    ASSERT_NE(menus, commands.end());
+    EXPECT_LT(drawn, menus);
 }
 
 } // namespace

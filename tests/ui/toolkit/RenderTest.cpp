@@ -222,5 +222,50 @@ TEST_F(Render, ParticleBurstsFinishOnceAndDrawWhileAlive)
     EXPECT_TRUE(root->LastDrawList().Commands().empty());
 }
 
+struct SliceCase {
+    const char* name;
+    int viewWidth; // pixels; the view is 540 units wide
+    Vec2 at;
+    Vec2 size;
+    float borderScale;
+};
+
+// Neighbouring slices of a framed panel meet on whole pixels: renderers cut each copy's position
+// and size to pixels on their own, so fractional edges leave seams or overlaps.
+TEST_F(Render, NineSlicesMeetOnWholePixels)
+{
+    const SliceCase cases[] = {
+        {"one pixel a unit", 540, {10.5f, 20.25f}, {301.3f, 97.7f}, 0.5f},
+        {"a tablet", 1536, {13.0f, 7.0f}, {250.0f, 120.0f}, 0.5f},
+        {"an odd window", 777, {33.3f, 41.1f}, {123.4f, 56.7f}, 0.7f},
+    };
+    for (const auto& c : cases) {
+        root->Resize(c.viewWidth, c.viewWidth * 16 / 9);
+        auto& panel = root->Tree().Add<Sprite>("ui_panel");
+        panel.Place(Anchor::TopLeft(), c.at, c.size);
+        panel.SetSlices({40, 40, 40, 40}, c.borderScale);
+        DrawList list;
+        root->BuildDrawList(list, Renderer());
+        ASSERT_EQ(list.Commands().size(), 9u) << c.name;
+        const auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-3f; };
+        for (std::size_t i = 0; i < 9; ++i) {
+            const SDL_FRect& t = list.Commands()[i].target;
+            EXPECT_TRUE(whole(t.x) && whole(t.y) && whole(t.w) && whole(t.h))
+                << c.name << ", slice " << i << ": " << t.x << "," << t.y << " " << t.w << "x"
+                << t.h;
+            if (i % 3 != 2) {
+                const SDL_FRect& next = list.Commands()[i + 1].target;
+                EXPECT_NEAR(t.x + t.w, next.x, 1e-3f) << c.name << ", slice " << i;
+            }
+            if (i < 6) {
+                const SDL_FRect& below = list.Commands()[i + 3].target;
+                EXPECT_NEAR(t.y + t.h, below.y, 1e-3f) << c.name << ", slice " << i;
+            }
+        }
+        panel.Destroy();
+        root->ApplyPendingChanges();
+    }
+}
+
 } // namespace
 } // namespace ui

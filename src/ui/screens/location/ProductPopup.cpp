@@ -1,6 +1,7 @@
 #include "ui/screens/location/ProductPopup.h"
 
 #include "engine/Random.h"
+#include "ui/ScreenSystem.h"
 #include "ui/toolkit/Sprite.h"
 #include "ui/toolkit/WidgetTweens.h"
 
@@ -10,7 +11,7 @@ constexpr float kLifetime = 0.9f;
 constexpr float kRiseHeights = 1.6f;
 } // namespace
 
-ProductPopup::ProductPopup() : ui::Widget("ProductPopup")
+ProductPopup::ProductPopup() : ui::Panel("ProductPopup", ScreenSystem::kScreenEffectsDepth)
 {
     m_Widget = this;
     m_ProductTexture = &Add<ui::Sprite>("", "ProductTexture");

@@ -1,7 +1,8 @@
 #pragma once
 // A finished product flying off its building button: a copy of the product's picture that
-// rises, turns once, drifts sideways and fades, then removes itself.
-#include "ui/toolkit/Widget.h"
+// rises, turns once, drifts sideways and fades, then removes itself. It lives on the overlay
+// layer but draws just above the screens, under the menu bars and windows.
+#include "ui/toolkit/Panel.h"
 
 namespace ui {
 class AlphaTween;
@@ -9,7 +10,7 @@ class RotationTween;
 class Sprite;
 } // namespace ui
 
-class ProductPopup : public ui::Widget {
+class ProductPopup : public ui::Panel {
 public:
     static constexpr const char* kResourcePath = "UIElements/ProductPopup";
 
