@@ -1,6 +1,7 @@
 #include "BalanceBot.h"
 
 #include "BotChains.h"
+#include "BotTaps.h"
 #include "boosts/QuickBoost.h"
 #include "engine/Clock.h"
 #include "progression/ProgressionHost.h"
@@ -33,7 +34,7 @@ class Player {
 public:
     Player(ProgressionGame& session, const BotOptions& options, engine::TimePoint start)
         : m_Session(session), m_Game(session.Game()), m_Db(session.Catalogue()), m_Options(options),
-          m_Start(start), m_RoundStart(start), m_Planner(m_Game, m_Db)
+          m_Start(start), m_RoundStart(start), m_Planner(m_Game, m_Db), m_Taps(m_Game, m_Db)
     {
     }
 
@@ -48,7 +49,8 @@ public:
 
     void BeAway(double seconds)
     {
-        RefreshWorkers(true);
+        // Before putting the game away the player walks round every location once.
+        m_Taps.RefillAllWorkers();
         m_Game.OnApplicationFocus(false);
         engine::Clock::Advance(std::chrono::seconds(static_cast<std::int64_t>(seconds)));
         m_Game.OnApplicationFocus(true);
@@ -113,8 +115,7 @@ private:
         Sell();
         Buy();
         StartBoosts();
-        Tap();
-        RefreshWorkers(false);
+        m_Taps.PlaySecond();
         TrackIncome();
     }
 
@@ -460,29 +461,6 @@ private:
         return false;
     }
 
-    void Tap()
-    {
-        for (const auto& location : m_Game.m_AllLocations) {
-            for (const auto& building : location->m_AllBuildings) {
-                // A tap on a worker's building refills its time and also speeds it up.
-                if (building->GetProduct() != P::None) {
-                    building->OnManual_ButtonPressed();
-                }
-            }
-        }
-    }
-
-    void RefreshWorkers(bool leaving)
-    {
-        for (const auto& location : m_Game.m_AllLocations) {
-            for (const auto& building : location->m_AllBuildings) {
-                if (!building->IsManual() && (leaving || building->GetRemainingWakeTime() < 1.0f)) {
-                    building->OnWorkerWakeUp_ButtonPressed(true, false);
-                }
-            }
-        }
-    }
-
     ProgressionGame& m_Session;
     Gameplay& m_Game;
     Database& m_Db;
@@ -493,6 +471,7 @@ private:
     engine::TimePoint m_RoundStart = engine::Clock::UtcNow();
     bool m_Won = false;
     ChainPlanner m_Planner;
+    BotTaps m_Taps;
     // Money earned by selling, in total and as it stood at each of the last decisions.
     static constexpr std::size_t kIncomeWindow = 300;
     double m_EarnedTotal = 0.0;
