@@ -11,7 +11,10 @@
 namespace {
 
 // What one tap cuts from a running cycle of `duration` seconds.
-double Cut(double duration) { return std::clamp(duration * 0.1, 0.2, 5.0); }
+double Cut(double duration)
+{
+    return std::clamp(duration * 0.1, 0.2, 5.0);
+}
 
 // A worker with less than this left is woken on a glance, so it does not sleep a minute.
 constexpr float kLowWakeSeconds = 90.0f;
@@ -77,9 +80,8 @@ bool BotTaps::Visit()
     } else {
         TapBest(*location, true);
     }
-    const bool more =
-        std::any_of(location->m_AllBuildings.begin(), location->m_AllBuildings.end(),
-                    [this](const auto& building) { return WantsWaking(*building); });
+    const bool more = std::any_of(location->m_AllBuildings.begin(), location->m_AllBuildings.end(),
+                                  [this](const auto& building) { return WantsWaking(*building); });
     if (!more) {
         m_Visiting = L::None;
     }
@@ -123,8 +125,8 @@ void BotTaps::TapBest(Location& location, bool workersOnly)
     std::vector<std::pair<double, Building*>> ranked;
     for (const auto& building : location.m_AllBuildings) {
         const bool wanted = workersOnly ? WantsWaking(*building) : true;
-        const double worth = workersOnly ? kLowWakeSeconds - building->GetRemainingWakeTime()
-                                         : TapWorth(*building);
+        const double worth =
+            workersOnly ? kLowWakeSeconds - building->GetRemainingWakeTime() : TapWorth(*building);
         if (wanted && worth > 0.0) {
             ranked.emplace_back(worth, building.get());
         }
@@ -175,8 +177,8 @@ double BotTaps::TapWorth(const Building& building) const
         return value;
     }
     const double duration = std::max(static_cast<double>(building.m_ActionDuration), 0.1);
-    double worth = value * std::min(Cut(duration), static_cast<double>(building.m_ActionTimer)) /
-                   duration;
+    double worth =
+        value * std::min(Cut(duration), static_cast<double>(building.m_ActionTimer)) / duration;
     if (WantsWaking(building)) {
         worth += value * 0.5;
     }
@@ -191,15 +193,14 @@ double BotTaps::ScreenWorth(const Location& location) const
         if (product == Database::Products::None || !building->HasIngredients()) {
             continue;
         }
-        const double duration =
-            std::max(static_cast<double>(m_Db.GetProductionTime(product)), 0.1);
+        const double duration = std::max(static_cast<double>(m_Db.GetProductionTime(product)), 0.1);
         const double rate = CycleValue(*building) / duration;
         // A manual building makes nothing unless watched; a worker's is only sped up.
         gains.push_back(rate * (Cut(duration) + (building->IsManual() ? 1.0 : 0.0)));
     }
     const auto taps = std::min<std::size_t>(gains.size(), kTapsPerSecond);
-    std::partial_sort(gains.begin(), gains.begin() + static_cast<std::ptrdiff_t>(taps),
-                      gains.end(), std::greater<>{});
+    std::partial_sort(gains.begin(), gains.begin() + static_cast<std::ptrdiff_t>(taps), gains.end(),
+                      std::greater<>{});
     double worth = 0.0;
     for (std::size_t i = 0; i < taps; ++i) {
         worth += gains[i];
