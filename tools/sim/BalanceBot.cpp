@@ -1,6 +1,7 @@
 #include "BalanceBot.h"
 
 #include "BotChains.h"
+#include "BotTaps.h"
 #include "boosts/QuickBoost.h"
 #include "engine/Clock.h"
 #include "progression/ProgressionHost.h"
@@ -25,6 +26,9 @@ constexpr double kDecisionSeconds = 1.0;
 constexpr double kPaybackSeconds = 20.0 * 60.0;
 // A worker may cost what the kingdom earns in this many seconds of play.
 constexpr double kWorkerSeconds = 120.0;
+// Longest time of play in which a worker must earn its price back: only workers keep the
+// buildings of the screens not looked at going.
+constexpr double kWorkerPaybackSeconds = 60.0 * 60.0;
 // Share of the money a single purchase may take while saving for a recipe.
 constexpr double kWhileSaving = 0.02;
 
@@ -33,7 +37,7 @@ class Player {
 public:
     Player(ProgressionGame& session, const BotOptions& options, engine::TimePoint start)
         : m_Session(session), m_Game(session.Game()), m_Db(session.Catalogue()), m_Options(options),
-          m_Start(start), m_RoundStart(start), m_Planner(m_Game, m_Db)
+          m_Start(start), m_RoundStart(start), m_Planner(m_Game, m_Db), m_Taps(m_Game, m_Db)
     {
     }
 
@@ -48,7 +52,8 @@ public:
 
     void BeAway(double seconds)
     {
-        RefreshWorkers(true);
+        // Before putting the game away the player walks round every location once.
+        m_Taps.RefillAllWorkers();
         m_Game.OnApplicationFocus(false);
         engine::Clock::Advance(std::chrono::seconds(static_cast<std::int64_t>(seconds)));
         m_Game.OnApplicationFocus(true);
@@ -113,8 +118,7 @@ private:
         Sell();
         Buy();
         StartBoosts();
-        Tap();
-        RefreshWorkers(false);
+        m_Taps.PlaySecond();
         TrackIncome();
     }
 
@@ -389,16 +393,19 @@ private:
         const auto spare = [this, saving](std::uint64_t price, double share) {
             return Afford(price, saving ? std::min(share, kWhileSaving) : share);
         };
-        // Workers keep the buildings going while the player is away; a few minutes of income
-        // buys one.
+        // Workers keep the buildings going while the player looks at another screen or is
+        // away: one pays when its building earns it back, or costs a few minutes of income.
         const double income = IncomePerSecond();
         for (const auto& location : m_Game.m_AllLocations) {
             const L where = location->GetLocationType();
             for (const auto& building : location->m_AllBuildings) {
                 const std::uint32_t price = m_Db.GetAutomationPrice(where);
+                const double gain =
+                    std::max(m_Planner.Rate(building->GetProduct()), m_Planner.SlotGain(where));
                 if (building->IsManual() && building->GetProduct() != P::None &&
-                    spare(price, 0.5) &&
-                    (static_cast<double>(price) <= income * kWorkerSeconds || price <= 20000u)) {
+                    Afford(price, 0.5) &&
+                    (static_cast<double>(price) <= gain * kWorkerPaybackSeconds ||
+                     static_cast<double>(price) <= income * kWorkerSeconds || price <= 20000u)) {
                     m_Game.ModifyMoney(
                         -static_cast<std::int32_t>(std::min<std::uint32_t>(price, INT32_MAX)));
                     m_Game.SaveHighFrequencyRecord();
@@ -431,8 +438,14 @@ private:
         double bestValue = 0.0;
         for (const auto& location : m_Game.m_AllLocations) {
             const L where = location->GetLocationType();
-            const auto price =
-                static_cast<std::uint64_t>(std::max(m_Db.GetBuildingPrice(where), 0));
+            auto price = static_cast<std::uint64_t>(std::max(m_Db.GetBuildingPrice(where), 0));
+            // Four taps a second keep a few manual buildings going; any more need a worker.
+            const auto manual =
+                std::count_if(location->m_AllBuildings.begin(), location->m_AllBuildings.end(),
+                              [](const auto& building) { return building->IsManual(); });
+            if (manual >= BotTaps::kTapsPerSecond) {
+                price += m_Db.GetAutomationPrice(where);
+            }
             const double gain = m_Planner.SlotGain(where);
             const double value = gain / static_cast<double>(std::max<std::uint64_t>(price, 1));
             if (spare(price, 0.4) && (Pays(price, gain) || spare(price, 0.05)) &&
@@ -460,29 +473,6 @@ private:
         return false;
     }
 
-    void Tap()
-    {
-        for (const auto& location : m_Game.m_AllLocations) {
-            for (const auto& building : location->m_AllBuildings) {
-                // A tap on a worker's building refills its time and also speeds it up.
-                if (building->GetProduct() != P::None) {
-                    building->OnManual_ButtonPressed();
-                }
-            }
-        }
-    }
-
-    void RefreshWorkers(bool leaving)
-    {
-        for (const auto& location : m_Game.m_AllLocations) {
-            for (const auto& building : location->m_AllBuildings) {
-                if (!building->IsManual() && (leaving || building->GetRemainingWakeTime() < 1.0f)) {
-                    building->OnWorkerWakeUp_ButtonPressed(true, false);
-                }
-            }
-        }
-    }
-
     ProgressionGame& m_Session;
     Gameplay& m_Game;
     Database& m_Db;
@@ -493,6 +483,7 @@ private:
     engine::TimePoint m_RoundStart = engine::Clock::UtcNow();
     bool m_Won = false;
     ChainPlanner m_Planner;
+    BotTaps m_Taps;
     // Money earned by selling, in total and as it stood at each of the last decisions.
     static constexpr std::size_t kIncomeWindow = 300;
     double m_EarnedTotal = 0.0;

@@ -1,7 +1,8 @@
 #pragma once
-// A diligent player on the headless game, for measuring the balance: it taps while active,
-// automates, buys, sells, claims quests, builds the homestead, opens gifts and chests and
-// restarts when a round has nothing left to give. Days are four active hours and twenty away.
+// A diligent player on the headless game, for measuring the balance: while active it taps one
+// location screen at a time, four taps a second, automates, buys, sells, claims quests, builds
+// the homestead, opens gifts and chests and restarts when a round has nothing left to give.
+// Days are four active hours and twenty away.
 #include <cstdint>
 #include <iosfwd>
 #include <string>

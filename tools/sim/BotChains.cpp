@@ -27,10 +27,10 @@ bool ChainPlanner::Producible(P product) const
     return true;
 }
 
-// Units of `product` one tapped building makes per second.
+// Units of `product` one building makes per second.
 double ChainPlanner::UnitsPerSecond(P product) const
 {
-    return static_cast<double>(m_Db.GetProductionCount(product)) / TappedCycleSeconds(product);
+    return static_cast<double>(m_Db.GetProductionCount(product)) / CycleSeconds(product);
 }
 
 // What a location's own products ask of it: `product` and, per building of it, how many
@@ -269,13 +269,11 @@ void ChainPlanner::AddAllIngredients(P product, std::set<P>& into) const
     }
 }
 
-// Seconds one cycle takes when the building is tapped once a second: each tap cuts a tenth
-// of the cycle (0.2 s to 5 s) besides the second that passes.
-double ChainPlanner::TappedCycleSeconds(P product) const
+// Seconds one cycle takes on its own: the player taps one screen at a time, so most buildings
+// run at their worker's pace.
+double ChainPlanner::CycleSeconds(P product) const
 {
-    const double d = m_Db.GetProductionTime(product);
-    const double cut = std::clamp(d * 0.1, 0.2, 5.0);
-    return std::max(1.0, std::ceil(d / (1.0 + cut)));
+    return std::max(1.0, static_cast<double>(m_Db.GetProductionTime(product)));
 }
 
 // Money a building making `product` adds per second: its sale price less what its
@@ -292,7 +290,7 @@ double ChainPlanner::Rate(P product) const
     for (std::size_t k = 0; k < ingredients.size() && k < counts.size(); ++k) {
         value -= static_cast<double>(counts[k]) * m_Db.GetProductSalePrice(ingredients[k]);
     }
-    return std::max(value, 0.0) / TappedCycleSeconds(product);
+    return std::max(value, 0.0) / CycleSeconds(product);
 }
 
 double ChainPlanner::BestRate(L where) const

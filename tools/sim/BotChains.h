@@ -1,6 +1,6 @@
 #pragma once
-// The balance bot's view of the production chains: what a building earns when tapped once a
-// second, and how a location's buildings are shared out so that every chain is fed from its
+// The balance bot's view of the production chains: what a building earns at its worker's
+// pace, and how a location's buildings are shared out so that every chain is fed from its
 // start and the homestead's next level gets its goods.
 #include "core/Database.h"
 
@@ -32,7 +32,7 @@ public:
     bool EatsHomesteadGoods(P product, const Needs& needs) const;
 
 private:
-    double TappedCycleSeconds(P product) const;
+    double CycleSeconds(P product) const;
     double UnitsPerSecond(P product) const;
     double Bundle(P product, L where) const;
     double ChainBuildings(P product) const;
