@@ -6,5 +6,6 @@ if(TARGET hm_ui)
         add_executable(hm_ui_bench "${CMAKE_CURRENT_SOURCE_DIR}/ui_bench/UiFrameBench.cpp")
         target_link_libraries(hm_ui_bench PRIVATE hm_ui benchmark::benchmark
             benchmark::benchmark_main hm_warnings)
+        target_include_directories(hm_ui_bench PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
     endif()
 endif()

@@ -7,5 +7,6 @@ if(TARGET hm_ui)
             "${CMAKE_CURRENT_SOURCE_DIR}/ui_location_bench/LocationFrameBench.cpp")
         target_link_libraries(hm_ui_location_bench PRIVATE hm_ui benchmark::benchmark
             benchmark::benchmark_main hm_warnings)
+        target_include_directories(hm_ui_location_bench PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
     endif()
 endif()

@@ -2,6 +2,7 @@
 // 40 labels with colour markup, drawn with the software and with the accelerated renderer.
 // To see where a frame goes, HM_BENCH_SOLID (plain fills instead of sprites), HM_BENCH_NO_LABELS,
 // HM_BENCH_NO_SPIN (no turning sprites) and HM_BENCH_EMPTY (nothing at all) strip parts away.
+#include "support/BenchWindow.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/Panel.h"
 #include "ui/toolkit/Sprite.h"
@@ -19,27 +20,15 @@
 namespace {
 
 struct Stage {
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
+    // First member: the window outlives everything drawn into it.
+    test_support::BenchWindow screen;
+    SDL_Renderer* renderer = screen.renderer;
     std::optional<ui::UiRoot> root;
     std::vector<ui::Label*> labels;
-    std::string rendererName;
+    std::string rendererName = screen.rendererName;
 
-    Stage(bool accelerated, int width, int height)
+    Stage(bool accelerated, int width, int height) : screen(accelerated, width, height)
     {
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        SDL_Init(SDL_INIT_VIDEO);
-        window = SDL_CreateWindow("bench", 0, 0, width, height, SDL_WINDOW_HIDDEN);
-        if (accelerated) {
-            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-        }
-        if (!renderer) {
-            rendererName = accelerated ? "no accelerated renderer; " : "";
-            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-        }
-        SDL_RendererInfo info{};
-        SDL_GetRendererInfo(renderer, &info);
-        rendererName += info.name ? info.name : "?";
         root.emplace(ui::UiResources::FromAssets(HM_ASSETS_DIR));
         Build();
         // Warm the texture caches: the benchmark measures steady frames.
@@ -47,13 +36,7 @@ struct Stage {
             Frame();
         }
     }
-    ~Stage()
-    {
-        root.reset();
-        SDL_DestroyRenderer(renderer);
-        SDL_DestroyWindow(window);
-        SDL_Quit();
-    }
+    ~Stage() { root.reset(); }
     Stage(const Stage&) = delete;
     Stage& operator=(const Stage&) = delete;
 

@@ -5,6 +5,7 @@
 #include "core/Database.h"
 #include "engine/Routines.h"
 #include "simulation/GameHost.h"
+#include "support/BenchWindow.h"
 #include "ui/GameApp.h"
 #include "ui/screens/location/BuildingButton.h"
 #include "ui/screens/location/LocationScreen.h"
@@ -23,28 +24,16 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kBuildings = 25;
 
 struct Stage {
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
+    // First member: the window outlives everything drawn into it.
+    test_support::BenchWindow screen;
+    SDL_Renderer* renderer = screen.renderer;
     std::unique_ptr<GameHost> host;
     std::unique_ptr<GameApp> app;
-    std::string rendererName;
+    std::string rendererName = screen.rendererName;
     int frame = 0;
 
-    Stage(bool accelerated, int width, int height)
+    Stage(bool accelerated, int width, int height) : screen(accelerated, width, height)
     {
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        SDL_Init(SDL_INIT_VIDEO);
-        window = SDL_CreateWindow("bench", 0, 0, width, height, SDL_WINDOW_HIDDEN);
-        if (accelerated) {
-            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-        }
-        if (!renderer) {
-            rendererName = accelerated ? "no accelerated renderer; " : "";
-            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-        }
-        SDL_RendererInfo info{};
-        SDL_GetRendererInfo(renderer, &info);
-        rendererName += info.name ? info.name : "?";
 
         GameHostOptions hostOptions;
         hostOptions.localizationFolder = std::filesystem::path(HM_ASSETS_DIR) / "localization";
@@ -88,9 +77,6 @@ struct Stage {
         app.reset();
         host.reset();
         LocationScreen::ResetStatics();
-        SDL_DestroyRenderer(renderer);
-        SDL_DestroyWindow(window);
-        SDL_Quit();
     }
     Stage(const Stage&) = delete;
     Stage& operator=(const Stage&) = delete;
