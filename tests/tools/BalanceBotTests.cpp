@@ -1,7 +1,9 @@
 #include "BalanceBot.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -20,6 +22,27 @@ TEST(BalanceBotTest, AShortSessionReachesTheFirstMilestonesInOrder)
     BalanceBot::PrintTable(milestones, table);
     EXPECT_NE(table.str().find("| owns the Lumberyard | 0:00 | day 1, 0:00 |"), std::string::npos)
         << table.str();
+}
+
+// A seed plays one game: a second run, on a heap left in another shape, reaches every
+// milestone at the same second.
+TEST(BalanceBotTest, ASeedPlaysTheSameGameWhereverTheHeapPutsThings)
+{
+    BotOptions options;
+    options.days = 0.4;
+    options.seed = 1;
+    const auto first = BalanceBot(options).Run();
+    std::vector<std::unique_ptr<char[]>> clutter;
+    for (std::size_t size = 16; size < 4096; size += 24) {
+        clutter.push_back(std::make_unique<char[]>(size));
+    }
+    const auto second = BalanceBot(options).Run();
+    ASSERT_EQ(first.size(), second.size());
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(first[i].what, second[i].what);
+        EXPECT_EQ(first[i].playSeconds, second[i].playSeconds) << first[i].what;
+        EXPECT_EQ(first[i].clockSeconds, second[i].clockSeconds) << first[i].what;
+    }
 }
 
 } // namespace

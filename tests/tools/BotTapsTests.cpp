@@ -3,6 +3,7 @@
 #include "simulation/GameHost.h"
 #include "simulation/Location.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -69,6 +70,33 @@ TEST_F(BotTapsTest, OneSecondTapsFourBuildingsOfTheScreenWhereTapsAreWorthMost)
     EXPECT_EQ(taps.Viewed(), L::Farm);
     EXPECT_EQ(Running(farm), BotTaps::kTapsPerSecond);
     EXPECT_EQ(Running(lumberyard), 0);
+}
+
+// Equal buildings are tapped in slot order whatever their order in memory: the bot must play
+// the same game for a seed in every build, under every allocator.
+TEST_F(BotTapsTest, EqualBuildingsAreTappedInSlotOrderWhateverTheirPlaceInMemory)
+{
+    for (const bool reversedInMemory : {false, true}) {
+        SCOPED_TRACE(reversedInMemory ? "memory order reversed" : "memory order as built");
+        host.reset();
+        host = std::make_unique<GameHost>();
+        Location& farm = Own(L::Farm, P::Grain, 6, false);
+        auto& buildings = farm.m_AllBuildings;
+        // Slot order against address order, one way in one case and the other in the other.
+        std::sort(buildings.begin(), buildings.end(), [&](const auto& a, const auto& b) {
+            return reversedInMemory ? a.get() > b.get() : a.get() < b.get();
+        });
+        for (std::size_t slot = 0; slot < buildings.size(); ++slot) {
+            buildings[slot]->m_Index = static_cast<std::int32_t>(slot);
+        }
+        BotTaps taps(game(), host->Catalogue());
+        taps.PlaySecond();
+        for (std::size_t slot = 0; slot < buildings.size(); ++slot) {
+            EXPECT_EQ(buildings[slot]->m_ActionTimer > 0.0f,
+                      slot < static_cast<std::size_t>(BotTaps::kTapsPerSecond))
+                << "slot " << slot;
+        }
+    }
 }
 
 TEST_F(BotTapsTest, WorkersOfOtherLocationsSleepUntilTheMinutesGlance)

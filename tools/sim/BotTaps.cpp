@@ -122,21 +122,31 @@ void BotTaps::TapBest(Location& location, bool workersOnly)
                     [this](const auto& building) { return WantsWaking(*building); })) {
         RefreshAll(location);
     }
-    std::vector<std::pair<double, Building*>> ranked;
-    for (const auto& building : location.m_AllBuildings) {
-        const bool wanted = workersOnly ? WantsWaking(*building) : true;
+    // Buildings of equal worth are taken in slot order, never by where they sit in memory,
+    // so that a seed plays the same game in every build.
+    struct Ranked {
+        double worth;
+        std::size_t slot;
+    };
+    std::vector<Ranked> ranked;
+    const auto& buildings = location.m_AllBuildings;
+    for (std::size_t slot = 0; slot < buildings.size(); ++slot) {
+        const Building& building = *buildings[slot];
+        const bool wanted = workersOnly ? WantsWaking(building) : true;
         const double worth =
-            workersOnly ? kLowWakeSeconds - building->GetRemainingWakeTime() : TapWorth(*building);
+            workersOnly ? kLowWakeSeconds - building.GetRemainingWakeTime() : TapWorth(building);
         if (wanted && worth > 0.0) {
-            ranked.emplace_back(worth, building.get());
+            ranked.push_back({worth, slot});
         }
     }
     const auto taps = std::min<std::size_t>(ranked.size(), kTapsPerSecond);
     std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(taps),
-                      ranked.end(), std::greater<>{});
+                      ranked.end(), [](const Ranked& a, const Ranked& b) {
+                          return a.worth != b.worth ? a.worth > b.worth : a.slot < b.slot;
+                      });
     for (std::size_t i = 0; i < taps; ++i) {
         // A tap on a worker's building refills its time and also speeds it up.
-        ranked[i].second->OnManual_ButtonPressed();
+        buildings[ranked[i].slot]->OnManual_ButtonPressed();
     }
 }
 
