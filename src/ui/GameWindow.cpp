@@ -1,5 +1,6 @@
 #include "ui/GameWindow.h"
 
+#include "ui/ScreenSpeech.h"
 #include "ui/toolkit/UiRoot.h"
 
 int GameWindow::m_CurrentPanelDepth = 10;
@@ -37,7 +38,9 @@ void GameWindow::Start()
             [this](ui::Widget& go, bool pressed) { WindowTouched(go, pressed); }));
     }
     UpdateDepth();
-    OnStart();
+    if (ui::Widget* first = FirstFocus(); first != nullptr && Root() != nullptr) {
+        screen_speech::Select(*first);
+    }
 }
 
 void GameWindow::UpdateDepth()

@@ -22,6 +22,7 @@ public:
     bool m_BehavioursEnabled = true;
 
 protected:
-    // The window's own start, after it has registered for touches.
-    virtual void OnStart() {}
+    // Where the keyboard and the screen reader start when the window opens; it is selected and
+    // read then. None: the focus stays where it was.
+    virtual ui::Widget* FirstFocus() { return nullptr; }
 };

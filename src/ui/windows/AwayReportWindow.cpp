@@ -273,8 +273,6 @@ void AwayReportWindow::Init(const CatchupReport& report)
     m_OKButton->SetEnabled(false);
 }
 
-void AwayReportWindow::OnStart() {}
-
 void AwayReportWindow::Reveal()
 {
     m_Waiting = false;

@@ -54,9 +54,6 @@ public:
     std::vector<ui::Label*> m_LineLabels;
     ui::Button* m_OKButton = nullptr;
 
-protected:
-    void OnStart() override;
-
 private:
     void Reveal();
 

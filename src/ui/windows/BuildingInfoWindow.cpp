@@ -31,13 +31,13 @@ std::string GoldCoins(std::uint64_t price)
 
 } // namespace
 
-void BuildingInfoWindow::OnStart()
+ui::Widget* BuildingInfoWindow::FirstFocus()
 {
     // Tips learn of the opened window here once they exist; the keyboard starts on the products.
-    if (Root() != nullptr) {
-        screen_speech::Select(m_Product_1->m_Toggle->IsEnabled() ? *m_Product_1->m_Toggle
-                                                                 : *m_OKButton);
+    if (m_Product_1->m_Toggle->IsEnabled()) {
+        return m_Product_1->m_Toggle;
     }
+    return m_OKButton;
 }
 
 ui::Color BuildingInfoWindow::WindowRed() const

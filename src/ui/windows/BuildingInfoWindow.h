@@ -143,7 +143,7 @@ public:
     ui::Button* m_UnlockButton = nullptr;
 
 protected:
-    void OnStart() override;
+    ui::Widget* FirstFocus() override;
 
 private:
     void BuildProducts(ui::Widget& frame);

@@ -199,11 +199,9 @@ BuyLocationWindow::BuyLocationWindow() : GameWindow("BuyLocationWindow")
     window_style::PlayOpenAnimation(*m_MainContainer);
 }
 
-void BuyLocationWindow::OnStart()
+ui::Widget* BuyLocationWindow::FirstFocus()
 {
-    if (Root() != nullptr) {
-        screen_speech::Select(*m_BuyButton);
-    }
+    return m_BuyButton;
 }
 
 void BuyLocationWindow::Init(LocationTypes location)

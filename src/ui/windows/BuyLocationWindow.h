@@ -91,7 +91,7 @@ public:
     ui::Button* m_CancelButton = nullptr;
 
 protected:
-    void OnStart() override;
+    ui::Widget* FirstFocus() override;
 
 private:
     bool IsClosing() const;

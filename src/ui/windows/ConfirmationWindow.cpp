@@ -1,7 +1,6 @@
 #include "ui/windows/ConfirmationWindow.h"
 
 #include "core/Localization.h"
-#include "ui/ScreenSpeech.h"
 #include "ui/toolkit/UiRoot.h"
 #include "ui/toolkit/WidgetTweens.h"
 #include "ui/windows/TextInputField.h"
@@ -46,13 +45,13 @@ float ConfirmationWindow::FrameHeight()
     return std::trunc(height / 4.0f);
 }
 
-void ConfirmationWindow::OnStart()
+ui::Widget* ConfirmationWindow::FirstFocus()
 {
     // The first answer gets the keyboard focus, so Enter confirms at once.
-    if (Root() != nullptr) {
-        screen_speech::Select(m_OKButton_Center->IsVisible() ? *m_OKButton_Center
-                                                             : *m_OKButton_Right);
+    if (m_OKButton_Center->IsVisible()) {
+        return m_OKButton_Center;
     }
+    return m_OKButton_Right;
 }
 
 void ConfirmationWindow::Init(const std::string& heading, const std::string& text,

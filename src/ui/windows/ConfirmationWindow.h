@@ -44,7 +44,7 @@ public:
     // The frame's height: a quarter of the UI root's height, whole units.
     static float FrameHeight();
 
-    void OnStart() override;
+    ui::Widget* FirstFocus() override;
 
 protected:
     // Builds the frame and the parts both variants share.

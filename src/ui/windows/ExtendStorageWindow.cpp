@@ -124,11 +124,9 @@ ExtendStorageWindow::ExtendStorageWindow() : GameWindow("ExtendStorageWindow")
     window_style::PlayOpenAnimation(*m_MainContainer);
 }
 
-void ExtendStorageWindow::OnStart()
+ui::Widget* ExtendStorageWindow::FirstFocus()
 {
-    if (Root() != nullptr) {
-        screen_speech::Select(*m_BuyButton);
-    }
+    return m_BuyButton;
 }
 
 void ExtendStorageWindow::Init()

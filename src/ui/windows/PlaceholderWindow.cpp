@@ -1,7 +1,6 @@
 #include "ui/windows/PlaceholderWindow.h"
 
 #include "core/Localization.h"
-#include "ui/ScreenSpeech.h"
 #include "ui/toolkit/UiRoot.h"
 #include "ui/windows/WindowStyle.h"
 
@@ -18,13 +17,9 @@ PlaceholderWindow::PlaceholderWindow(std::string name, std::string titleKey,
     window_style::PlayOpenAnimation(frame);
 }
 
-void PlaceholderWindow::OnStart()
+ui::Widget* PlaceholderWindow::FirstFocus()
 {
-    if (Root() != nullptr) {
-        if (ui::Widget* close = Find("CloseButton")) {
-            screen_speech::Select(*close);
-        }
-    }
+    return Find("CloseButton");
 }
 
 void PlaceholderWindow::CloseWindow()

@@ -36,7 +36,7 @@ public:
     void Init(HelpWindowTopic, DatabaseIdentifiers::LocationTypes) override {}
     void CloseWindow() override;
 
-    void OnStart() override;
+    ui::Widget* FirstFocus() override;
 
     // Registers a placeholder under every window path that has no factory yet.
     static void RegisterMissing(ScreenSystem::Registry& registry);

@@ -1,7 +1,6 @@
 #include "ui/windows/PopupWindow.h"
 
 #include "core/Localization.h"
-#include "ui/ScreenSpeech.h"
 #include "ui/ScreenSystem.h"
 #include "ui/toolkit/UiRoot.h"
 #include "ui/windows/WindowStyle.h"
@@ -19,13 +18,9 @@ PopupWindow::PopupWindow() : GameWindow("PopupWindow")
     window_style::PlayOpenAnimation(frame);
 }
 
-void PopupWindow::OnStart()
+ui::Widget* PopupWindow::FirstFocus()
 {
-    if (Root() != nullptr) {
-        if (ui::Widget* close = Find("CloseButton")) {
-            screen_speech::Select(*close);
-        }
-    }
+    return Find("CloseButton");
 }
 
 void PopupWindow::Init(const std::string& sHeader, const std::string& sText, EImage image)

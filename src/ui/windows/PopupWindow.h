@@ -23,5 +23,5 @@ public:
     ui::Label* m_Text = nullptr;
     ui::Sprite* m_Image = nullptr;
 
-    void OnStart() override;
+    ui::Widget* FirstFocus() override;
 };

@@ -80,11 +80,9 @@ WatchAdWindow::WatchAdWindow() : GameWindow("WatchAdWindow")
     window_style::PlayOpenAnimation(*m_MainContainer);
 }
 
-void WatchAdWindow::OnStart()
+ui::Widget* WatchAdWindow::FirstFocus()
 {
-    if (ui::UiRoot* root = Root()) {
-        root->SetFocus(m_OkButton);
-    }
+    return m_OkButton;
 }
 
 void WatchAdWindow::Init(bool bDoubleReward)
