@@ -1,9 +1,10 @@
 #include "platform/DataDir.h"
 
+#include "support/TempPath.h"
+
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace platform {
@@ -41,7 +42,7 @@ class EnsureDataDirTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_Root = fs::temp_directory_path() / ("hm_datadir_test_" + std::to_string(::getpid()));
+        m_Root = test_support::UniqueTempPath("hm_datadir_test");
         fs::remove_all(m_Root);
         fs::create_directories(m_Root);
     }

@@ -5,10 +5,10 @@
 #include "platform/FrameLimiter.h"
 #include "platform/SystemServices.h"
 #include "platform/VirtualScreen.h"
+#include "support/TempPath.h"
 
 #include <gtest/gtest.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace platform {
@@ -113,8 +113,7 @@ TEST(UrlOpenerTest, OnlyWebLinksAreOpened)
 
 TEST(AssetPathsTest, FirstCandidateWithFontsWins)
 {
-    const fs::path root =
-        fs::temp_directory_path() / ("hm_assets_test_" + std::to_string(::getpid()));
+    const fs::path root = test_support::UniqueTempPath("hm_assets_test");
     fs::remove_all(root);
     fs::create_directories(root / "empty");
     fs::create_directories(root / "second" / "fonts");

@@ -22,10 +22,8 @@ namespace {
 struct Stage {
     // First member: the window outlives everything drawn into it.
     test_support::BenchWindow screen;
-    SDL_Renderer* renderer = screen.renderer;
     std::optional<ui::UiRoot> root;
     std::vector<ui::Label*> labels;
-    std::string rendererName = screen.rendererName;
 
     Stage(bool accelerated, int width, int height) : screen(accelerated, width, height)
     {
@@ -78,8 +76,8 @@ struct Stage {
     void Frame()
     {
         root->Update(1.0f / 60);
-        root->Render(renderer);
-        SDL_RenderFlush(renderer);
+        root->Render(screen.renderer);
+        SDL_RenderFlush(screen.renderer);
     }
 };
 
@@ -97,7 +95,7 @@ void Run(benchmark::State& state, bool accelerated, bool changeText)
         stage.Frame();
         ++frame;
     }
-    state.SetLabel(stage.rendererName + (tablet ? ", 1536x2048" : ", 1080x1920"));
+    state.SetLabel(stage.screen.rendererName + (tablet ? ", 1536x2048" : ", 1080x1920"));
 }
 
 void BM_FrameSoftware(benchmark::State& state)
@@ -120,7 +118,7 @@ void BM_DrawListOnly(benchmark::State& state)
     ui::DrawList list;
     for (auto _ : state) {
         stage.root->Update(1.0f / 60);
-        stage.root->BuildDrawList(list, stage.renderer);
+        stage.root->BuildDrawList(list, stage.screen.renderer);
         benchmark::DoNotOptimize(list.Commands().data());
     }
     state.SetLabel(fmt::format("{} commands", list.Commands().size()));

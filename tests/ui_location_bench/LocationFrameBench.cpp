@@ -26,10 +26,8 @@ constexpr int kBuildings = 25;
 struct Stage {
     // First member: the window outlives everything drawn into it.
     test_support::BenchWindow screen;
-    SDL_Renderer* renderer = screen.renderer;
     std::unique_ptr<GameHost> host;
     std::unique_ptr<GameApp> app;
-    std::string rendererName = screen.rendererName;
     int frame = 0;
 
     Stage(bool accelerated, int width, int height) : screen(accelerated, width, height)
@@ -48,9 +46,9 @@ struct Stage {
         app = std::make_unique<GameApp>(options);
         int w = 0;
         int h = 0;
-        SDL_GetRendererOutputSize(renderer, &w, &h);
+        SDL_GetRendererOutputSize(screen.renderer, &w, &h);
         app->Resize(w, h);
-        app->Start(renderer);
+        app->Start(screen.renderer);
 
         Gameplay& play = host->Game();
         play.ContinueGame(false);
@@ -99,8 +97,8 @@ struct Stage {
             button->m_SpawnTimer = 0.0f;
             button->OnProductionFinished(Products::Logs, 2, 0);
         }
-        app->Render(renderer);
-        SDL_RenderFlush(renderer);
+        app->Render(screen.renderer);
+        SDL_RenderFlush(screen.renderer);
         ++frame;
     }
 };
@@ -117,7 +115,7 @@ void Run(benchmark::State& state, bool accelerated)
     }
     const std::size_t shown =
         LocationScreen::Instance() ? LocationScreen::Instance()->m_AllBuildings.size() : 0;
-    state.SetLabel(stage.rendererName + ", " + std::to_string(width[size]) + "x" +
+    state.SetLabel(stage.screen.rendererName + ", " + std::to_string(width[size]) + "x" +
                    std::to_string(height[size]) + ", " + std::to_string(shown) + " buildings");
 }
 

@@ -9,6 +9,7 @@
 #include "ui/toolkit/ProgressBar.h"
 #include "ui/toolkit/Sprite.h"
 #include "ui/toolkit/UiRoot.h"
+#include "ui/windows/BuyLocationWindow.h"
 #include "ui/windows/WindowStyle.h"
 
 #include <algorithm>
@@ -37,11 +38,7 @@ constexpr ui::Color kCaptionColor{1.0f, 0.93f, 0.78f, 1.0f};
 
 std::string WithNumber(const std::string& key, int number)
 {
-    std::string text = Localization::Get(key);
-    if (const auto at = text.find("XX"); at != std::string::npos) {
-        text.replace(at, 2, std::to_string(number));
-    }
-    return text;
+    return purchase_window::Fill(key, std::to_string(number));
 }
 
 } // namespace

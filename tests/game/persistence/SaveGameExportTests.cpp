@@ -1,11 +1,11 @@
 #include "PersistenceFixture.h"
 #include "persistence/ExportText.h"
+#include "support/TempPath.h"
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <unistd.h>
 
 namespace {
 
@@ -34,7 +34,7 @@ protected:
     void SetUp() override
     {
         PersistenceTest::SetUp();
-        m_Dir = fs::temp_directory_path() / ("hm_export_" + std::to_string(::getpid()));
+        m_Dir = test_support::UniqueTempPath("hm_export");
         fs::remove_all(m_Dir);
         fs::create_directories(m_Dir);
         engine::PreferenceStore::SetInstance(

@@ -1,6 +1,7 @@
 // Drawing under SDL's offscreen video driver with the software renderer.
 #include "engine/Log.h"
 #include "platform/Window.h"
+#include "support/TempPath.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/Panel.h"
 #include "ui/toolkit/ParticleBurst.h"
@@ -15,7 +16,6 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
-#include <unistd.h>
 
 namespace ui {
 namespace {
@@ -139,7 +139,7 @@ TEST_F(Render, MissingSpritesLogOnceAndDrawAPlaceholder)
 
 TEST_F(Render, SvgSpritesAreRasterisedPerSizeAndCached)
 {
-    const fs::path dir = fs::temp_directory_path() / ("hm_svg_" + std::to_string(::getpid()));
+    const fs::path dir = test_support::UniqueTempPath("hm_svg");
     fs::create_directories(dir);
     const fs::path file = dir / "disc.svg";
     std::ofstream(file) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">)"
