@@ -1,11 +1,11 @@
 // The game executable: command line, data folder, log file, window and the frame loop.
 #include "engine/Log.h"
+#include "persistence/PreferenceKeys.h"
 #include "platform/AssetPaths.h"
 #include "platform/DataDir.h"
 #include "platform/DeviceLanguage.h"
 #include "platform/SystemServices.h"
 #include "platform/Window.h"
-#include "persistence/PreferenceKeys.h"
 #include "ui/GameApp.h"
 
 #include <CLI/CLI.hpp>
