@@ -7,6 +7,7 @@
 #include "platform/DeviceLanguage.h"
 #include "platform/SystemServices.h"
 #include "platform/Window.h"
+#include "platform/notify/ReminderHandoff.h"
 #include "ui/GameApp.h"
 
 #include <CLI/CLI.hpp>
@@ -149,10 +150,18 @@ int main(int argc, char* argv[])
     // For the package's build: the manual page from this same table. No group: not in --help.
     bool manualPage = false;
     app.add_flag("--manual-page", manualPage, "Print the manual page")->group("");
+    // A reminder the game handed to the desktop when it quit: DUE (Unix seconds) TITLE TEXT.
+    std::vector<std::string> reminder;
+    app.add_option("--deliver-reminder", reminder, "Show a reminder at its time")
+        ->expected(3)
+        ->group("");
     CLI11_PARSE(app, argc, argv);
     if (manualPage) {
         std::fputs(ManualPage(app, HM_VERSION).c_str(), stdout);
         return 0;
+    }
+    if (reminder.size() == 3) {
+        return platform::DeliverReminder(reminder[0], reminder[1], reminder[2]);
     }
 
     if (!dataDir.empty()) {
