@@ -179,6 +179,11 @@ public:
     static constexpr auto kLocations =
         static_cast<std::size_t>(DatabaseIdentifiers::sLocationCount);
 
+    // A day's measurement on top of a day that an interrupted catch-up left banked. More can
+    // only come from outside, and would keep the catch-up (which holds back every full save)
+    // running for ever.
+    static constexpr double kMaxTimeToCatchup = 2.0 * 86400.0;
+
     PlayerData_LowFrequency() : Record("Save_PlayerDataLF") {}
 
     std::int32_t m_SuppressRateAppScreen = 0;
@@ -221,8 +226,11 @@ public:
         v("m_SaveGameVersion", s.m_SaveGameVersion);
         v("m_LocationOwned", s.m_LocationOwned);
     }
-    // m_LocationOwned has one entry per counted location, whatever length was stored.
+    // m_LocationOwned has one entry per counted location, whatever length was stored, and the
+    // catch-up bank lies within 0 and kMaxTimeToCatchup.
     void Normalize();
+    // The bank brought within its bounds; logged when it was not.
+    static double BoundedTimeToCatchup(double seconds);
 };
 
 // One building of a location; times are whole hundredths of a second.

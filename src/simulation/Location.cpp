@@ -70,8 +70,12 @@ void Location::UpdateProduction(float deltaTime)
         const auto value = static_cast<std::size_t>(std::countr_zero(tallied));
         const std::int32_t count = m_ModifiedProducts[value];
         if (count > 0 && game != nullptr) {
+            // The report tells what reached the storage, not what the buildings made past its
+            // capacity.
+            const std::int32_t before = game->m_StorageUsed;
             game->AddProduct(static_cast<Products>(value), count);
-            game->ReportDelivered(m_LocationType, static_cast<Products>(value), count);
+            game->ReportDelivered(m_LocationType, static_cast<Products>(value),
+                                  game->m_StorageUsed - before);
         }
         m_ModifiedProducts[value] = 0;
     }
