@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <limits>
 
 namespace keys = preference_keys;
@@ -140,11 +141,18 @@ void SaveGame::LoadAll()
         std::string error;
         if (record->Load(text, error))
             continue;
-        // Load changes nothing on failure, so the record still holds its defaults.
+        // Load changes nothing on failure, so the record still holds its defaults; whatever
+        // members of it still fit are taken, so one bad value does not reset the whole record.
         const std::string aside = std::string(keys::kDamagedPrefix) + id;
-        engine::log::Error("[Load&Save] The saved record {} could not be read ({}); it starts "
-                           "from its defaults and its text is kept under {}.",
+        engine::log::Error("[Load&Save] The saved record {} could not be read ({}); its text is "
+                           "kept under {}.",
                            id, error, aside);
+        if (const auto skipped = record->Salvage(text)) {
+            engine::log::Warning("[Load&Save] Of {}, only {} start from their defaults", id,
+                                 fmt::join(*skipped, ", "));
+        } else {
+            engine::log::Warning("[Load&Save] {} starts from its defaults", id);
+        }
         store.SetString(aside, text);
         store.SetString(aside + std::string(keys::kTimeStampSuffix), now);
         m_DamagedRecords.push_back(id);

@@ -29,6 +29,14 @@ bool SaveGameData::Load(std::string_view loadString, std::string& error)
     return ReadJson(*parsed.value, error);
 }
 
+std::optional<std::vector<std::string>> SaveGameData::Salvage(std::string_view loadString)
+{
+    auto parsed = engine::json::Parse(loadString, record_json::kRecordLimits);
+    if (!parsed || !parsed.value->is_object())
+        return std::nullopt;
+    return SalvageJson(*parsed.value);
+}
+
 bool SaveGameData::Load(std::string_view loadString)
 {
     std::string error;

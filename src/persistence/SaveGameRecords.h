@@ -7,6 +7,7 @@
 #include "quests/Quest.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,10 +56,14 @@ public:
     virtual std::string ToJsonText() const = 0;
     // All or nothing: on failure no member has changed.
     virtual bool ReadJson(const Json& j, std::string& error) = 0;
+    // What can be read of a text that Load refused: every member that fits is taken, the others
+    // keep their values. The names of those left, or nullopt when the text is no JSON object.
+    std::optional<std::vector<std::string>> Salvage(std::string_view loadString);
 
 protected:
     SaveGameData(const SaveGameData&) = default;
     SaveGameData& operator=(const SaveGameData&) = default;
+    virtual std::vector<std::string> SalvageJson(const Json& j) = 0;
 
 private:
     std::string m_SaveID;
@@ -80,6 +85,19 @@ public:
             copy.Normalize();
         static_cast<Derived&>(*this) = std::move(copy);
         return true;
+    }
+
+protected:
+    std::vector<std::string> SalvageJson(const Json& j) override
+    {
+        Derived copy = Self();
+        std::string error;
+        record_json::Reader reader(j, error, true);
+        Derived::Fields(copy, reader);
+        if constexpr (requires { copy.Normalize(); })
+            copy.Normalize();
+        static_cast<Derived&>(*this) = std::move(copy);
+        return reader.Skipped();
     }
 
 private:
