@@ -1,4 +1,5 @@
 // The game executable: command line, data folder, log file, window and the frame loop.
+#include "app/ManualPage.h"
 #include "engine/Log.h"
 #include "persistence/PreferenceKeys.h"
 #include "platform/AssetPaths.h"
@@ -74,6 +75,9 @@ int Run(const LaunchOptions& options)
     if (!assets) {
         return Fail("The game's assets were not found; set HM_ASSETS_DIR to the assets folder.");
     }
+    if (engine::log::IsDebug("App")) {
+        engine::log::Info("[App] Assets in {}", assets->string());
+    }
 
     platform::WindowOptions windowOptions;
     windowOptions.fullscreen = false; // a window, with or without --windowed
@@ -142,7 +146,14 @@ int main(int argc, char* argv[])
         ->type_name("COMPONENT")
         ->take_all()
         ->expected(1);
+    // For the package's build: the manual page from this same table. No group: not in --help.
+    bool manualPage = false;
+    app.add_flag("--manual-page", manualPage, "Print the manual page")->group("");
     CLI11_PARSE(app, argc, argv);
+    if (manualPage) {
+        std::fputs(ManualPage(app, HM_VERSION).c_str(), stdout);
+        return 0;
+    }
 
     if (!dataDir.empty()) {
         std::error_code ec;
