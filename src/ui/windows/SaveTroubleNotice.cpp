@@ -3,6 +3,7 @@
 #include "core/Localization.h"
 #include "engine/PreferenceStore.h"
 #include "persistence/SaveGame.h"
+#include "ui/GameActions.h"
 #include "ui/ScreenSystem.h"
 
 namespace save_trouble_notice {
@@ -41,6 +42,11 @@ std::optional<Notice> AtStart(const SaveTrouble& trouble)
             AddParagraph(notice.text, trouble.storeFile->string());
         }
         notice.asksToPlayWithoutSaving = true;
+    } else if (trouble.importBackupKept &&
+               (!trouble.damagedRecords.empty() || !trouble.otherVersionKeptAs.empty())) {
+        // The damage may have come with the import; the save it replaced is the way back.
+        AddParagraph(notice.text, Localization::Get("SaveTrouble_OfferReplacedSave"));
+        notice.offersReplacedSave = true;
     }
     return notice;
 }
@@ -60,6 +66,16 @@ bool ShowAtStart(const std::function<void()>& play, const std::function<void()>&
         AtStart(GatherSaveTrouble(engine::PreferenceStore::Instance(), SaveGame::saveGame));
     if (!notice) {
         return false;
+    }
+    if (notice->offersReplacedSave) {
+        ScreenSystem::ShowConfirmationWindow(
+            notice->heading, notice->text, true,
+            [play] {
+                game_actions::Perform(actions::RestoreReplacedSave{});
+                play();
+            },
+            play);
+        return true;
     }
     ScreenSystem::ShowConfirmationWindow(notice->heading, notice->text,
                                          notice->asksToPlayWithoutSaving, play,

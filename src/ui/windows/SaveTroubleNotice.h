@@ -15,6 +15,8 @@ struct Notice {
     std::string text;
     // OK plays on without saving, Cancel quits; otherwise OK alone.
     bool asksToPlayWithoutSaving = false;
+    // OK puts back the save that the last import replaced, Cancel plays on with this one.
+    bool offersReplacedSave = false;
 };
 
 // Nothing when the start went well.
@@ -23,8 +25,9 @@ std::optional<Notice> AtStart(const SaveTrouble& trouble);
 std::optional<Notice> DuringPlay(const SaveTrouble& trouble);
 
 // Shows the start notice, if any, and runs `play` once the player read it or agreed to play
-// without saving, `quit` when the player would rather not. False, calling neither, when there
-// is nothing to tell.
+// without saving (after putting back the replaced save, when the player chose that), `quit` when
+// the player would rather not play without saving. False, calling neither, when there is nothing
+// to tell.
 bool ShowAtStart(const std::function<void()>& play, const std::function<void()>& quit);
 
 } // namespace save_trouble_notice

@@ -3,6 +3,7 @@
 #include "../screens/UiTestApp.h"
 #include "engine/PreferenceStore.h"
 #include "engine/store/StoreTestSupport.h"
+#include "persistence/SaveGame.h"
 #include "simulation/Gameplay.h"
 #include "ui/windows/ConfirmationWindow.h"
 
@@ -87,6 +88,34 @@ TEST_F(SaveTroubleNotice, PlayWithoutSavingOnlyAfterThePlayerAgrees)
             EXPECT_EQ((*app)->Game()->GetMoney(), 5000u) << "the game it could read";
         }
     }
+}
+
+// A record damaged after an import: the save the import replaced is offered back.
+TEST_F(SaveTroubleNotice, TheSaveBeforeTheLastImportIsOfferedBack)
+{
+    SaveAGame();
+    {
+        engine::PreferenceStore store(File());
+        for (const std::string& id : SaveGame::ExportOrder()) {
+            store.SetString("Backup_" + id, store.GetString(id));
+        }
+        store.SetInt("Backup_HasSaveGame", 2);
+        store.SetString("Backup_TimeStamp", "Tue, 03 Jan 2023 14:05:09 GMT");
+        store.SetString("Save_PlayerDataHF", R"({"m_Money":)");
+        ASSERT_TRUE(store.Flush());
+    }
+    auto app = Open();
+    ConfirmationWindow* notice = Notice();
+    ASSERT_NE(notice, nullptr);
+    const std::string text = notice->m_TextLabel->Text();
+    EXPECT_NE(text.find("before your last import"), std::string::npos) << text;
+    EXPECT_FALSE((*app)->Game()->IsActivelyPlaying());
+
+    app->Tap(*notice->m_OKButton_Right);
+    app->StepSeconds(1.5f);
+    EXPECT_TRUE((*app)->Game()->IsActivelyPlaying());
+    EXPECT_EQ((*app)->Game()->GetMoney(), 5000u);
+    EXPECT_FALSE(SaveGame::HasImportBackup());
 }
 
 } // namespace
