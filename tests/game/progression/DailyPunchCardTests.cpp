@@ -188,5 +188,21 @@ TEST_F(PunchCardTest, ALoadedCardIsWithinItsStampsAndTheClock)
     EXPECT_TRUE(card().CanBePunched()) << "the gift of the year-ahead stamp comes after 22 hours";
 }
 
+TEST_F(PunchCardTest, AClockTurnedBackWhileTheGameWasAwayHoldsTheGiftNoLongerThan22Hours)
+{
+    const auto now = engine::Clock::UtcNow();
+    engine::Clock::SetNow(now + hours(24 * 365));
+    card().PunchCard();
+    game().OnApplicationFocus(false);
+    engine::Clock::SetNow(now);
+    game().OnApplicationFocus(true);
+    host().FinishCatchup();
+    // Less the seconds the catch-up's own frames took.
+    EXPECT_NEAR(card().GetTimeUntilNextVisitInSeconds(), 79200.0f, 5.0f);
+    EXPECT_EQ(records().princessData.m_LastSavedTimeStamp, card().m_LastSavedTimeStamp);
+    engine::Clock::Advance(hours(22));
+    EXPECT_TRUE(card().CanBePunched());
+}
+
 } // namespace
 } // namespace progression_test
