@@ -156,7 +156,9 @@ std::int32_t Gameplay::GetStoragePrice() const
 void Gameplay::BuyStorage()
 {
     const std::int32_t price = GetStoragePrice();
-    m_Storage += m_StoragePerExtension;
+    m_Storage = static_cast<std::int32_t>(
+        std::min<std::int64_t>(static_cast<std::int64_t>(m_Storage) + m_StoragePerExtension,
+                               std::numeric_limits<std::int32_t>::max()));
     Subtract(m_Money, static_cast<std::uint64_t>(std::max(price, 0)));
     m_Hooks->SendAnalyticsEvent("StorageSize", {{"storage", std::to_string(m_Storage)}});
     m_Hooks->SendAnalyticsEvent("StorageUpgrade", {});

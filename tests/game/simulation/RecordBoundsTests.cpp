@@ -245,6 +245,31 @@ TEST_F(RecordBounds, AnOldFormatSaveWithAbsurdValuesIsConvertedIntoReach)
     EXPECT_EQ(records().GetLocationData(L::Farm)->buildingData.at(0).ad, 0);
 }
 
+// Counts as large as their type, from a save: production, the storage and its extension stop at
+// the top instead of wrapping round.
+TEST_F(RecordBounds, CountsAtTheTopOfTheirTypeNeverWrap)
+{
+    Start(false);
+    records().playerData_LowFrequency.m_LocationOwned[kFarm] = true;
+    records().playerData_LowFrequency.m_Storage = INT32_MAX - 10;
+    BuildingData machine = Running();
+    machine.m = 0;
+    machine.at = 1;
+    machine.rwt = 60'000;
+    machine.pc = INT32_MAX;
+    records().GetLocationData(L::Farm)->buildingData = {machine, machine, machine};
+    ASSERT_TRUE(records().SaveAll());
+    Stop();
+    Start();
+    host->StepSeconds(2.0);
+    EXPECT_GT(game().m_StorageUsed, 0);
+    EXPECT_LE(game().m_StorageUsed, game().GetStorage());
+    game().m_Money = std::numeric_limits<std::uint64_t>::max();
+    game().BuyStorage();
+    EXPECT_EQ(game().m_Storage, INT32_MAX);
+    EXPECT_GT(game().GetStorage(), 0);
+}
+
 // A bank of time to catch up that no absence gives: the catch-up ends, and saving comes back.
 TEST_F(RecordBounds, TheCatchupEndsWhateverTheBankHolds)
 {
