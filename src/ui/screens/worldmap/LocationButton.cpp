@@ -10,6 +10,7 @@
 #include "ui/screens/worldmap/GameWorld.h"
 #include "ui/screens/worldmap/WorldMapLayout.h"
 #include "ui/toolkit/ParticleBurst.h"
+#include "ui/toolkit/UiRoot.h"
 #include "ui/toolkit/WidgetTweens.h"
 
 namespace {
@@ -231,12 +232,21 @@ void LocationButton::AttachAccessibility(Orvane_ElementLayer& layer, std::functi
     m_BuyLocationButton_Access->m_OnFocusChanged = [this](bool focused) {
         SetHighlighted(focused);
         if (focused) {
+            // The ring marks the place that Enter now enters, reader on or off.
+            if (ui::UiRoot* root = Root()) {
+                root->SetFocus(this);
+            }
             GameWorld::CenterMapOn(m_Location);
         }
     };
     m_BuyLocationButton_Access->AttachTo(layer);
 
     m_StatusIcon_Access = std::make_unique<AccessibleLabel_3D>();
+    m_StatusIcon_Access->m_OnFocusChanged = [this](bool focused) {
+        if (ui::UiRoot* root = Root(); focused && root != nullptr) {
+            root->SetFocus(m_StatusIcon);
+        }
+    };
     m_StatusIcon_Access->m_ReferenceObjectActive = [this, shown = std::move(shown)] {
         return m_StatusIcon->IsVisibleInTree() && (!shown || shown());
     };
