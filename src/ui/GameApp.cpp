@@ -243,7 +243,8 @@ void GameApp::Render(SDL_Renderer* renderer)
 }
 
 int GameApp::RunInWindow(platform::Window& window, GameAppOptions options, int frames,
-                         const std::filesystem::path& screenshot)
+                         const std::filesystem::path& screenshot,
+                         std::function<bool()> raiseRequested)
 {
     const std::filesystem::path dataDir =
         options.storeFile ? options.storeFile->parent_path() : std::filesystem::path();
@@ -265,6 +266,10 @@ int GameApp::RunInWindow(platform::Window& window, GameAppOptions options, int f
         const platform::FrameEvents events = platform::PumpEvents(window.Handle());
         if (events.quit) {
             break;
+        }
+        if (raiseRequested && frame % 20 == 0 && raiseRequested()) {
+            SDL_RestoreWindow(window.Handle());
+            SDL_RaiseWindow(window.Handle());
         }
         const bool wasMinimised = minimised;
         minimised = events.minimised || (minimised && !events.restored && !events.focusGained);

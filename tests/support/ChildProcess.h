@@ -92,6 +92,9 @@ public:
         return {last, WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL};
     }
 
+    // What the child printed so far (all of it once Wait or Kill returned).
+    const std::string& Output() const { return m_Output; }
+
 private:
     bool ReadSome()
     {
