@@ -145,11 +145,22 @@ TEST_P(WindowManners, TheFocusRingMarksWhatEnterActsOnAcrossTheMap)
             focused == game.Button(LocationTypes::Lumberyard).m_BuyLocationButton_Access.get();
     }
     ASSERT_TRUE(reachedLumberyard);
+    const Orvane_BaseElement* place = Orvane_AccessibilityManager::GetFocusedElement();
     game.Press(SDLK_RETURN);
     game.Step(20);
     auto* window = game.Window<BuyLocationWindow>(game.Screens().m_BuyLocationWindow);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->m_Location, LocationTypes::Lumberyard);
+
+    // Closed again, the window hands the ring back to the place, and Enter opens it once more.
+    game.Press(SDLK_ESCAPE);
+    game.Step(60);
+    ASSERT_EQ(game.Window<BuyLocationWindow>(game.Screens().m_BuyLocationWindow), nullptr);
+    EXPECT_EQ(Orvane_AccessibilityManager::GetFocusedElement(), place);
+    EXPECT_EQ(ElementUnderRing(game.Root()), place);
+    game.Press(SDLK_RETURN);
+    game.Step(20);
+    EXPECT_NE(game.Window<BuyLocationWindow>(game.Screens().m_BuyLocationWindow), nullptr);
 }
 
 TEST_P(WindowManners, TheFocusRingMarksTheFocusOnEveryScreen)
