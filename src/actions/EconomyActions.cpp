@@ -109,7 +109,12 @@ MaybeRefusal BuyBuilding::Check(const GameParts& parts) const
     if (!Database::IsProductionLocation(location) || !parts.game.OwnsLocation(location)) {
         return Refusal{RefusalReason::NotOwned, Name(location) + " is not owned"};
     }
-    return NeedGold(parts.game, NonNegative(Catalogue(parts).GetBuildingPrice(location)));
+    // A price out of the table's range means no further building is offered.
+    const std::int32_t price = Catalogue(parts).GetBuildingPrice(location);
+    if (price < 0) {
+        return Refusal{RefusalReason::NotForSale, Name(location) + " has no building for sale"};
+    }
+    return NeedGold(parts.game, NonNegative(price));
 }
 
 void BuyBuilding::Apply(const GameParts& parts) const

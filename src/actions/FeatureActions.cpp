@@ -198,9 +198,9 @@ TreasureChestContent OpenChest::Apply(const GameParts& parts) const
         TreasureChestContent{});
 }
 
-MaybeRefusal WatchAd::Check(const GameParts& parts) const
+MaybeRefusal WatchAd::Check(const GameParts& /*parts*/) const
 {
-    if (parts.services == nullptr || AdOffer::Instance() == nullptr) {
+    if (AdOffer::Instance() == nullptr) {
         return Unavailable("the video offer");
     }
     // The double-up video is offered right after a watched one, not by the offer's timer.
@@ -215,9 +215,9 @@ void WatchAd::Apply(const GameParts& /*parts*/) const
     AdOffer::OnUserChoseToWatchAd(doubleUp, true);
 }
 
-MaybeRefusal DeclineAd::Check(const GameParts& parts) const
+MaybeRefusal DeclineAd::Check(const GameParts& /*parts*/) const
 {
-    if (parts.services == nullptr || AdOffer::Instance() == nullptr) {
+    if (AdOffer::Instance() == nullptr) {
         return Unavailable("the video offer");
     }
     return std::nullopt;

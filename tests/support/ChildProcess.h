@@ -65,6 +65,8 @@ public:
         }
         return true;
     }
+    // What the child has printed so far.
+    const std::string& Output() const { return m_Output; }
     // The exit status of a program that ends by itself.
     int Wait()
     {
@@ -91,9 +93,6 @@ public:
             last = std::stoi(line);
         return {last, WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL};
     }
-
-    // What the child printed so far (all of it once Wait or Kill returned).
-    const std::string& Output() const { return m_Output; }
 
 private:
     bool ReadSome()

@@ -25,16 +25,6 @@ using L = Database::LocationTypes;
 using P = Database::Products;
 using Result = std::optional<std::string>;
 
-template <class T> std::optional<T> Number(const std::string& text)
-{
-    T value{};
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 std::optional<L> Place(const Words& words, std::size_t i)
 {
     const auto value = i < words.size() ? Database::LocationTypeFromName(words[i]) : std::nullopt;
@@ -49,7 +39,7 @@ std::optional<P> Good(const Words& words, std::size_t i)
 
 std::optional<std::int32_t> Slot(const Words& words, std::size_t i)
 {
-    return i < words.size() ? Number<std::int32_t>(words[i]) : std::nullopt;
+    return i < words.size() ? ParseNumber<std::int32_t>(words[i]) : std::nullopt;
 }
 
 // "gems" after the arguments pays with gems; nothing pays with gold; anything else is wrong.
@@ -148,7 +138,7 @@ std::vector<ActionCommand> MakeTable()
         [argc](ActionContext& c, const Words& w, const std::string& usage) -> Result {
             const auto where = Place(w, 1);
             const auto slot = Slot(w, 2);
-            const auto times = argc(w) == 3 ? Number<int>(w[3]) : std::optional<int>(1);
+            const auto times = argc(w) == 3 ? ParseNumber<int>(w[3]) : std::optional<int>(1);
             if (!where || !slot || !times || *times < 1 || *times > 100000 || argc(w) < 2 ||
                 argc(w) > 3) {
                 return usage;
@@ -188,7 +178,7 @@ std::vector<ActionCommand> MakeTable()
             }
             actions::Sell sale{*what, std::nullopt};
             if (argc(w) == 2 && w[2] != "all") {
-                sale.count = Number<std::uint32_t>(w[2]);
+                sale.count = ParseNumber<std::uint32_t>(w[2]);
                 if (!sale.count) {
                     return usage;
                 }
@@ -302,12 +292,12 @@ std::vector<ActionCommand> MakeTable()
         });
     add("add-gems", "<count>", "grant gems (to set up a scenario)",
         [argc](ActionContext& c, const Words& w, const std::string& usage) -> Result {
-            const auto count = argc(w) == 1 ? Number<std::uint32_t>(w[1]) : std::nullopt;
+            const auto count = argc(w) == 1 ? ParseNumber<std::uint32_t>(w[1]) : std::nullopt;
             return !count ? Result(usage) : Act(c, actions::Grant{0, *count});
         });
     add("add-money", "<amount>", "grant money (to set up a scenario)",
         [argc](ActionContext& c, const Words& w, const std::string& usage) -> Result {
-            const auto amount = argc(w) == 1 ? Number<std::uint32_t>(w[1]) : std::nullopt;
+            const auto amount = argc(w) == 1 ? ParseNumber<std::uint32_t>(w[1]) : std::nullopt;
             return !amount ? Result(usage) : Act(c, actions::Grant{*amount, 0});
         });
     return table;

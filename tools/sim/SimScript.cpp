@@ -30,16 +30,6 @@ std::vector<std::string> Split(std::string_view line)
     return words;
 }
 
-template <class T> std::optional<T> Number(const std::string& text)
-{
-    T value{};
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 std::optional<double> Seconds(const std::string& text)
 {
     // from_chars for floating point is not in every standard library yet.
@@ -157,11 +147,11 @@ std::optional<std::string> SimScript::Execute(const std::vector<std::string>& wo
     const auto argc = words.size() - 1;
 
     if (command == "new") {
-        if (argc > 1 || (argc == 1 && !Number<std::uint64_t>(words[1]))) {
+        if (argc > 1 || (argc == 1 && !ParseNumber<std::uint64_t>(words[1]))) {
             return "usage: new [seed]";
         }
         if (argc == 1) {
-            m_Seed = *Number<std::uint64_t>(words[1]);
+            m_Seed = *ParseNumber<std::uint64_t>(words[1]);
         }
         NewGame({});
         return std::nullopt;

@@ -5,6 +5,7 @@
 #include "actions/GameParts.h"
 #include "simulation/GameHost.h"
 
+#include <charconv>
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
@@ -36,6 +37,17 @@ public:
 // limit. nullopt, and `why` says why, when it cannot be read.
 inline constexpr std::uintmax_t kMaxScriptFileBytes = 8u << 20;
 std::optional<std::string> ReadScriptFile(const std::string& path, std::string& why);
+
+// A whole word read as a number of type T, or nullopt.
+template <class T> std::optional<T> ParseNumber(const std::string& text)
+{
+    T value{};
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
 
 class SimScript {
 public:
