@@ -71,8 +71,9 @@ TEST_P(MapReading, NoLabelIsCutAtTheEdgeWhereverTheMapIsScrolled)
         game.Step(3);
         const ui::Rect area = view.WorldBounds();
         for (LocationButton* place : game.World().Buttons()) {
-            if (!WithinX(place->WorldBounds(), area)) {
-                continue; // a place on its way out may take its name along
+            const ui::Rect building = place->WorldBounds();
+            if (building.Right() <= area.x || building.x >= area.Right()) {
+                continue; // out of sight, and its labels with it
             }
             SCOPED_TRACE(Database::GetLocationNameRaw(place->m_Location));
             EXPECT_TRUE(WithinX(place->Find("NameBanner")->WorldBounds(), area));

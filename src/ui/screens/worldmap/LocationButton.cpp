@@ -309,21 +309,23 @@ void LocationButton::KeepLabelsInView()
         const float width = std::clamp(text + 2.0f * kBannerEnds, kBannerMinWidth, kBannerMaxWidth);
         m_NameBanner->SetSize({width, m_NameBanner->Size().y});
     }
-    // Near the view's edge the name and price slide inwards while their place is still in
-    // sight, so that neither is cut off.
+    // Near the view's edge the name and price slide inwards while any of their place is in
+    // sight, so that neither is ever cut off; once the place is out of sight they go with it.
     const ui::ScrollView* view = FindAncestor<ui::ScrollView>();
     if (view == nullptr) {
         return;
     }
     const ui::Rect area = view->WorldBounds();
     const ui::Rect place = WorldBounds();
+    const bool inSight = place.Right() > area.x && place.x < area.Right();
     for (ui::Widget* label : {m_NameBanner, static_cast<ui::Widget*>(m_PriceTag)}) {
         const float half = label->Size().x * 0.5f;
         const float centre = place.x + place.w * 0.5f;
-        const float lowest = std::min(area.x + kEdgeRoom + half, place.Right());
-        const float highest = std::max(area.Right() - kEdgeRoom - half, place.x);
-        const float wanted = std::clamp(centre, lowest, std::max(lowest, highest));
+        const float lowest = area.x + kEdgeRoom + half;
+        const float highest = std::max(lowest, area.Right() - kEdgeRoom - half);
+        const float wanted = std::clamp(centre, lowest, highest);
         label->SetPosition({wanted - centre, label->Position().y});
+        label->SetAlpha(inSight ? 1.0f : 0.0f);
     }
 }
 
