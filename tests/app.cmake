@@ -45,6 +45,17 @@ if(CMAKE_SCRIPT_MODE_FILE)
                 message(FATAL_ERROR "${option} ${value} gave ${rc}: '${out}${err}'")
             endif()
         endforeach()
+    elseif(MODE STREQUAL "no-sound")
+        # A sound card that is not there: the game starts and says so once, quietly.
+        execute_process(COMMAND ${env} SDL_AUDIODRIVER=alsa ALSA_CARD=99 "${GAME}"
+            --data-dir "${WORK}/data" --frames 2
+            RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+        string(STRIP "${out}${err}" said)
+        string(REGEX MATCHALL "\n" breaks "${said}")
+        list(LENGTH breaks extra)
+        if(NOT rc EQUAL 0 OR NOT extra EQUAL 0 OR NOT said MATCHES "silent")
+            message(FATAL_ERROR "expected one line about the sound, got ${rc}: '${said}'")
+        endif()
     elseif(MODE STREQUAL "bad-data-dir")
         # A data folder that cannot exist, because a file has its name: a clear refusal.
         file(WRITE "${WORK}/taken" "x")
@@ -85,7 +96,7 @@ endif()
 add_executable(hm_png_check "${CMAKE_CURRENT_LIST_DIR}/app/png_check.cpp")
 target_link_libraries(hm_png_check PRIVATE hm_platform hm_warnings)
 
-foreach(mode version help bad-values bad-data-dir screenshot)
+foreach(mode version help bad-values no-sound bad-data-dir screenshot)
     add_test(NAME app.${mode}
         COMMAND ${CMAKE_COMMAND} -DMODE=${mode} -DGAME=$<TARGET_FILE:hollowmere>
             -DCHECK=$<TARGET_FILE:hm_png_check> -DVERSION=${PROJECT_VERSION}
