@@ -36,6 +36,7 @@
 #include "ui/windows/ExtendStorageWindow.h"
 #include "ui/windows/Overlays.h"
 #include "ui/windows/PlaceholderWindow.h"
+#include "ui/windows/ShowcaseVideoPlayer.h"
 #include "ui/windows/TextInputField.h"
 #include "ui/windows/WatchAdWindow.h"
 
@@ -297,7 +298,10 @@ int GameApp::RunInWindow(platform::Window& window, GameAppOptions options, int f
         SDL_GetWindowSize(window.Handle(), &windowWidth, &windowHeight);
         app.Resize(pixels.x, pixels.y, windowWidth, windowHeight);
 
-        app.Frame(events.input, events.back, dt);
+        // The video over everything takes the back key before any window or screen.
+        ShowcaseVideoPlayer* video = desktop.ShowcasePlayer();
+        const bool back = events.back && !(video != nullptr && video->OnBack());
+        app.Frame(events.input, back, dt);
         desktop.Frame(dt);
         if (app.QuitRequested()) {
             if (frames <= 0) {
