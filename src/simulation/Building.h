@@ -62,9 +62,15 @@ public:
         if (!m_Manual && m_ActionTimer > 0.0f && m_ActionTimer > deltaTime &&
             m_CarryOvertime <= 0.0f && m_Product != Products::None) {
             AdvanceRunningCycle(deltaTime, updateAutomationTime);
-        } else {
-            UpdatePasses(deltaTime, department, updateAutomationTime, recursionCounter);
+            return;
         }
+        // The other common case: a worker waiting for ingredients that have not come in.
+        if (!m_Manual && m_ActionTimer <= 0.0f && m_CarryOvertime <= 0.0f && m_ShortOf != 0 &&
+            m_ShortFor == m_Product && m_Product != Products::None &&
+            WaitForIngredients(deltaTime, updateAutomationTime)) {
+            return;
+        }
+        UpdatePasses(deltaTime, department, updateAutomationTime, recursionCounter);
     }
     void UpdateProductionState();
 
@@ -91,6 +97,12 @@ public:
     // it so that buildings already waiting are reported too.
     bool m_WaitReported = false;
     std::int32_t m_Index = -1;
+    // Last found short of ingredients for m_ShortFor: the ingredients (one bit per product) and
+    // how often they had risen in storage then. Until one of them rises again the answer stands,
+    // so a waiting worker does not look at the storage at every update. 0: not known short.
+    std::uint64_t m_ShortOf = 0;
+    std::uint32_t m_ShortStamp = 0;
+    Products m_ShortFor = Products::None;
 
 private:
     void AdvanceRunningCycle(float deltaTime, bool countWorkerTime)
@@ -112,4 +124,10 @@ private:
     void UpdatePasses(float deltaTime, Location& department, bool updateAutomationTime,
                       int recursionCounter);
     void ReportWorkerTimeOut() const;
+    // One update of a worker still short of ingredients, when nothing it needs has come in;
+    // false (and nothing changed) otherwise.
+    bool WaitForIngredients(float deltaTime, bool countWorkerTime);
+    // HasIngredients, answered from the last look while none of the ingredients has risen.
+    bool HasIngredientsNow();
+    void NoteShortOfIngredients();
 };

@@ -105,6 +105,7 @@ void Gameplay::LoadFromRecords(SaveGame& records)
             m_OwnedRecipes.push_back(static_cast<Products>(p));
         }
     }
+    StockReplaced();
 
     ResetLocations();
     for (std::int32_t l = 0; l < Database::sLocationCount; ++l) {
