@@ -277,6 +277,21 @@ void Building::ReportWorkerTimeOut() const
     ReportStop(m_DepartmentType, CatchupReport::StopReason::WorkerTimeOut);
 }
 
+bool Building::EndsBeforeCycle()
+{
+    // A cycle still running when the worker time runs out is finished first.
+    if (!m_Manual && m_RemainingWakeTime <= 0.0f && m_ActionTimer <= 0.0f) {
+        return true;
+    }
+    if (m_Product == Products::None) {
+        m_CarryOvertime = 0.0f;
+        m_ActionTimer = -1.0f;
+        m_ProgressValue = 0.0f;
+        return true;
+    }
+    return false;
+}
+
 void Building::UpdatePasses(float deltaTime, Location& department, bool updateAutomationTime,
                             int recursionCounter)
 {
@@ -287,14 +302,7 @@ void Building::UpdatePasses(float deltaTime, Location& department, bool updateAu
         if (m_SpeedUpDelayTimer > 0.0f) {
             m_SpeedUpDelayTimer -= elapsed;
         }
-        // A cycle still running when the worker time runs out is finished first.
-        if (!m_Manual && m_RemainingWakeTime <= 0.0f && m_ActionTimer <= 0.0f) {
-            return;
-        }
-        if (m_Product == Products::None) {
-            m_CarryOvertime = 0.0f;
-            m_ActionTimer = -1.0f;
-            m_ProgressValue = 0.0f;
+        if (EndsBeforeCycle()) {
             return;
         }
         if (m_ActionTimer > 0.0f) {

@@ -73,6 +73,10 @@ public:
         UpdatePasses(deltaTime, department, updateAutomationTime, recursionCounter);
     }
     void UpdateProductionState();
+    // Catch-up strides: how many of the next one-second steps (at most `limit`) only count
+    // down, and that many steps taken at once (QuietSteps.cpp).
+    std::int32_t QuietSteps(bool storageFull, std::int32_t limit) const;
+    void SkipQuietSteps(bool storageFull, std::int32_t steps);
 
     BuildingState Save() const;
     void Load(const BuildingState& state);
@@ -124,6 +128,8 @@ private:
     void UpdatePasses(float deltaTime, Location& department, bool updateAutomationTime,
                       int recursionCounter);
     void ReportWorkerTimeOut() const;
+    // The start of every pass: asleep, or nothing to make (which clears the cycle).
+    bool EndsBeforeCycle();
     // One update of a worker still short of ingredients, when nothing it needs has come in;
     // false (and nothing changed) otherwise.
     bool WaitForIngredients(float deltaTime, bool countWorkerTime);

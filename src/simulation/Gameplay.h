@@ -99,6 +99,11 @@ public:
     // The routines of the controller run here; the game's shared scheduler by default.
     void SetScheduler(engine::RoutineScheduler* scheduler);
     const CatchupReport& GetCatchupReport() const { return *m_CatchupReport; }
+    // How many of the next one-second steps (at most `limit`) can only count down in every
+    // building: nothing delivered, started or run out. SkipQuietSteps takes the locations' part
+    // of that many steps at once, with the same outcome to the bit; the boosts are not touched.
+    std::int32_t QuietSteps(std::int32_t limit) const;
+    void SkipQuietSteps(std::int32_t steps);
     // Called from the production step while a catch-up runs; nothing otherwise.
     void ReportDelivered(LocationTypes location, Products product, std::int32_t count)
     {
@@ -335,6 +340,9 @@ private:
     void WriteFullSave();
     // One catch-up step of `seconds`, with the report's bookkeeping around it.
     void CatchupStep(float seconds);
+    // A one-second step whose production part SkipQuietSteps has already taken.
+    void QuietCatchupStep();
+    void AfterCatchupStep(float seconds, std::uint64_t moneyBefore);
 
     GameplayHooks* m_Hooks;
     InMemoryGemWallet m_OwnWallet;
