@@ -83,8 +83,6 @@ public:
 
     float m_ProgressValue = 0.0f;
     bool m_Interactable = true;
-    // (product, count, index) of every delivered cycle; the building button listens while shown.
-    Event<Products, std::int32_t, std::int32_t> m_ProductionFinished;
     LocationTypes m_DepartmentType = LocationTypes::None;
     Products m_Product = Products::None;
     float m_ActionTimer = -1.0f;
@@ -107,6 +105,9 @@ public:
     std::uint64_t m_ShortOf = 0;
     std::uint32_t m_ShortStamp = 0;
     Products m_ShortFor = Products::None;
+    // (product, count, index) of every delivered cycle; the building button listens while shown.
+    // Kept behind the fields every update reads, which then share one cache line.
+    Event<Products, std::int32_t, std::int32_t> m_ProductionFinished;
 
 private:
     void AdvanceRunningCycle(float deltaTime, bool countWorkerTime)
