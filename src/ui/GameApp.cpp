@@ -103,7 +103,8 @@ GameApp::GameApp(GameAppOptions options) : m_Options(std::move(options))
             m_Options.storeFile ? std::make_unique<engine::PreferenceStore>(*m_Options.storeFile)
                                 : std::make_unique<engine::PreferenceStore>());
     }
-    m_Root = std::make_unique<ui::UiRoot>(ui::UiResources::FromAssets(m_Options.assetsDir));
+    m_Root = std::make_unique<ui::UiRoot>(
+        ui::UiResources::FromAssets(m_Options.assetsDir, m_Options.pictureCache));
     // While the reader is on, amounts are written out so that they can be spoken.
     GameplayFormatters::SetScreenReaderHooks(
         [] { return Orvane_AccessibilityManager::IsEnabled(); },
@@ -205,9 +206,21 @@ void GameApp::Start(SDL_Renderer* renderer)
         auto& preloader = m_Root->Tree().Add<AssetGPULoader>();
         preloader.m_PreloadObjects = m_Options.preload;
         m_Screens->m_PreloadRoot = preloader.Handle();
+        // Only the copies draw: the layers built so far (the world map among them) wait for
+        // a frame that shows them.
+        std::vector<ui::Widget*> layers;
+        for (const auto& child : m_Root->Tree().Children()) {
+            if (child.get() != &preloader && child->IsVisible()) {
+                child->SetVisible(false);
+                layers.push_back(child.get());
+            }
+        }
         m_Root->Update(0.0f);
         if (renderer != nullptr) {
             m_Root->Render(renderer);
+        }
+        for (ui::Widget* layer : layers) {
+            layer->SetVisible(true);
         }
     }
     m_Screens->Awake();

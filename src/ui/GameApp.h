@@ -39,9 +39,12 @@ struct GameAppOptions {
     bool withGame = true;
     // The preference store's file; an in-memory store when unset.
     std::optional<std::filesystem::path> storeFile;
-    // Resource paths built once out of sight before the first frame.
-    std::vector<std::string> preload = {"UIElements/Screens/Screen_MapView",
-                                        "UIElements/ConfirmationWindow"};
+    // Where rasterised pictures are kept between runs; none when empty.
+    std::filesystem::path pictureCache;
+    // Resource paths built once out of sight before the first frame. Only what the title may
+    // show at once: the map view's large pictures come when it opens (from the picture cache
+    // after the first start), not before the title is drawn.
+    std::vector<std::string> preload = {"UIElements/ConfirmationWindow"};
 };
 
 class GameApp {
