@@ -106,11 +106,7 @@ ui::Button& CloseButton(ui::Widget& frame)
 
 std::string Fill(const std::string& key, const std::string& value)
 {
-    std::string text = Localization::Get(key);
-    if (const auto at = text.find("XX"); at != std::string::npos) {
-        text.replace(at, 2, value);
-    }
-    return text;
+    return Localization::Fill(Localization::Get(key), "XX", value);
 }
 
 } // namespace purchase_window

@@ -127,13 +127,9 @@ void RibbonBar::Refresh()
     const auto [owned, all] = ribbon_bars::OwnedProductionLocations();
     m_Title->SetText(Localization::Get("WorldMap_Kingdom"));
     m_Count->SetText(fmt::format("{}/{}", owned, all));
-    std::string spoken = Localization::Get("WorldMap_LocationsOwned_XX_YY");
-    if (const auto at = spoken.find("XX"); at != std::string::npos) {
-        spoken.replace(at, 2, std::to_string(owned));
-    }
-    if (const auto at = spoken.find("YY"); at != std::string::npos) {
-        spoken.replace(at, 2, std::to_string(all));
-    }
+    std::string spoken = Localization::Fill(Localization::Get("WorldMap_LocationsOwned_XX_YY"),
+                                            "XX", std::to_string(owned));
+    spoken = Localization::Fill(spoken, "YY", std::to_string(all));
     m_Title->SetAccessibleText(Localization::Get("WorldMap_Kingdom") + ". " + spoken);
 }
 
