@@ -1,11 +1,11 @@
 // The game executable: command line, data folder, log file, window and the frame loop.
 #include "engine/Log.h"
+#include "persistence/PreferenceKeys.h"
 #include "platform/AssetPaths.h"
 #include "platform/DataDir.h"
 #include "platform/DeviceLanguage.h"
 #include "platform/SystemServices.h"
 #include "platform/Window.h"
-#include "simulation/SimScript.h"
 #include "ui/GameApp.h"
 
 #include <CLI/CLI.hpp>
@@ -94,7 +94,7 @@ int Run(const LaunchOptions& options)
     appOptions.assetsDir = *assets;
     appOptions.language = options.language;
     appOptions.deviceLocale = device.locale;
-    appOptions.storeFile = options.dataDir / SimScript::kStoreFileName;
+    appOptions.storeFile = options.dataDir / preference_keys::kStoreFileName;
     const bool capturing = options.frames > 0 || !options.screenshot.empty();
     const int framesToRun = capturing ? std::max(options.frames, 1) : 0;
     const int exitCode =
