@@ -103,8 +103,7 @@ void Label::Rebuild(DrawContext& ctx, int pixelSize, float wrapPixels)
     for (const auto& line : lines) {
         float x = std::round(AlignOffset(m_HAlign, line.width, blockWidth));
         for (const auto& run : line.runs) {
-            platform::SurfacePtr surface(
-                TTF_RenderUTF8_Blended(font->Handle(), run.text.c_str(), {255, 255, 255, 255}));
+            platform::SurfacePtr surface = font->Render(run.text);
             if (!surface) {
                 engine::log::Warning("[UI] Text could not be rendered: {}", TTF_GetError());
                 continue;
