@@ -7,9 +7,7 @@
 #include <utility>
 
 namespace platform {
-namespace {
 
-// The code point at `at` (advanced past it); a broken sequence reads as U+FFFD, one byte long.
 char32_t NextCodePoint(std::string_view text, std::size_t& at)
 {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
@@ -34,8 +32,6 @@ char32_t NextCodePoint(std::string_view text, std::size_t& at)
     at += length;
     return cp;
 }
-
-} // namespace
 
 std::vector<FontFace> GameFontFaces(const std::filesystem::path& fontsDir, bool bold)
 {

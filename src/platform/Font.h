@@ -25,6 +25,10 @@ std::vector<FontFace> GameFontFaces(const std::filesystem::path& fontsDir, bool 
 // Han characters are drawn differently in Chinese, Japanese and Korean: the face of the
 // CJK collection that a dictionary language reads best in.
 long CjkFaceIndex(std::string_view language);
+// The code point of UTF-8 text at `at`, which moves past it; a broken sequence reads as U+FFFD,
+// one byte long.
+char32_t NextCodePoint(std::string_view utf8, std::size_t& at);
+
 // True for a collection file (.ttc), whose face index CjkFaceIndex chooses.
 bool IsFontCollection(const std::filesystem::path& file);
 
