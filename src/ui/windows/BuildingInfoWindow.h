@@ -144,6 +144,7 @@ public:
 
 protected:
     ui::Widget* FirstFocus() override;
+    ui::Widget* Heading() override;
 
 private:
     void BuildProducts(ui::Widget& frame);

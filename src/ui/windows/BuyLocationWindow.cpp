@@ -196,6 +196,11 @@ BuyLocationWindow::BuyLocationWindow() : GameWindow("BuyLocationWindow")
     window_style::PlayOpenAnimation(*m_MainContainer);
 }
 
+ui::Widget* BuyLocationWindow::Heading()
+{
+    return m_LocationName;
+}
+
 ui::Widget* BuyLocationWindow::FirstFocus()
 {
     return m_BuyButton;

@@ -175,6 +175,8 @@ void LocationScreen::BuildLayout()
     m_LocationNameLabel->Place(ui::Anchor::TopLeft(), {20, 10}, {206, 42});
     m_LocationNameLabel->SetFontStyle(ui::FontStyle::Bold);
     m_LocationNameLabel->SetColor({0.36f, 0.20f, 0.08f, 1.0f});
+    // The bottom menu reads the screen's name; said twice it would sound like two places.
+    m_LocationNameLabel->SetDecorative(true);
 
     auto& slots = strip.Add<ui::Sprite>("icon_house", "SlotIcon");
     slots.Place(ui::Anchor::TopLeft(), {20, 56}, {32, 32});

@@ -112,6 +112,7 @@ RibbonBar::RibbonBar() : ui::Widget("RibbonBar")
     m_Count->SetMargins({34, 0, 6, 2});
     m_Count->SetFontStyle(ui::FontStyle::Bold);
     m_Count->SetColor({0.36f, 0.2f, 0.08f, 1.0f});
+    m_Count->SetDecorative(true); // the title reads the count in words
     m_Count->SetWrap(false);
     m_Title->SetFocusable(true);
     Refresh();
