@@ -405,6 +405,6 @@ TEST_P(KeyboardPlay, FromTheTitleToAnAutomatedChainOfCraftedGoods)
 
 INSTANTIATE_TEST_SUITE_P(Languages, KeyboardPlay,
                          ::testing::Values("English", "German", "Japanese"),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& test) { return test.param; });
 
 } // namespace

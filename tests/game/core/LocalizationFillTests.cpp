@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "{YY, plural, one {# minute} other {# minutes}} XX", "1",
                  "{YY, plural, one {# minute} other {# minutes}} 1"},
         FillCase{"JapaneseHasOneForm", "Japanese", "ジェムをXX個", "1", "ジェムを1個"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(FillingBrokenText, IsLoggedAndLeftReadable)
 {

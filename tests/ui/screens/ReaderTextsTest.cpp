@@ -87,6 +87,6 @@ TEST_P(ReaderTexts, EachElementOnceWithItsUnitAndWindowsOnTheirHeading)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ReaderTexts, ::testing::Values("English", "German", "Japanese"),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& test) { return test.param; });
 
 } // namespace

@@ -208,8 +208,8 @@ std::vector<Param> AllLanguagesAndSizes()
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TextFit, ::testing::ValuesIn(AllLanguagesAndSizes()),
-                         [](const auto& info) {
-                             return std::get<0>(info.param) + "_" + std::get<1>(info.param).name;
+                         [](const auto& test) {
+                             return std::get<0>(test.param) + "_" + std::get<1>(test.param).name;
                          });
 
 } // namespace
