@@ -25,9 +25,9 @@ constexpr ui::Color kNameText{1.0f, 0.97f, 0.88f, 1.0f};
 constexpr ui::Color kNameOutline{0.29f, 0.18f, 0.11f, 1.0f};
 constexpr ui::Color kPriceText{0.36f, 0.20f, 0.08f, 1.0f};
 // The banner grows with its name, between these widths; the name's room on either side.
-constexpr float kBannerMinWidth = 150.0f;
+constexpr float kBannerMinWidth = 180.0f;
 constexpr float kBannerMaxWidth = 300.0f;
-constexpr float kBannerEnds = 32.0f;
+constexpr float kBannerEnds = 26.0f;
 // How close to the view's edge a label may come before it stops following its place out.
 constexpr float kEdgeRoom = 6.0f;
 
