@@ -75,8 +75,9 @@ template <class T> bool FromJson(const Json& j, std::vector<T>& out, std::string
     values.reserve(j.size());
     for (const Json& item : j) {
         T value{};
-        if (!FromJson(item, value, error))
+        if (!FromJson(item, value, error)) {
             return false;
+        }
         values.push_back(std::move(value));
     }
     out = std::move(values);
@@ -111,10 +112,11 @@ template <class T> Json ToJson(const std::vector<T>& values)
 {
     Json array = Json::array();
     for (const T& value : values) {
-        if constexpr (std::is_same_v<T, bool>)
+        if constexpr (std::is_same_v<T, bool>) {
             array.push_back(static_cast<bool>(value));
-        else
+        } else {
             array.push_back(ToJson(value));
+        }
     }
     return array;
 }
@@ -135,28 +137,32 @@ public:
 
     template <class T> void operator()(std::string_view name, T& field)
     {
-        if (!m_Ok)
+        if (!m_Ok) {
             return;
+        }
         const auto it = m_Object.find(name);
-        if (it == m_Object.end())
+        if (it == m_Object.end()) {
             return;
+        }
         T value = field;
         if (FromJson(*it, value, m_Error)) {
             field = std::move(value);
             return;
         }
         m_Error = std::string(name) + ": " + m_Error;
-        if (m_Salvage)
+        if (m_Salvage) {
             m_Skipped.emplace_back(name);
-        else
+        } else {
             m_Ok = false;
+        }
     }
     // A float or double member: a value too large for the member reads as its default.
     template <std::floating_point T> void operator()(std::string_view name, T& field, T fallback)
     {
         (*this)(name, field);
-        if (!std::isfinite(field))
+        if (!std::isfinite(field)) {
             field = fallback;
+        }
     }
 
     bool Ok() const { return m_Ok; }
@@ -232,13 +238,15 @@ public:
         out += '[';
         bool first = true;
         for (const T& value : values) {
-            if (!first)
+            if (!first) {
                 out += ',';
+            }
             first = false;
-            if constexpr (std::is_same_v<T, bool>)
+            if constexpr (std::is_same_v<T, bool>) {
                 Append(out, static_cast<bool>(value));
-            else
+            } else {
                 Append(out, value);
+            }
         }
         out += ']';
     }

@@ -79,10 +79,12 @@ public:
     bool ReadJson(const Json& j, std::string& error) override
     {
         Derived copy = Self();
-        if (!record_json::ReadFields(copy, j, error))
+        if (!record_json::ReadFields(copy, j, error)) {
             return false;
-        if constexpr (requires { copy.Normalize(); })
+        }
+        if constexpr (requires { copy.Normalize(); }) {
             copy.Normalize();
+        }
         static_cast<Derived&>(*this) = std::move(copy);
         return true;
     }
@@ -94,8 +96,9 @@ protected:
         std::string error;
         record_json::Reader reader(j, error, true);
         Derived::Fields(copy, reader);
-        if constexpr (requires { copy.Normalize(); })
+        if constexpr (requires { copy.Normalize(); }) {
             copy.Normalize();
+        }
         static_cast<Derived&>(*this) = std::move(copy);
         return reader.Skipped();
     }

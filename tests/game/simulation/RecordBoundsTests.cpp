@@ -210,10 +210,10 @@ const BoundCase kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, RecordBounds,
                          ::testing::Combine(::testing::ValuesIn(kCases),
                                             ::testing::Values(WayIn::Stored, WayIn::Imported)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) +
-                                    (std::get<1>(info.param) == WayIn::Stored ? "_Stored"
-                                                                              : "_Imported");
+                         [](const auto& caseInfo) {
+                             return std::string(std::get<0>(caseInfo.param).name) +
+                                    (std::get<1>(caseInfo.param) == WayIn::Stored ? "_Stored"
+                                                                                  : "_Imported");
                          });
 
 // The old format reaches the same bounds through its conversion.
