@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
             }},
         ImportCase{"UnknownMembers", "Save_PlayerDataHF", R"({"m_Money":7,"m_Cheat":{"gems":1e9}})",
                    nullptr, [](Gameplay& g, SaveGame&) { EXPECT_EQ(g.GetMoney(), 7u); }}),
-    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // The store's own records, damaged on disk: the game plays on, sane, from what could be read.
 TEST_F(HostileInput, DamagedStoreRecordsPlayOnSane)

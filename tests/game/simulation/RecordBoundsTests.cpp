@@ -210,9 +210,9 @@ const BoundCase kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, RecordBounds,
                          ::testing::Combine(::testing::ValuesIn(kCases),
                                             ::testing::Values(WayIn::Stored, WayIn::Imported)),
-                         [](const auto& caseInfo) {
-                             return std::string(std::get<0>(caseInfo.param).name) +
-                                    (std::get<1>(caseInfo.param) == WayIn::Stored ? "_Stored"
+                         [](const auto& testInfo) {
+                             return std::string(std::get<0>(testInfo.param).name) +
+                                    (std::get<1>(testInfo.param) == WayIn::Stored ? "_Stored"
                                                                                   : "_Imported");
                          });
 
