@@ -37,6 +37,7 @@
 #include "ui/windows/Overlays.h"
 #include "ui/windows/PlaceholderWindow.h"
 #include "ui/windows/SaveTroubleNotice.h"
+#include "ui/windows/ShowcaseVideoPlayer.h"
 #include "ui/windows/TextInputField.h"
 #include "ui/windows/WatchAdWindow.h"
 
@@ -281,7 +282,8 @@ void GameApp::Render(SDL_Renderer* renderer)
 }
 
 int GameApp::RunInWindow(platform::Window& window, GameAppOptions options, int frames,
-                         const std::filesystem::path& screenshot)
+                         const std::filesystem::path& screenshot,
+                         const std::function<bool()>& raiseRequested)
 {
     const std::filesystem::path dataDir =
         options.storeFile ? options.storeFile->parent_path() : std::filesystem::path();
@@ -309,6 +311,10 @@ int GameApp::RunInWindow(platform::Window& window, GameAppOptions options, int f
             }
             break;
         }
+        if (raiseRequested && frame % 20 == 0 && raiseRequested()) {
+            SDL_RestoreWindow(window.Handle());
+            SDL_RaiseWindow(window.Handle());
+        }
         const bool wasMinimised = minimised;
         minimised = events.minimised || (minimised && !events.restored && !events.focusGained);
         // Out of sight the game saves and stops; back in view it catches up the time away.
@@ -320,7 +326,10 @@ int GameApp::RunInWindow(platform::Window& window, GameAppOptions options, int f
         SDL_GetWindowSize(window.Handle(), &windowWidth, &windowHeight);
         app.Resize(pixels.x, pixels.y, windowWidth, windowHeight);
 
-        app.Frame(events.input, events.back, dt);
+        // The video over everything takes the back key before any window or screen.
+        ShowcaseVideoPlayer* video = desktop.ShowcasePlayer();
+        const bool back = events.back && !(video != nullptr && video->OnBack());
+        app.Frame(events.input, back, dt);
         desktop.Frame(dt);
         if (app.QuitRequested()) {
             if (frames <= 0) {

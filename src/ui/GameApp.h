@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -83,9 +84,11 @@ public:
     void OnApplicationPause(bool paused);
 
     // The whole game in a window until the player quits or `frames` (> 0) have run; writes a
-    // screenshot of the last frame when asked. Returns the process exit code.
+    // screenshot of the last frame when asked. `raiseRequested`, asked a few times a second,
+    // says that the window should come forward. Returns the process exit code.
     static int RunInWindow(platform::Window& window, GameAppOptions options, int frames,
-                           const std::filesystem::path& screenshot);
+                           const std::filesystem::path& screenshot,
+                           const std::function<bool()>& raiseRequested = {});
 
 private:
     void ChooseLanguage();

@@ -240,9 +240,8 @@ void UiRoot::BuildDrawList(DrawList& list, SDL_Renderer* renderer)
     ctx.pixelScale = m_View.scale;
     Visit(*m_Tree, ctx, list, 0);
 
-    Widget* focus = m_Focus.Get();
-    if (m_FocusRingVisible && focus && focus->IsVisibleInTree() && !focus->IsDestroying()) {
-        const Rect b = focus->WorldBounds();
+    if (const std::optional<Rect> bounds = FocusRingBounds()) {
+        const Rect b = *bounds;
         const float s = m_View.scale;
         const float t = std::max(2.0f, 3.0f * s);
         const SDL_Color ring{255, 196, 0, 255};
@@ -259,6 +258,16 @@ void UiRoot::BuildDrawList(DrawList& list, SDL_Renderer* renderer)
         }
     }
     list.Sort();
+}
+
+std::optional<Rect> UiRoot::FocusRingBounds() const
+{
+    const Widget* focus = m_Focus.Get();
+    if (!m_FocusRingVisible || focus == nullptr || !focus->IsVisibleInTree() ||
+        focus->IsDestroying()) {
+        return std::nullopt;
+    }
+    return focus->WorldBounds();
 }
 
 void UiRoot::Render(SDL_Renderer* renderer, Color clear)

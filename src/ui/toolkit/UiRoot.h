@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace ui {
@@ -77,6 +78,8 @@ public:
     // Draws a ring around the focused widget (on while keys are used, off after a touch).
     void SetFocusRingVisible(bool visible) { m_FocusRingVisible = visible; }
     bool IsFocusRingVisible() const { return m_FocusRingVisible; }
+    // Where the ring is drawn now (virtual units), or nullopt while none shows.
+    std::optional<Rect> FocusRingBounds() const;
 
     // --- the frame
     // Runs tweens and Update of every visible widget, then applies the deferred changes.
