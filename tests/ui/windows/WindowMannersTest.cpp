@@ -188,7 +188,7 @@ TEST_P(WindowManners, TheFocusRingMarksTheFocusOnEveryScreen)
 }
 
 INSTANTIATE_TEST_SUITE_P(ReaderOnAndOff, WindowManners, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Reader" : "Keyboard"; });
+                         [](const auto& reader) { return reader.param ? "Reader" : "Keyboard"; });
 
 TEST(AwayReportManners, HoldsThePointerAndTheKeysUntilDismissed)
 {

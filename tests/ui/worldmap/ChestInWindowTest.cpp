@@ -49,6 +49,6 @@ TEST_P(ChestInWindow, ANewGameShowsItsFirstChestAfterFiveMinutesOfPlay)
 }
 
 INSTANTIATE_TEST_SUITE_P(OnTheMapOrAway, ChestInWindow, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Away" : "OnTheMap"; });
+                         [](const auto& away) { return away.param ? "Away" : "OnTheMap"; });
 
 } // namespace

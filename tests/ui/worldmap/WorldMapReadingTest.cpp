@@ -105,6 +105,6 @@ TEST_P(MapReading, TheMapStaysWhereItWasLeft)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, MapReading, ::testing::ValuesIn(kShapes),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& shape) { return std::string(shape.param.name); });
 
 } // namespace
