@@ -255,7 +255,7 @@ void GameApp::Render(SDL_Renderer* renderer)
 
 int GameApp::RunInWindow(platform::Window& window, GameAppOptions options, int frames,
                          const std::filesystem::path& screenshot,
-                         std::function<bool()> raiseRequested)
+                         const std::function<bool()>& raiseRequested)
 {
     const std::filesystem::path dataDir =
         options.storeFile ? options.storeFile->parent_path() : std::filesystem::path();

@@ -85,7 +85,7 @@ public:
     // says that the window should come forward. Returns the process exit code.
     static int RunInWindow(platform::Window& window, GameAppOptions options, int frames,
                            const std::filesystem::path& screenshot,
-                           std::function<bool()> raiseRequested = {});
+                           const std::function<bool()>& raiseRequested = {});
 
 private:
     void ChooseLanguage();
