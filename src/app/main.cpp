@@ -164,6 +164,9 @@ int Run(const LaunchOptions& options)
     appOptions.language = options.language;
     appOptions.deviceLocale = device.locale;
     appOptions.storeFile = options.dataDir / preference_keys::kStoreFileName;
+    if (const auto cache = platform::DefaultCacheDirFromEnvironment()) {
+        appOptions.pictureCache = *cache / "pictures";
+    }
     const bool capturing = options.frames > 0 || !options.screenshot.empty();
     const int framesToRun = capturing ? std::max(options.frames, 1) : 0;
     // A second start knocked: the window comes forward as far as the desktop lets it.

@@ -39,9 +39,12 @@ struct GameAppOptions {
     bool withGame = true;
     // The preference store's file; an in-memory store when unset.
     std::optional<std::filesystem::path> storeFile;
-    // Resource paths built once out of sight before the first frame.
-    std::vector<std::string> preload = {"UIElements/Screens/Screen_MapView",
-                                        "UIElements/ConfirmationWindow"};
+    // Where rasterised pictures are kept between runs; none when empty.
+    std::filesystem::path pictureCache;
+    // Resource paths built once out of sight before the first frame. Only what the title may
+    // show at once: the map view's large pictures come when it opens (from the picture cache
+    // after the first start), not before the title is drawn.
+    std::vector<std::string> preload = {"UIElements/ConfirmationWindow"};
 };
 
 class GameApp {
@@ -89,6 +92,7 @@ public:
 
 private:
     void ChooseLanguage();
+    void TellOfFailingSave();
 
     GameAppOptions m_Options;
     // The game first: it owns the store the interface reads, and goes last.
@@ -104,4 +108,6 @@ private:
     std::string m_Language;
     bool m_Quit = false;
     bool m_Started = false;
+    // A failing save is told once, until saving works again.
+    bool m_ToldSaveFailing = false;
 };

@@ -180,7 +180,10 @@ void UiRoot::Visit(Widget& widget, const DrawContext& parent, DrawList& list, in
     }
     ctx.depth = detail::PanelDepth(widget, depth);
     ctx.toPixels = Transform::Scale({m_View.scale, m_View.scale}) * widget.m_World;
-    widget.Draw(ctx);
+    // Children may sit on higher panels, so only the widget's own drawing is skipped.
+    if (ctx.depth >= m_CoveredBelow) {
+        widget.Draw(ctx);
+    }
     if (widget.ClipsChildren()) {
         const Rect b = widget.WorldBounds();
         const float s = m_View.scale;
@@ -201,11 +204,35 @@ void UiRoot::Visit(Widget& widget, const DrawContext& parent, DrawList& list, in
     }
 }
 
+void UiRoot::FindCovers(const Widget& widget, float alpha, int depth, int& covered) const
+{
+    if (!widget.IsVisible() || widget.m_Destroying) {
+        return;
+    }
+    alpha *= widget.Alpha();
+    if (alpha <= 0.0f) {
+        return;
+    }
+    depth = detail::PanelDepth(widget, depth);
+    if (widget.CoversView() && alpha >= 1.0f && widget.GetColor().a >= 1.0f && depth > covered) {
+        const Rect b = widget.WorldBounds();
+        const Vec2 view = m_View.virtualSize;
+        if (b.x <= 0.0f && b.y <= 0.0f && b.Right() >= view.x && b.Bottom() >= view.y) {
+            covered = depth;
+        }
+    }
+    for (const auto& child : widget.Children()) {
+        FindCovers(*child, alpha, depth, covered);
+    }
+}
+
 void UiRoot::BuildDrawList(DrawList& list, SDL_Renderer* renderer)
 {
     ApplyPendingChanges();
     list.Clear();
     Layout();
+    m_CoveredBelow = INT_MIN;
+    FindCovers(*m_Tree, 1.0f, 0, m_CoveredBelow);
     DrawContext ctx;
     ctx.list = &list;
     ctx.resources = &m_Resources;

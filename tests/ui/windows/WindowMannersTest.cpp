@@ -188,7 +188,9 @@ TEST_P(WindowManners, TheFocusRingMarksTheFocusOnEveryScreen)
 }
 
 INSTANTIATE_TEST_SUITE_P(ReaderOnAndOff, WindowManners, ::testing::Bool(),
-                         [](const auto& reader) { return reader.param ? "Reader" : "Keyboard"; });
+                         [](const auto& testInfo) {
+                             return testInfo.param ? "Reader" : "Keyboard";
+                         });
 
 TEST(AwayReportManners, HoldsThePointerAndTheKeysUntilDismissed)
 {

@@ -49,6 +49,6 @@ TEST_P(ChestInWindow, ANewGameShowsItsFirstChestAfterFiveMinutesOfPlay)
 }
 
 INSTANTIATE_TEST_SUITE_P(OnTheMapOrAway, ChestInWindow, ::testing::Bool(),
-                         [](const auto& away) { return away.param ? "Away" : "OnTheMap"; });
+                         [](const auto& testInfo) { return testInfo.param ? "Away" : "OnTheMap"; });
 
 } // namespace

@@ -109,6 +109,6 @@ TEST_P(MapReading, TheMapStaysWhereItWasLeft)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, MapReading, ::testing::ValuesIn(kShapes),
-                         [](const auto& shape) { return std::string(shape.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace
