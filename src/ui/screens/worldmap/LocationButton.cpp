@@ -13,6 +13,7 @@
 #include "ui/toolkit/ScrollView.h"
 #include "ui/toolkit/UiRoot.h"
 #include "ui/toolkit/WidgetTweens.h"
+#include "ui/windows/WindowStyle.h"
 
 #include <algorithm>
 
@@ -172,6 +173,7 @@ void LocationButton::UpdateLocationState()
     m_PriceLabel->SetText(
         Gameplay::FormatMoneyString(static_cast<std::uint64_t>(std::max(price, 0)), true));
     m_PriceTag->SetVisible(!m_PlayerOwnsLocation && price > 0);
+    UpdatePriceColour();
     m_MapMarker->SetVisible(!m_PlayerOwnsLocation);
     m_LocationTexture->SetSprite(m_PlayerOwnsLocation ? OwnedPicture(m_Location) : "building_plot");
     m_StatusIcon->SetVisible(false);
@@ -342,6 +344,19 @@ void LocationButton::Update(float dt)
     if (const std::optional<bool> show = CheckStatus()) {
         m_StatusIcon->SetVisible(*show);
     }
+    UpdatePriceColour();
+}
+
+void LocationButton::UpdatePriceColour()
+{
+    // A price out of reach is red, as in the buy window, so the plot to buy first stands out.
+    Gameplay* game = Gameplay::Instance();
+    if (game == nullptr || game->GetDatabase() == nullptr || !m_PriceTag->IsVisible()) {
+        return;
+    }
+    const auto price = static_cast<std::uint64_t>(
+        std::max(game->GetDatabase()->GetLocationPrice(m_Location), std::int32_t{0}));
+    m_PriceLabel->SetColor(game->GetMoney() < price ? window_style::kRedText : kPriceText);
 }
 
 // The sparkle of a location just bought: a flash of light and a spray of stars.
