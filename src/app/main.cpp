@@ -1,11 +1,12 @@
 // The game executable: command line, data folder, log file, window and the frame loop.
+#include "app/ManualPage.h"
 #include "engine/Log.h"
+#include "persistence/PreferenceKeys.h"
 #include "platform/AssetPaths.h"
 #include "platform/DataDir.h"
 #include "platform/DeviceLanguage.h"
 #include "platform/SystemServices.h"
 #include "platform/Window.h"
-#include "simulation/SimScript.h"
 #include "ui/GameApp.h"
 
 #include <CLI/CLI.hpp>
@@ -75,6 +76,9 @@ int Run(const LaunchOptions& options)
     if (!assets) {
         return Fail("The game's assets were not found; set HM_ASSETS_DIR to the assets folder.");
     }
+    if (engine::log::IsDebug("App")) {
+        engine::log::Info("[App] Assets in {}", assets->string());
+    }
 
     platform::WindowOptions windowOptions;
     windowOptions.fullscreen = false; // a window, with or without --windowed
@@ -95,7 +99,7 @@ int Run(const LaunchOptions& options)
     appOptions.assetsDir = *assets;
     appOptions.language = options.language;
     appOptions.deviceLocale = device.locale;
-    appOptions.storeFile = options.dataDir / SimScript::kStoreFileName;
+    appOptions.storeFile = options.dataDir / preference_keys::kStoreFileName;
     const bool capturing = options.frames > 0 || !options.screenshot.empty();
     const int framesToRun = capturing ? std::max(options.frames, 1) : 0;
     const int exitCode =
@@ -141,7 +145,14 @@ int Main(int argc, char* argv[])
         ->type_name("COMPONENT")
         ->take_all()
         ->expected(1);
+    // For the package's build: the manual page from this same table. No group: not in --help.
+    bool manualPage = false;
+    app.add_flag("--manual-page", manualPage, "Print the manual page")->group("");
     CLI11_PARSE(app, argc, argv);
+    if (manualPage) {
+        std::fputs(ManualPage(app, HM_VERSION).c_str(), stdout);
+        return 0;
+    }
 
     if (!dataDir.empty()) {
         std::error_code ec;

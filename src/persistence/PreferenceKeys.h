@@ -28,6 +28,9 @@ struct PreferenceKey {
 
 namespace preference_keys {
 
+// The store's file inside the data folder.
+inline constexpr std::string_view kStoreFileName = "preferences.db";
+
 inline constexpr std::string_view kHasSaveGame = "Save_HasSaveGame";
 inline constexpr std::string_view kTutorialData = "Save_TutorialData";
 inline constexpr std::string_view kPrincessData = "Save_PrincessData";

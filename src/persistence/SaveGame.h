@@ -77,6 +77,8 @@ public:
     // RestoreImportBackup), writes the records, flushes, re-reads them and holds back further
     // writes until the game reloads.
     bool LoadFromImportString(std::string_view saveDataAsString, std::string& errorMessage);
+    // The same reading of the whole text, with nothing written.
+    static bool IsImportStringValid(std::string_view saveDataAsString, std::string& errorMessage);
     // The save set that the last import replaced, if it is still kept.
     static bool HasImportBackup();
     // Puts the kept save set back (marker included), drops the copy, re-reads the records and

@@ -126,12 +126,17 @@ std::string SaveGame::SaveToExportString()
     return export_text::Seal(export_text::EscapeLineBreaks(body));
 }
 
-bool SaveGame::LoadFromImportString(std::string_view saveDataAsString, std::string& errorMessage)
+namespace {
+
+// Reads the whole text: the checksum, then every record under its own key, each read as its
+// type. Nothing is written; nullopt (and `errorMessage` says why) when anything is wrong.
+std::optional<std::vector<std::unique_ptr<save_records::SaveGameData>>>
+ReadImportRecords(std::string_view saveDataAsString, std::string& errorMessage, bool debugOutput)
 {
     errorMessage.clear();
     auto refuse = [&errorMessage](std::string message) {
         errorMessage = std::move(message);
-        return false;
+        return std::nullopt;
     };
     if (saveDataAsString.size() > export_text::kMaxImportLength) {
         return refuse(fmt::format("{} The text is longer than {} bytes.", kNotValid,
@@ -156,7 +161,7 @@ bool SaveGame::LoadFromImportString(std::string_view saveDataAsString, std::stri
                              computed, Shown(given));
         return refuse(std::string(kBadChecksum));
     }
-    if (DebugOutput()) {
+    if (debugOutput) {
         engine::log::Info("[Load&Save] Valid Checksum");
     }
     const auto unshifted = export_text::ShiftDown(*shifted);
@@ -178,8 +183,8 @@ bool SaveGame::LoadFromImportString(std::string_view saveDataAsString, std::stri
     }
 
     // Every record is read as its type before anything is written.
-    const auto& order = ExportOrder();
-    std::vector<std::unique_ptr<SaveGameData>> records(order.size());
+    const auto& order = SaveGame::ExportOrder();
+    std::vector<std::unique_ptr<save_records::SaveGameData>> records(order.size());
     std::size_t i = 0;
     for (; i + 1 < pieces.size(); i += 2) {
         const std::string_view key = Trim(pieces[i]);
@@ -201,7 +206,7 @@ bool SaveGame::LoadFromImportString(std::string_view saveDataAsString, std::stri
                                  value.empty() ? "empty" : error);
             return refuse(fmt::format("{} The entry \"{}\" is damaged.", kNotValid, key));
         }
-        if (DebugOutput()) {
+        if (debugOutput) {
             engine::log::Info("[Load&Save] Saving {} key as {}", key, value);
         }
     }
@@ -214,6 +219,24 @@ bool SaveGame::LoadFromImportString(std::string_view saveDataAsString, std::stri
             return refuse(fmt::format("{} The entry \"{}\" is missing.", kNotValid, order[k]));
         }
     }
+
+    return records;
+}
+
+} // namespace
+
+bool SaveGame::IsImportStringValid(std::string_view saveDataAsString, std::string& errorMessage)
+{
+    return ReadImportRecords(saveDataAsString, errorMessage, false).has_value();
+}
+
+bool SaveGame::LoadFromImportString(std::string_view saveDataAsString, std::string& errorMessage)
+{
+    auto read = ReadImportRecords(saveDataAsString, errorMessage, DebugOutput());
+    if (!read) {
+        return false;
+    }
+    const auto& records = *read;
 
     // Accepted: keep the save it replaces, then write the records as read. A second import
     // before the reload keeps the copy of the save the player had before the first one.

@@ -37,6 +37,12 @@ GameRestarter::~GameRestarter()
     }
 }
 
+void GameRestarter::ReloadScene()
+{
+    m_Loader->UnloadMainGame();
+    m_Loader->LoadMainGame();
+}
+
 GameRestarter* GameRestarter::Instance()
 {
     return g_Instance;

@@ -41,6 +41,8 @@ public:
     // Clears the market's lock flags and starts the reset-and-reload routine.
     void ResetProgress();
     bool IsRestarting() const { return m_Scheduler.IsRunning(m_Routine); }
+    // The main game goes and comes back from the records as they stand (after an import).
+    void ReloadScene();
 
     bool m_SkipMainMenu = false;
 

@@ -144,6 +144,8 @@ public:
     // Money.
     std::uint64_t GetMoney() const { return m_Money; }
     void ModifyMoney(std::int32_t change);
+    // A payment of any size; the money never goes below zero.
+    void SpendMoney(std::uint64_t amount);
     void ReceiveInvestment(std::uint32_t amount);
     std::uint32_t GetBagOfGoldBoostValue() const;
 
@@ -185,6 +187,8 @@ public:
     // Gems, through the wallet.
     std::uint32_t GetPlayerGemCount() const;
     void AddGems(std::uint32_t amount, GemSource source);
+    // A paid purchase is written whole, with the balance, before the wallet's flush: a game
+    // killed at any moment keeps both the payment and what it bought, or neither.
     void RemoveGems(std::uint32_t amount, GemSpendPurpose purpose, const GemCallback& callback);
     bool PerformGemSpendingCheck() const { return true; }
 

@@ -81,6 +81,11 @@ void Gameplay::ModifyMoney(std::int32_t change)
     }
 }
 
+void Gameplay::SpendMoney(std::uint64_t amount)
+{
+    Subtract(m_Money, amount);
+}
+
 void Gameplay::ReceiveInvestment(std::uint32_t amount)
 {
     m_Money += amount;
@@ -324,7 +329,14 @@ void Gameplay::AddGems(std::uint32_t amount, GemSource source)
 void Gameplay::RemoveGems(std::uint32_t amount, GemSpendPurpose purpose,
                           const GemCallback& callback)
 {
-    m_Wallet->SpendGems(amount, purpose, callback);
+    m_Wallet->SpendGems(amount, purpose, [this, &callback](GemSpendResult result) {
+        if (callback) {
+            callback(result);
+        }
+        if (result == GemSpendResult::NoError) {
+            SaveGame_Full();
+        }
+    });
     m_Hooks->SendAnalyticsEvent("GemSpending",
                                 {{"purpose", std::to_string(static_cast<std::int32_t>(purpose))}});
 }

@@ -49,7 +49,7 @@ TEST(ProgressionCommandsTest, RefusedProgressionCommandsSayWhy)
          {"line 2: open-gift: the next gift comes in", "line 3: open-chest: there is no chest",
           "line 4: build-homestead: the goods or the money are not there",
           "line 5: build-homestead: not enough gems: 50 needed", "line 6: claim: no quest Nope",
-          "line 7: reroll: Nope is not a running quest", "line 8: watch-ad: usage"}) {
+          "line 7: reroll: no quest Nope", "line 8: watch-ad: usage"}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     }
 }

@@ -1,4 +1,4 @@
-#include "simulation/SimScript.h"
+#include "SimScript.h"
 #include "support/TempPath.h"
 
 #include <filesystem>

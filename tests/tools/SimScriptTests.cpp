@@ -1,4 +1,4 @@
-#include "simulation/SimScript.h"
+#include "SimScript.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -57,9 +57,9 @@ TEST(SimScriptTest, ARefusedCommandNamesItsLineAndChangesNothing)
     const std::string text = errors.str();
     for (const char* expected :
          {"line 1: buy-location: not enough money: 5000 needed, 1000 held",
-          "line 5: buy-location: Lumberyard is already owned", "line 6: sell: only 0 in storage",
+          "line 5: buy-location: Lumberyard is already owned", "line 6: sell: no Logs to sell",
           "line 7: select: the recipe of Timber is not owned",
-          "line 8: tap: expected a building slot from 0 to 0", "line 9: fly: unknown command",
+          "line 8: tap: Lumberyard has no building 3", "line 9: fly: unknown command",
           "line 10: advance: usage"}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     }

@@ -2,6 +2,7 @@
 
 #include "BotChains.h"
 #include "BotTaps.h"
+#include "actions/PlayerActions.h"
 #include "boosts/QuickBoost.h"
 #include "engine/Clock.h"
 #include "progression/ProgressionHost.h"
@@ -62,6 +63,13 @@ public:
     }
 
     bool Done() const { return m_Options.stopWhenWon && m_Won; }
+
+    // The bot plays only through the player's actions; true when the action was done.
+    template <class Action> bool Do(const Action& action)
+    {
+        return static_cast<bool>(actions::Perform(Parts(), action));
+    }
+    GameParts Parts() { return GameParts{m_Game, &m_Session.Features(), nullptr}; }
     std::vector<BotMilestone> Milestones() const { return m_Milestones; }
 
 private:
@@ -101,13 +109,9 @@ private:
 
     void Decide()
     {
-        Progression& features = m_Session.Features();
-        if (features.GetDailyPunchCard().CanBePunched()) {
-            OpenPrincessGift(m_Game, features.GetDailyPunchCard());
-        }
-        if (features.GetTreasureChests().HasTreasureChest()) {
-            features.GetTreasureChests().OpenTreasureChest();
-        }
+        // Both are refused when there is nothing to open.
+        Do(actions::OpenGift{});
+        Do(actions::OpenChest{});
         ClaimQuests();
         BuildHomestead();
         if (ShouldRestart()) {
@@ -140,7 +144,7 @@ private:
             for (const char* id : kPreferred) {
                 const QuickBoost* boost = m_Db.GetQuickBoostByID(id);
                 if (boost != nullptr && boost->IsUnlocked() && !BoostRuns(id)) {
-                    slot->ActivateBoost(id);
+                    Do(actions::StartBoost{i, id});
                     break;
                 }
             }
@@ -180,18 +184,15 @@ private:
     {
         for (Quest* quest : m_Db.GetActiveQuests()) {
             if (quest->GetQuestState() == Quest::QuestState::Done) {
-                m_Db.ClaimSingleQuestReward(*quest);
+                Do(actions::ClaimQuest{quest->GetID()});
             }
         }
     }
 
     void BuildHomestead()
     {
-        Homestead& homestead = m_Session.Features().GetHomestead();
-        if (homestead.CanPlayerAffordBuildout()) {
-            homestead.UnlockNextLevel(false, nullptr);
-        } else if (homestead.CanPlayerAffordBuildoutForGems()) {
-            homestead.UnlockNextLevel(true, nullptr);
+        if (!Do(actions::BuildHomestead{actions::Payment::Gold})) {
+            Do(actions::BuildHomestead{actions::Payment::Gems});
         }
     }
 
@@ -229,8 +230,7 @@ private:
 
     void Restart()
     {
-        GameRestarter::GrantRestartRewards(m_Game);
-        m_Session.Features().GetRestarter().ResetProgress();
+        Do(actions::RestartWithRewards{});
         while (m_Session.Features().GetRestarter().IsRestarting()) {
             m_Session.Host().StepSeconds(0.5);
         }
@@ -295,7 +295,7 @@ private:
                 const double earned =
                     static_cast<double>(stored - keep) * m_Db.GetProductSalePrice(product);
                 m_EarnedTotal += earned;
-                m_Game.SellProduct(product, static_cast<std::uint32_t>(stored - keep));
+                Do(actions::Sell{product, static_cast<std::uint32_t>(stored - keep)});
             }
         }
     }
@@ -375,8 +375,7 @@ private:
             const auto price = static_cast<std::uint64_t>(m_Db.GetLocationPrice(cheapest));
             // A location raises every later income, so it comes before the homestead's gold.
             if (m_Game.GetMoney() >= price) {
-                m_Game.BuyLocation(cheapest, true);
-                return true;
+                return Do(actions::BuyLocation{cheapest, actions::Payment::Gold});
             }
         }
         // Then the recipe the homestead's next level waits for: until it is bought, only small
@@ -385,8 +384,7 @@ private:
         bool saving = false;
         if (recipe != P::None) {
             if (Afford(m_Db.GetProductRecipePrice(recipe), 1.0)) {
-                m_Game.BuyRecipe(recipe);
-                return true;
+                return Do(actions::BuyRecipe{recipe});
             }
             saving = true;
         }
@@ -406,12 +404,7 @@ private:
                     Afford(price, 0.5) &&
                     (static_cast<double>(price) <= gain * kWorkerPaybackSeconds ||
                      static_cast<double>(price) <= income * kWorkerSeconds || price <= 20000u)) {
-                    m_Game.ModifyMoney(
-                        -static_cast<std::int32_t>(std::min<std::uint32_t>(price, INT32_MAX)));
-                    m_Game.SaveHighFrequencyRecord();
-                    m_Game.AddAutomation(where);
-                    building->MakeMachine();
-                    return true;
+                    return Do(actions::Automate{where, building->m_Index, actions::Payment::Gold});
                 }
             }
         }
@@ -427,8 +420,7 @@ private:
                     static_cast<double>(location->GetSlotCount());
                 // A recipe that feeds a craft pays through the craft; it is bought when cheap.
                 if (spare(price, 0.6) && (Pays(price, gain) || price * 4 <= m_Game.GetMoney())) {
-                    m_Game.BuyRecipe(product);
-                    return true;
+                    return Do(actions::BuyRecipe{product});
                 }
                 break; // recipes open in order
             }
@@ -455,8 +447,7 @@ private:
             }
         }
         if (bestSlot != L::None) {
-            m_Game.BuyBuilding(bestSlot);
-            return true;
+            return Do(actions::BuyBuilding{bestSlot});
         }
         const auto storagePrice = static_cast<std::uint64_t>(std::max(m_Game.GetStoragePrice(), 0));
         // Room for the homestead's next goods besides the running chains, or a cheap extension.
@@ -467,8 +458,7 @@ private:
         const bool tight =
             m_Game.m_StorageUsed * 10 >= m_Game.GetStorage() * 7 || hoard * 2 > m_Game.GetStorage();
         if ((tight && Afford(storagePrice, 0.5)) || Afford(storagePrice * 20, 1.0)) {
-            m_Game.BuyStorage();
-            return true;
+            return Do(actions::BuyStorage{});
         }
         return false;
     }

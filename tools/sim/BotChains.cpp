@@ -1,5 +1,6 @@
 #include "BotChains.h"
 
+#include "actions/PlayerActions.h"
 #include "quests/Quest.h"
 #include "simulation/Building.h"
 #include "simulation/Gameplay.h"
@@ -144,7 +145,7 @@ void ChainPlanner::ChooseProducts(const Needs& needs)
             const P product = assignment[static_cast<std::size_t>(i)];
             // A building with nothing wanted stops, so that it eats no reserved goods.
             if (building->GetProduct() != product) {
-                building->SelectProduct(product);
+                actions::Perform(GameParts{m_Game}, actions::SelectProduct{where, i, product});
             }
         }
         for (const P product : assignment) {

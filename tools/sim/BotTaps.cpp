@@ -1,5 +1,6 @@
 #include "BotTaps.h"
 
+#include "actions/PlayerActions.h"
 #include "simulation/Building.h"
 #include "simulation/Gameplay.h"
 #include "simulation/Location.h"
@@ -146,23 +147,32 @@ void BotTaps::TapBest(Location& location, bool workersOnly)
                       });
     for (std::size_t i = 0; i < taps; ++i) {
         // A tap on a worker's building refills its time and also speeds it up.
-        buildings[ranked[i].slot]->OnManual_ButtonPressed();
+        actions::Perform(
+            GameParts{m_Game},
+            actions::Tap{location.GetLocationType(), static_cast<std::int32_t>(ranked[i].slot)});
     }
 }
 
 void BotTaps::RefreshAll(Location& location)
 {
-    for (const auto& building : location.m_AllBuildings) {
-        if (!building->IsManual() && building->GetProduct() != Database::Products::None) {
-            building->OnWorkerWakeUp_ButtonPressed(false, false);
-        }
-    }
+    actions::Perform(GameParts{m_Game}, actions::RefreshAll{location.GetLocationType()});
 }
 
 void BotTaps::RefillAllWorkers()
 {
+    // The bell where it is unlocked, else a tap on each worker's building.
     for (const auto& location : m_Game.m_AllLocations) {
-        RefreshAll(*location);
+        const auto where = location->GetLocationType();
+        if (m_Game.HasRefreshAllUnlockedForLocation(where)) {
+            RefreshAll(*location);
+            continue;
+        }
+        for (const auto& building : location->m_AllBuildings) {
+            if (!building->IsManual() && building->GetProduct() != Database::Products::None) {
+                actions::Perform(GameParts{m_Game},
+                                 actions::RefreshWorker{where, building->m_Index});
+            }
+        }
     }
 }
 

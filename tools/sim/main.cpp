@@ -2,8 +2,8 @@
 // bot play a new game and prints when it reached each milestone.
 #include "BalanceBot.h"
 #include "ProgressionCommands.h"
+#include "SimScript.h"
 #include "engine/Log.h"
-#include "simulation/SimScript.h"
 
 #include <CLI/CLI.hpp>
 #include <exception>
@@ -15,7 +15,7 @@ namespace {
 int Main(int argc, char** argv)
 {
     CLI::App app{"Plays Hollowmere without a window, from a script of commands.\n\n" +
-                 SimScript::HelpText() + ProgressionCommands::HelpText()};
+                 SimScript::HelpText()};
     std::string script;
     std::string dataDir;
     bool quiet = false;

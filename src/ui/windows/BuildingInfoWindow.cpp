@@ -6,6 +6,7 @@
 #include "simulation/Building.h"
 #include "simulation/Gameplay.h"
 #include "simulation/Location.h"
+#include "ui/GameActions.h"
 #include "ui/ScreenSpeech.h"
 #include "ui/screens/location/LocationScreen.h"
 #include "ui/screens/location/LocationUi.h"
@@ -198,7 +199,8 @@ void BuildingInfoWindow::ProductSelected(Products product)
     if (owned) {
         m_ChosenProduct = product;
         if (m_Building->m_Product == Products::None) {
-            m_Building->SelectProduct(product);
+            game_actions::Perform(
+                actions::SelectProduct{m_LocationType, m_Building->m_Index, product});
         }
     }
 
@@ -328,14 +330,15 @@ void BuildingInfoWindow::OnUnlockButtonPressed()
         return;
     }
     const Products product = m_CurrentlySelectedProduct;
-    const std::uint32_t price = db->GetProductRecipePrice(product);
-    if (game->GetMoney() < price) {
+    const auto bought = game_actions::Perform(actions::BuyRecipe{product});
+    if (!game_actions::Done(bought)) {
         location_screen::PlayJiggle(*m_UnlockNotEnoughMoneyTween);
-        screen_speech::Say(Localization::Get("Accessibility_NotEnoughGold"));
+        if (bought) {
+            game_actions::SayRefusal(*bought->Refused());
+        }
         location_ui::PlaySound(m_ErrorSound);
         return;
     }
-    game->BuyRecipe(product);
     Init(m_Location, m_Building);
     ProductSelected(product);
     location_ui::PlaySound(m_UnlockProductSound);
@@ -352,22 +355,16 @@ void BuildingInfoWindow::OnBuyAutomationForGold()
         !m_Building->m_Manual) {
         return;
     }
-    const std::uint32_t price = db->GetAutomationPrice(m_LocationType);
-    if (game->GetMoney() < price) {
+    const auto hired = game_actions::Perform(
+        actions::Automate{m_LocationType, m_Building->m_Index, actions::Payment::Gold});
+    if (!game_actions::Done(hired)) {
         location_screen::PlayJiggle(*m_NotEnoughMoneyTween);
-        screen_speech::Say(Localization::Get("Accessibility_NotEnoughGold"));
+        if (hired) {
+            game_actions::SayRefusal(*hired->Refused());
+        }
         location_ui::PlaySound(m_ErrorSound);
         return;
     }
-    // The money change takes a signed 32-bit amount; larger prices go in several steps.
-    std::uint64_t left = price;
-    while (left > 0) {
-        const auto step = static_cast<std::int32_t>(
-            std::min<std::uint64_t>(left, std::numeric_limits<std::int32_t>::max()));
-        game->ModifyMoney(-step);
-        left -= static_cast<std::uint64_t>(step);
-    }
-    game->SaveHighFrequencyRecord();
     OnAutomationButtonPressed(m_LocationType, m_Building);
 }
 
@@ -379,44 +376,26 @@ void BuildingInfoWindow::OnBuyAutomationForGems()
         !m_Building->m_Manual) {
         return;
     }
-    const std::uint32_t price = db->GetAutomationPrice_Gems(m_LocationType);
-    if (game->GetPlayerGemCount() < price) {
+    // The wallet answers before the action returns, so nothing is pending afterwards.
+    m_WaitingForCallback = true;
+    const auto hired = game_actions::Perform(
+        actions::Automate{m_LocationType, m_Building->m_Index, actions::Payment::Gems});
+    m_WaitingForCallback = false;
+    if (!game_actions::Done(hired)) {
         location_screen::PlayJiggle(*m_NotEnoughGemsTween);
-        screen_speech::Say(Localization::Get("NotEnoughGems"));
+        if (hired) {
+            game_actions::SayRefusal(*hired->Refused());
+        }
         return;
     }
-    m_WaitingForCallback = true;
-    const LocationTypes location = m_LocationType;
-    Building* building = m_Building;
-    const ui::WidgetHandle<BuildingInfoWindow> self = Handle<BuildingInfoWindow>();
-    game->RemoveGems(price, identifiers::GemSpendPurpose::Automation,
-                     [self, location, building](GemSpendResult result) {
-                         BuildingInfoWindow* window = self.Get();
-                         if (window != nullptr) {
-                             window->m_WaitingForCallback = false;
-                         }
-                         if (result != GemSpendResult::NoError) {
-                             return;
-                         }
-                         if (window != nullptr) {
-                             window->OnAutomationButtonPressed(location, building);
-                         } else if (Gameplay* g = Gameplay::Instance()) {
-                             // The window went while the wallet answered: the paid automation
-                             // still reaches the building.
-                             g->AddAutomation(location);
-                             building->MakeMachine();
-                         }
-                     });
+    OnAutomationButtonPressed(m_LocationType, m_Building);
 }
 
-void BuildingInfoWindow::OnAutomationButtonPressed(LocationTypes location, Building* building)
+void BuildingInfoWindow::OnAutomationButtonPressed(LocationTypes /*location*/, Building* building)
 {
-    Gameplay* game = Gameplay::Instance();
-    if (game == nullptr || building == nullptr) {
+    if (building == nullptr) {
         return;
     }
-    game->AddAutomation(location);
-    building->MakeMachine();
     screen_speech::Say(Localization::Get("Accessibility_SlotIsAutomated"));
     if (LocationScreen* screen = LocationScreen::Instance()) {
         screen->UpdateLocationStats();
@@ -451,7 +430,8 @@ void BuildingInfoWindow::Close()
         window_style::PlayCloseTween(*m_ClosingTween, *m_MainContainer);
     }
     if (m_Building != nullptr) {
-        m_Building->SelectProduct(m_ChosenProduct);
+        game_actions::Perform(
+            actions::SelectProduct{m_LocationType, m_Building->m_Index, m_ChosenProduct});
     }
     if (ui::UiRoot* root = ScreenSystem::GetUICamera()) {
         root->Tree().Broadcast("UpdateProductionInfo");

@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/Localization.h"
 #include "simulation/Gameplay.h"
+#include "ui/GameActions.h"
 #include "ui/ScreenSpeech.h"
 #include "ui/SoundPlayer.h"
 #include "ui/screens/worldmap/GameWorld.h"
@@ -262,15 +263,15 @@ void BuyLocationWindow::OnBuy()
     if (IsClosing()) {
         return;
     }
-    // Checked again now: money spent in the last second must not buy the location cheaper.
-    UpdateAffordability();
-    if (m_GoldTooExpensive) {
+    // The game checks the price again now: money spent in the last second must not buy the
+    // location cheaper.
+    if (const MaybeRefusal refused = GameWorld::BuyLocation(m_Location, true)) {
+        UpdateAffordability();
         purchase_window::PlayShake(*m_NotEnoughMoneyTween, *m_BuyButton);
         purchase_window::PlaySound(m_ErrorSound);
-        screen_speech::Say(Localization::Get("Accessibility_NotEnoughGold"));
+        game_actions::SayRefusal(*refused);
         return;
     }
-    GameWorld::BuyLocation(m_Location, true);
     purchase_window::PlaySound(m_BuyLocationSFX);
     CloseWindow();
 }
@@ -280,14 +281,13 @@ void BuyLocationWindow::OnBuyForGems()
     if (IsClosing() || Gameplay::m_IsWaitingForLocationPurchase) {
         return;
     }
-    UpdateAffordability();
-    if (m_GemsTooExpensive) {
+    if (const MaybeRefusal refused = GameWorld::BuyLocation(m_Location, false)) {
+        UpdateAffordability();
         purchase_window::PlayShake(*m_NotEnoughGemsTween, *m_BuyForGemsButton);
         purchase_window::PlaySound(m_ErrorSound);
-        screen_speech::Say(Localization::Get("NotEnoughGems"));
+        game_actions::SayRefusal(*refused);
         return;
     }
-    GameWorld::BuyLocation(m_Location, false);
     purchase_window::PlaySound(m_BuyLocationSFX);
     CloseWindow();
 }

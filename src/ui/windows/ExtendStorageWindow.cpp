@@ -3,6 +3,7 @@
 #include "accessibility/Orvane_AccessibilityManager.h"
 #include "core/Localization.h"
 #include "simulation/Gameplay.h"
+#include "ui/GameActions.h"
 #include "ui/ScreenSpeech.h"
 #include "ui/toolkit/Button.h"
 #include "ui/toolkit/ParticleBurst.h"
@@ -176,18 +177,19 @@ void ExtendStorageWindow::OnBuy()
     if (game == nullptr || IsClosing()) {
         return;
     }
-    const std::int32_t price = game->GetStoragePrice();
-    if (game->GetMoney() < static_cast<std::uint64_t>(std::max(price, 0))) {
+    const std::int32_t goal = game->GetStorage() + ExtensionAmount();
+    const auto bought = game_actions::Perform(actions::BuyStorage{});
+    if (!game_actions::Done(bought)) {
         purchase_window::PlayShake(*m_NoMoneyTween, *m_BuyButton);
         purchase_window::PlaySound("error");
-        screen_speech::Say(Localization::Get("Accessibility_NotEnoughGold"));
+        if (bought) {
+            game_actions::SayRefusal(*bought->Refused());
+        }
         return;
     }
-    const std::int32_t extension = ExtensionAmount();
-    m_GoalAmount = static_cast<float>(game->GetStorage() + extension);
+    m_GoalAmount = static_cast<float>(goal);
     // What is still to count up, shown on the "+n" while it runs.
     m_ExtensionAmount = m_GoalAmount - m_CurrentAmount;
-    game->BuyStorage();
     UpdatePriceLabel();
     PlayUpgradeAnim();
     purchase_window::PlaySound(m_StorageUp);

@@ -1,6 +1,7 @@
 #include "ui/windows/WatchAdWindow.h"
 
 #include "core/Localization.h"
+#include "ui/GameActions.h"
 #include "ui/toolkit/Button.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/Sprite.h"
@@ -114,7 +115,7 @@ void WatchAdWindow::OnOkButton()
     if (IsClosing()) {
         return;
     }
-    AdOffer::OnUserChoseToWatchAd(m_IsDoubleUp, m_IsGemReward);
+    game_actions::Perform(actions::WatchAd{m_IsDoubleUp});
     Close();
 }
 
@@ -123,7 +124,7 @@ void WatchAdWindow::OnCancelButton()
     if (IsClosing()) {
         return;
     }
-    AdOffer::OnUserDeclinedToWatchAd(m_IsDoubleUp, m_IsGemReward);
+    game_actions::Perform(actions::DeclineAd{m_IsDoubleUp});
     Close();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/Time.h"
 #include "simulation/Gameplay.h"
 #include "simulation/Location.h"
+#include "ui/GameActions.h"
 #include "ui/ScreenSpeech.h"
 #include "ui/ScreenSystem.h"
 #include "ui/screens/location/LocationUi.h"
@@ -442,7 +443,7 @@ void BuildingButton::OnProduceProduct(ui::Widget& /*go*/, bool bDown)
             }
         }
         const float before = m_Building->GetRemainingWakeTime();
-        if (m_Building->OnManual_ButtonPressed()) {
+        if (Tapped()) {
             const float after = m_Building->GetRemainingWakeTime();
             if (!m_Building->m_Manual &&
                 static_cast<int>(std::trunc(after)) != static_cast<int>(std::trunc(before))) {
@@ -459,8 +460,15 @@ void BuildingButton::OnProduceProduct(ui::Widget& /*go*/, bool bDown)
     }
     // A busy manual building: the tap shortens the cycle and answers quietly. Only this tap is
     // quiet; later taps on an idle building sound as loud as ever.
-    m_Building->OnManual_ButtonPressed();
+    Tapped();
     location_ui::PlaySound(m_TapSound, kQuietTapVolume);
+}
+
+bool BuildingButton::Tapped()
+{
+    const auto tapped =
+        game_actions::Perform(actions::Tap{m_Building->m_DepartmentType, m_Building->m_Index});
+    return game_actions::Done(tapped) && tapped->Value();
 }
 
 void BuildingButton::OnBuildingDetails()
@@ -508,20 +516,6 @@ void BuildingButton::PlayProductionFinishedSFX()
 void BuildingButton::Accessibility_Selected(bool receiveFocus)
 {
     m_IsFocussed_Access = receiveFocus;
-}
-
-void BuildingButton::StopAutomation()
-{
-    if (m_Building != nullptr && !m_Building->m_Manual) {
-        m_Building->StopAutomation();
-    }
-}
-
-void BuildingButton::RefreshAutomation()
-{
-    if (m_Building != nullptr && !m_Building->m_Manual) {
-        m_Building->OnWorkerWakeUp_ButtonPressed(false, false);
-    }
 }
 
 void BuildingButton::PlayUnlockFX()

@@ -44,11 +44,11 @@ public:
     void UpdateProductionInfoAccessibilityLabel(Products product);
     void OnProduceProduct(ui::Widget& go, bool bDown);
     void OnBuildingDetails();
+    // The tap as a player action; true when the building works after it.
+    bool Tapped();
     void OnProductionFinished(Products product, std::int32_t productCount,
                               std::int32_t buildingIndex);
     void Accessibility_Selected(bool receiveFocus);
-    void StopAutomation();
-    void RefreshAutomation();
     void PlayUnlockFX();
     void PlayProductionFinishedSFX();
 

@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "simulation/Gameplay.h"
 #include "simulation/Location.h"
+#include "ui/GameActions.h"
 #include "ui/ScreenSpeech.h"
 #include "ui/menus/BottomMenu.h"
 #include "ui/screens/location/AddBuildingButton.h"
@@ -400,10 +401,8 @@ void LocationScreen::AddNewBuilding()
     if (game == nullptr || db == nullptr || m_Location == nullptr) {
         return;
     }
-    const LocationTypes type = GetLocationType();
-    const std::int32_t price = db->GetBuildingPrice(type);
-    if (price >= 0 && game->GetMoney() >= static_cast<std::uint64_t>(price)) {
-        game->BuyBuilding(type);
+    const auto bought = game_actions::Perform(actions::BuyBuilding{GetLocationType()});
+    if (game_actions::Done(bought)) {
         BuildingButton* button = CreateBuildingButton(m_Location->GetSlotCount() - 1);
         if (button != nullptr) {
             button->PlayUnlockFX();
@@ -424,7 +423,9 @@ void LocationScreen::AddNewBuilding()
         }
         return;
     }
-    screen_speech::Say(Localization::Get("Accessibility_NotEnoughGold"));
+    if (bought) {
+        game_actions::SayRefusal(*bought->Refused());
+    }
     location_screen::PlayJiggle(*m_NoMoneyTweenJiggle);
     location_ui::PlaySound(m_ErrorSound);
 }
@@ -459,23 +460,13 @@ void LocationScreen::ScrollToFocusBuilding()
 
 void LocationScreen::RefreshAllButton()
 {
-    Gameplay* game = Gameplay::Instance();
-    if (game == nullptr || !game->HasRefreshAllUnlockedForLocation(GetLocationType())) {
+    // Until its quest reward unlocks it, the bell explains itself instead.
+    if (!game_actions::Done(game_actions::Perform(actions::RefreshAll{GetLocationType()}))) {
         ScreenSystem::ShowRefreshAllInfoWindow(true);
         return;
     }
     location_ui::PlaySound(m_AutomationSound);
     screen_speech::Say(Localization::Get("Accessibility_AllStationsRefreshed"));
-    for (BuildingButton* button : m_AllBuildings) {
-        button->RefreshAutomation();
-    }
-}
-
-void LocationScreen::StopAllProduction()
-{
-    for (BuildingButton* button : m_AllBuildings) {
-        button->StopAutomation();
-    }
 }
 
 void LocationScreen::UpdateLocationStats()

@@ -65,7 +65,6 @@ public:
 
     void AddNewBuilding();
     void RefreshAllButton();
-    void StopAllProduction();
     void UpdateLocationStats();
     void UpdateMoneyAndStorageDisplay();
     LocationTypes GetLocationType() const;

@@ -8,6 +8,7 @@
 #include "engine/PreferenceStore.h"
 #include "persistence/PreferenceKeys.h"
 #include "simulation/Gameplay.h"
+#include "ui/GameActions.h"
 #include "ui/menus/MenuStyle.h"
 #include "ui/menus/MenuText.h"
 #include "ui/menus/Popups.h"
@@ -317,18 +318,16 @@ void MarketProductButton::ThumbReleased(ui::Widget&, bool bDown)
 void MarketProductButton::SellProduct(std::int32_t currentSaleCount)
 {
     Gameplay* game = Gameplay::Instance();
-    std::int32_t count = StorageCount(m_Product);
-    if (game == nullptr || count <= 0) {
+    if (game == nullptr || currentSaleCount <= 0) {
         return;
     }
-    count = std::min(count, currentSaleCount);
-    if (count <= 0) {
+    const std::uint64_t before = game->GetMoney();
+    const auto sold = game_actions::Perform(
+        actions::Sell{m_Product, static_cast<std::uint32_t>(currentSaleCount)});
+    if (!game_actions::Done(sold)) {
         return;
     }
-    game->SellProduct(m_Product, static_cast<std::uint32_t>(count));
-
-    const std::uint64_t earned =
-        static_cast<std::uint64_t>(count) * static_cast<std::uint64_t>(m_SalePrice);
+    const std::uint64_t earned = game->GetMoney() - before;
     if (ScreenSystem::Resources().Contains(popups::kSalePopupPath)) {
         if (auto popup = ScreenSystem::Resources().Create(popups::kSalePopupPath)) {
             ui::Widget& shown = m_SaleSlider->Adopt(std::move(popup));

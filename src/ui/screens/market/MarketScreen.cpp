@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/NumberFormat.h"
 #include "simulation/Gameplay.h"
+#include "ui/GameActions.h"
 #include "ui/menus/BottomMenu.h"
 #include "ui/menus/MenuStyle.h"
 #include "ui/menus/MenuText.h"
@@ -341,9 +342,8 @@ void MarketScreen::BuyStorage_Small()
     if (game == nullptr) {
         return;
     }
-    const std::int32_t price = game->GetStoragePrice();
-    if (game->m_Money >= static_cast<std::uint64_t>(std::max(0, price))) {
-        game->BuyStorage();
+    const auto bought = game_actions::Perform(actions::BuyStorage{});
+    if (game_actions::Done(bought)) {
         menu_style::PlaySound("coin");
         UpdateMoneyAndStorageDisplay();
         Orvane_AccessibilityManager::Say(menu_text::Replace(
@@ -353,7 +353,9 @@ void MarketScreen::BuyStorage_Small()
     }
     PlayShake(*m_Buy50NoMoneyTween);
     menu_style::PlaySound("error");
-    Orvane_AccessibilityManager::Say(Localization::Get("Accessibility_NotEnoughGold"));
+    if (bought) {
+        game_actions::SayRefusal(*bought->Refused());
+    }
 }
 
 void MarketScreen::BuyExtraStorage()

@@ -5,6 +5,7 @@
 #include "engine/Time.h"
 #include "progression/Progression.h"
 #include "simulation/Gameplay.h"
+#include "ui/GameActions.h"
 #include "ui/ScreenSpeech.h"
 #include "ui/screens/location/LocationScreen.h"
 #include "ui/screens/worldmap/LocationButton.h"
@@ -185,12 +186,15 @@ void GameWorld::OpenBuyLocationWindow(LocationTypes location)
     ScreenSystem::ShowBuyLocationWindow(true);
 }
 
-void GameWorld::BuyLocation(LocationTypes location, bool paidWithGold)
+MaybeRefusal GameWorld::BuyLocation(LocationTypes location, bool paidWithGold)
 {
-    if (Gameplay* game = Gameplay::Instance()) {
-        game->BuyLocation(location, paidWithGold);
-    }
+    const auto bought = game_actions::Perform(actions::BuyLocation{
+        location, paidWithGold ? actions::Payment::Gold : actions::Payment::Gems});
     UpdateLocationButtons();
+    if (!bought) {
+        return Refusal{RefusalReason::NotAvailable, "no game is running"};
+    }
+    return bought->Refused();
 }
 
 // --- showing

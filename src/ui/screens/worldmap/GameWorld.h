@@ -4,6 +4,7 @@
 // the hub between the screens; one instance ("UIElements/WorldMap") lives under the screen
 // system's world layer for the whole run.
 #include "accessibility/Orvane_BaseElement.h"
+#include "actions/Refusal.h"
 #include "core/Identifiers.h"
 #include "progression/TreasureChest.h"
 #include "ui/ScreenSystem.h"
@@ -68,7 +69,8 @@ public:
 
     static void EnterLocation(LocationTypes location);
     static void OpenBuyLocationWindow(LocationTypes location);
-    static void BuyLocation(LocationTypes location, bool paidWithGold);
+    // Nothing when bought, else why not.
+    static MaybeRefusal BuyLocation(LocationTypes location, bool paidWithGold);
     static void Show(bool show);
     static void UpdateMap();
     void InitMap();

@@ -4,6 +4,7 @@
 #include "core/Localization.h"
 #include "progression/Progression.h"
 #include "simulation/Gameplay.h"
+#include "ui/GameActions.h"
 #include "ui/ScreenSystem.h"
 #include "ui/SoundPlayer.h"
 #include "ui/screens/worldmap/GameWorld.h"
@@ -133,12 +134,8 @@ void TreasureChestWidget::OnClickChest()
     if (m_WasOpened || m_Removing) {
         return;
     }
-    Progression* progression = Progression::Instance();
-    if (progression == nullptr) {
-        return;
-    }
     // The game pays and calls PlayOpened through the map, or refuses (catching up).
-    progression->GetTreasureChests().OpenTreasureChest();
+    game_actions::Perform(actions::OpenChest{});
 }
 
 void TreasureChestWidget::PlayOpened(bool gems, std::uint32_t amount, bool screenReader)

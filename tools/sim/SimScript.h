@@ -2,8 +2,10 @@
 // The command language of the headless simulator: one command per line, '#' starts a comment.
 // Each command is checked in full before it changes anything, the way a screen checks prices
 // and holdings before it calls the game; a refused command names its line and why.
+#include "actions/GameParts.h"
 #include "simulation/GameHost.h"
 
+#include <charconv>
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
@@ -24,15 +26,31 @@ public:
     virtual void OnGameEnds() {}
     // nullopt when the command is not one of this set's; otherwise nothing or why it was refused.
     virtual std::optional<std::optional<std::string>>
-    Execute(GameHost& host, const std::vector<std::string>& words) = 0;
+    Execute(GameHost& /*host*/, const std::vector<std::string>& /*words*/)
+    {
+        return std::nullopt;
+    }
     virtual void AddState(GameHost& /*host*/, nlohmann::ordered_json& /*state*/) const {}
 };
 
+// A file named in a script (a save text, a key dump), read whole; an export is far below the
+// limit. nullopt, and `why` says why, when it cannot be read.
+inline constexpr std::uintmax_t kMaxScriptFileBytes = 8u << 20;
+std::optional<std::string> ReadScriptFile(const std::string& path, std::string& why);
+
+// A whole word read as a number of type T, or nullopt.
+template <class T> std::optional<T> ParseNumber(const std::string& text)
+{
+    T value{};
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 class SimScript {
 public:
-    // The store file inside a data folder.
-    static constexpr const char* kStoreFileName = "preferences.db";
-
     explicit SimScript(std::ostream& out, std::vector<std::unique_ptr<SimCommandSet>> sets = {});
     ~SimScript();
 
@@ -48,6 +66,8 @@ public:
     static std::string HelpText();
 
 private:
+    // What the player's actions work on in the running game.
+    GameParts Parts();
     std::optional<std::string> Execute(const std::vector<std::string>& words);
     // The save and load commands; nullopt when the command is not one of them.
     std::optional<std::optional<std::string>>

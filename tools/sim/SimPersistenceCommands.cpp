@@ -1,9 +1,10 @@
 // The simulator's save and load commands: save, load a data folder, be away, export and import
 // the save text, convert a key dump of the old format, and print the last catch-up's report.
+#include "SimScript.h"
 #include "engine/Clock.h"
 #include "engine/PreferenceStore.h"
+#include "persistence/PreferenceKeys.h"
 #include "persistence/SaveGame.h"
-#include "simulation/SimScript.h"
 
 #include <charconv>
 #include <cmath>
@@ -13,31 +14,6 @@
 #include <sstream>
 
 namespace {
-
-// A file small enough to read whole; an export text is far below this.
-constexpr std::uintmax_t kMaxFileBytes = 8u << 20;
-
-std::optional<std::string> ReadFile(const std::string& path, std::string& why)
-{
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        why = "cannot read " + path;
-        return std::nullopt;
-    }
-    if (size > kMaxFileBytes) {
-        why = path + " is too large";
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof()) {
-        why = "cannot read " + path;
-        return std::nullopt;
-    }
-    return text.str();
-}
 
 bool IsPlainKey(std::string_view key)
 {
@@ -109,6 +85,28 @@ std::optional<std::vector<DumpEntry>> ParseDump(const std::string& text, std::st
 
 } // namespace
 
+std::optional<std::string> ReadScriptFile(const std::string& path, std::string& why)
+{
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) {
+        why = "cannot read " + path;
+        return std::nullopt;
+    }
+    if (size > kMaxScriptFileBytes) {
+        why = path + " is too large";
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in && !in.eof()) {
+        why = "cannot read " + path;
+        return std::nullopt;
+    }
+    return text.str();
+}
+
 void SimScript::Reload()
 {
     Gameplay& game = m_Host->Game();
@@ -170,28 +168,12 @@ SimScript::ExecutePersistence(const std::vector<std::string>& words)
         }
         return done;
     }
-    if (command == "import") {
-        if (argc != 1) {
-            return refuse("usage: import <file>");
-        }
-        std::string why;
-        const auto text = ReadFile(words[1], why);
-        if (!text) {
-            return refuse(why);
-        }
-        std::string error;
-        if (!m_Host->Records().LoadFromImportString(*text, error)) {
-            return refuse("refused: " + error);
-        }
-        Reload();
-        return done;
-    }
     if (command == "convert") {
         if (argc != 1) {
             return refuse("usage: convert <key dump file>");
         }
         std::string why;
-        const auto text = ReadFile(words[1], why);
+        const auto text = ReadScriptFile(words[1], why);
         const auto entries = text ? ParseDump(*text, why) : std::nullopt;
         if (!entries) {
             return refuse(why);

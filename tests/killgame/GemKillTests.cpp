@@ -1,0 +1,70 @@
+// A game killed right after a gem purchase keeps both the purchase and the payment: the gems
+// and every record the purchase touched reach the disk together.
+#include "progression/ProgressionHost.h"
+#include "support/ChildProcess.h"
+#include "support/TempPath.h"
+
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using L = Database::LocationTypes;
+
+struct GemPurchase {
+    const char* name;
+    // True when the loaded game holds the purchase.
+    std::function<bool(ProgressionGame&)> bought;
+    std::function<std::uint32_t(ProgressionGame&)> price;
+};
+
+class GemKill : public ::testing::TestWithParam<GemPurchase> {};
+
+TEST_P(GemKill, AKillAfterThePurchaseKeepsThePurchaseAndThePayment)
+{
+    const GemPurchase& purchase = GetParam();
+    const fs::path folder =
+        test_support::UniqueTempPath(std::string("hm_gem_kill_") + purchase.name);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    {
+        test_support::ChildProcess child({HM_GEM_KILL_CHILD, folder.string(), purchase.name});
+        ASSERT_TRUE(child.WaitForLine()) << "the child ended before its purchase";
+        const auto [acknowledged, wasRunning] = child.Kill();
+        ASSERT_EQ(acknowledged, 1);
+        ASSERT_TRUE(wasRunning);
+    }
+    GameHostOptions options;
+    options.storeFile = folder / "preferences.db";
+    options.finishStartupCatchup = true;
+    ProgressionGame loaded(options);
+    EXPECT_TRUE(purchase.bought(loaded)) << "the purchase was lost";
+    // The child had 10 gems of a new game and was granted 500.
+    EXPECT_EQ(loaded.Game().GetPlayerGemCount(), 510u - purchase.price(loaded))
+        << "the payment was lost or taken twice";
+    fs::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Purchases, GemKill,
+    ::testing::Values(
+        GemPurchase{
+            "location", [](ProgressionGame& g) { return g.Game().OwnsLocation(L::Farm); },
+            [](ProgressionGame& g) { return g.Catalogue().GetLocationPrice_Gems(L::Farm); }},
+        GemPurchase{"worker",
+                    [](ProgressionGame& g) {
+                        return !g.Game().GetLocation(L::Lumberyard)->GetBuilding(0)->IsManual();
+                    },
+                    // The price of the first worker; the loaded game has one already.
+                    [](ProgressionGame&) { return 1u; }},
+        GemPurchase{
+            "homestead",
+            [](ProgressionGame& g) { return g.Features().GetHomestead().GetCurrentLevel() == 0; },
+            [](ProgressionGame& g) {
+                return g.Catalogue().GetHomesteadLevelPrice(0)->GetGemPrice();
+            }}),
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
+} // namespace
