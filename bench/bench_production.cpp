@@ -1,7 +1,7 @@
 // A late-game production step: all eight locations with 25 automated buildings each, crafted
 // chains running on ingredients from the gathering locations, and four boosts in the slots.
 #include "LateGame.h"
-#include "simulation/GameHost.h"
+#include "host/GameHost.h"
 
 #include <atomic>
 #include <benchmark/benchmark.h>

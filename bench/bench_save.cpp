@@ -3,7 +3,7 @@
 // and a whole day of catch-up through the routine.
 #include "LateGame.h"
 #include "engine/Clock.h"
-#include "simulation/GameHost.h"
+#include "host/GameHost.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
