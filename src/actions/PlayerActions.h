@@ -18,7 +18,7 @@ using ResultOf = decltype(std::declval<const Action&>().Apply(std::declval<const
 
 template <class Action>
 using OutcomeOf =
-    Outcome<std::conditional_t<std::is_void_v<ResultOf<Action>>, ActionDone, ResultOf<Action>>>;
+    Outcome<std::conditional_t<std::is_void_v<ResultOf<Action>>, Done, ResultOf<Action>>>;
 
 template <class Action> OutcomeOf<Action> Perform(const GameParts& parts, const Action& action)
 {
@@ -27,17 +27,18 @@ template <class Action> OutcomeOf<Action> Perform(const GameParts& parts, const 
     }
     if constexpr (std::is_void_v<ResultOf<Action>>) {
         action.Apply(parts);
-        return ActionDone{};
+        return Done{};
     } else {
         return action.Apply(parts);
     }
 }
 
 // Any one action, for tables of them (the driver's commands, tests, replays).
-using PlayerAction = std::variant<BuyLocation, BuyBuilding, SelectProduct, BuyRecipe, Automate, Tap,
-                                  RefreshWorker, RefreshAll, BuyStorage, Sell, Grant, StartBoost,
-                                  CancelBoost, ClaimQuest, RerollQuest, BuildHomestead, OpenGift,
-                                  OpenChest, WatchAd, DeclineAd, RestartWithRewards, ImportSave>;
+using PlayerAction =
+    std::variant<BuyLocation, BuyBuilding, SelectProduct, BuyRecipe, Automate, Tap, RefreshWorker,
+                 RefreshAll, BuyStorage, Sell, Grant, StartBoost, CancelBoost, ClaimQuest,
+                 RerollQuest, BuildHomestead, OpenGift, OpenChest, WatchAd, DeclineAd,
+                 RestartWithRewards, ImportSave, RestoreReplacedSave>;
 
 // Performs whichever action it holds; nothing when it was done, else why it was refused.
 MaybeRefusal Perform(const GameParts& parts, const PlayerAction& action);

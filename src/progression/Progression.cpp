@@ -43,6 +43,7 @@ EventSubscriptions Progression::Connect(Gameplay& game)
         [this](SaveGame& records) { m_DailyPunchCard.SavePrincess(records); }));
     kept.push_back(events.LoadingPrincess.Subscribe(
         [this](SaveGame& records) { m_DailyPunchCard.LoadPrincess(records); }));
+    kept.push_back(events.PlayResumed.Subscribe([this] { m_DailyPunchCard.OnPlayResumed(); }));
     kept.push_back(
         game.Questions().HomesteadLevel.Install([this] { return m_Homestead.GetCurrentLevel(); }));
     kept.push_back(game.Questions().PunchCardStampLevel.Install(

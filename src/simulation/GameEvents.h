@@ -43,6 +43,8 @@ struct GameEvents {
     Event<SaveGame&> LoadingHomestead;
     Event<SaveGame&> SavingPrincess;
     Event<SaveGame&> LoadingPrincess;
+    // Play starts or comes back after the game was away; the clock may have moved meanwhile.
+    Event<> PlayResumed;
 
     // Presentation and guidance.
     Event<LocationTypes> ManualWorkDone;

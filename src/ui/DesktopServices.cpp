@@ -4,6 +4,7 @@
 #include "engine/Services.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/notify/DesktopNotifications.h"
+#include "platform/notify/ReminderHandoff.h"
 #include "platform/speech/Speech.h"
 #include "services/AnalyticsFile.h"
 #include "services/ServicesSettings.h"
@@ -15,14 +16,22 @@
 namespace ui {
 
 DesktopServices::DesktopServices(UiRoot& root, const std::filesystem::path& dataDir,
-                                 const std::filesystem::path& soundsDir)
+                                 const std::filesystem::path& soundsDir, bool handOffReminders)
 {
+    if (handOffReminders && !dataDir.empty()) {
+        m_Handoff =
+            std::make_unique<platform::ReminderHandoff>(dataDir, platform::CurrentExecutable());
+        // The game is back: what the last run left for the desktop is the game's again.
+        m_Handoff->WithdrawAll();
+    }
     Orvane_AccessibilityManager::LoadState();
     // Sound first: where the audio driver allows one device only, the game's sound keeps it and
     // the voice goes to speech-dispatcher or the log.
-    m_Audio = std::make_unique<SoundPlayer>(platform::AudioMixer::Open(), soundsDir);
-    m_Speech = std::make_unique<platform::InstalledSpeech>(
-        platform::CreateSpeech(platform::SpeechChoiceFromEnvironment()));
+    auto mixer = platform::AudioMixer::Open();
+    const bool soundDevice = mixer != nullptr;
+    m_Audio = std::make_unique<SoundPlayer>(std::move(mixer), soundsDir);
+    m_Speech = std::make_unique<platform::InstalledSpeech>(platform::CreateSpeech(
+        platform::SpeechChoiceFromEnvironment(), std::chrono::milliseconds(1500), soundDevice));
     m_Access = std::make_unique<AccessibleInterface>(root);
     m_Notifications = std::make_unique<platform::InstalledDesktopNotifications>();
     engine::Services::SetAnalytics(std::make_unique<AnalyticsFile>(dataDir));
@@ -40,6 +49,10 @@ DesktopServices::~DesktopServices()
     engine::Services::SetRewardedVideo(0, nullptr);
     m_Showcase = nullptr;
     engine::Services::SetAnalytics(nullptr);
+    if (m_Handoff) {
+        const auto waiting = m_Notifications->TakeForHandoff();
+        m_Handoff->HandOff(waiting);
+    }
     m_Notifications.reset();
     m_Audio.reset();
     m_Access.reset();

@@ -24,9 +24,10 @@ public:
         m_Game = &game;
         m_Kept.push_back(
             game.Events().SavingTips.Subscribe([this](SaveGame& records) { SaveTips(records); }));
-        // After the punch card has copied its own level, which the stamp stands in for.
-        m_Kept.push_back(game.Events().SavingPrincess.Subscribe(
-            [this](SaveGame& records) { records.princessData.m_StampLevel = m_Generation; }));
+        // After the punch card has copied its own visit, which the stamp stands in for.
+        m_Kept.push_back(game.Events().SavingPrincess.Subscribe([this](SaveGame& records) {
+            records.princessData.m_LastSavedTimeStamp = kill_game::PrincessStampFor(m_Generation);
+        }));
         m_Kept.push_back(game.Events().FullSaveWritten.Subscribe([this] { SaveGame_Full(); }));
     }
 
