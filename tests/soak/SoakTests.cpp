@@ -3,8 +3,8 @@
 // every building in a state play can reach, and a save that loads and saves again unchanged.
 // The short run is part of every test run; the long one has the label "soak" (scripts/soak).
 #include "BalanceBot.h"
-#include "persistence/SaveGame.h"
 #include "host/GameHost.h"
+#include "persistence/SaveGame.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
