@@ -8,6 +8,7 @@
 #include "core/Identifiers.h"
 #include "progression/TreasureChest.h"
 #include "ui/ScreenSystem.h"
+#include "ui/screens/worldmap/HomesteadOnMap.h"
 #include "ui/toolkit/Handle.h"
 #include "ui/toolkit/Widget.h"
 
@@ -135,4 +136,5 @@ private:
     bool m_Inert = false;
     // The progression whose chest map shows its chests here.
     const void* m_PresentingFor = nullptr;
+    HomesteadOnMap m_HomesteadOnMap;
 };

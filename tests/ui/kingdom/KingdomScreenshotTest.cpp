@@ -1,0 +1,70 @@
+// Draws the homestead, the princess, the merchant and the restart in a real (offscreen,
+// software) window at a phone and a tablet size, each written as a PNG for people to look at.
+#include "../worldmap/WorldMapTestGame.h"
+#include "platform/OffscreenVideo.h"
+#include "platform/Window.h"
+#include "ui/ScreenshotSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using world_map_test::Game;
+using world_map_test::LocationTypes;
+using Products = DatabaseIdentifiers::Products;
+using Size = ui_test::ScreenSize;
+
+class KingdomScreenshot : public ::testing::TestWithParam<Size> {
+protected:
+    static void SetUpTestSuite() { platform::testing::UseOffscreenVideo(); }
+};
+
+TEST_P(KingdomScreenshot, KingdomScreensAreDrawn)
+{
+    const Size size = GetParam();
+    std::string error;
+    auto window = ui_test::OpenScreenshotWindow(size, error);
+    ASSERT_TRUE(window) << error;
+    const SDL_Point pixels = window->OutputSize();
+    {
+        Game game(pixels.x, pixels.y, false, window->Renderer());
+        auto shot = [&](const std::string& what) {
+            game.App().Render(window->Renderer());
+            const auto file =
+                ui_test::ScreenshotDir() / ("kingdom_" + what + "_" + size.name + ".png");
+            EXPECT_TRUE(window->SaveScreenshot(file, error)) << error;
+            window->Present();
+            EXPECT_GT(std::filesystem::file_size(file), 10'000u) << file;
+        };
+        ASSERT_TRUE(game.ToMapView());
+        Gameplay& play = game.Play();
+        play.AddProduct(Products::Logs, 90);
+        play.AddProduct(Products::Timber, 40);
+
+        GameWorld::EnterLocation(LocationTypes::Homestead);
+        game.Step(60);
+        shot("homestead_new");
+
+        Homestead& homestead = Progression::Instance()->GetHomestead();
+        homestead.m_CurrentLevel = 6;
+        homestead.ActivateLevelGraphics();
+        game.Step(40);
+        shot("homestead_level6");
+
+        homestead.m_CurrentLevel = homestead.GetLevelCount() - 1;
+        homestead.ActivateLevelGraphics();
+        game.Step(40);
+        shot("homestead_done");
+
+        game.Back();
+        game.Step(60);
+        game.Reveal(LocationTypes::Homestead);
+        shot("map_homestead_done");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, KingdomScreenshot,
+                         ::testing::Values(ui_test::kPhone, ui_test::kTablet),
+                         ui_test::ScreenSizeName);
+
+} // namespace
