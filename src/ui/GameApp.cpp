@@ -23,11 +23,13 @@
 #include "ui/LanguageChoice.h"
 #include "ui/Preloader.h"
 #include "ui/menus/Menus.h"
+#include "ui/screens/homestead/HomesteadScreen.h"
 #include "ui/screens/location/LocationScreen.h"
 #include "ui/screens/main/MainScreen.h"
 #include "ui/screens/mapview/MapViewScreen.h"
 #include "ui/screens/mapview/PlaceholderScreen.h"
 #include "ui/screens/market/MarketScreen.h"
+#include "ui/screens/princess/PrincessScreen.h"
 #include "ui/screens/worldmap/GameWorld.h"
 #include "ui/screens/worldmap/InterfaceGameplayHooks.h"
 #include "ui/windows/AwayReportWindow.h"
@@ -60,6 +62,8 @@ void GameApp::RegisterInterfaceResources(ScreenSystem::Registry& registry)
     LocationScreen::Register(registry);
     BuildingInfoWindow::Register(registry);
     WatchAdWindow::Register(registry);
+    HomesteadScreen::Register(registry);
+    PrincessScreen::Register(registry);
     // Last: stand-ins only where no real screen or window registered itself.
     PlaceholderScreen::RegisterMissing(registry);
     PlaceholderWindow::RegisterMissing(registry);

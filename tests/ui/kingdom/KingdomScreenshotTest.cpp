@@ -4,6 +4,7 @@
 #include "platform/OffscreenVideo.h"
 #include "platform/Window.h"
 #include "ui/ScreenshotSupport.h"
+#include "ui/screens/princess/PrincessScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,15 @@ TEST_P(KingdomScreenshot, KingdomScreensAreDrawn)
         game.Step(60);
         game.Reveal(LocationTypes::Homestead);
         shot("map_homestead_done");
+
+        GameWorld::EnterLocation(LocationTypes::Princess);
+        game.Step(60);
+        shot("princess_gift_ready");
+        PrincessScreen::Instance()->OnGiftButtonPressed();
+        game.Step(20);
+        shot("princess_gift_opened");
+        game.Step(200);
+        shot("princess_countdown");
     }
 }
 

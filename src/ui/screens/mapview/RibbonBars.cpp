@@ -2,9 +2,11 @@
 
 #include "core/Database.h"
 #include "core/Localization.h"
+#include "progression/Progression.h"
 #include "simulation/Gameplay.h"
 #include "ui/AccessibleWidgets.h"
 #include "ui/screens/mapview/MapViewScreen.h"
+#include "ui/screens/worldmap/GameWorld.h"
 #include "ui/toolkit/Sprite.h"
 #include "ui/toolkit/WidgetTweens.h"
 
@@ -156,14 +158,34 @@ void RibbonBar::OnMessage(std::string_view message)
 RibbonBar_PermanentLocations::RibbonBar_PermanentLocations()
     : ui::Widget("RibbonBar_PermanentLocations")
 {
-    Place(ui::Anchor::BottomRight(), {-10, -(kBottomMenuSpace + 12)}, {226, 112});
+    Place(ui::Anchor::BottomRight(), {-10, -(kBottomMenuSpace + 12)}, {338, 140});
     SetAnchor({{1, 1}, {1, 1}, {1, 1}});
     FadeIn(*this);
-    // In reading order: the market, then the quests.
+    // In reading order: the market, the quests, then the princess.
     m_MarketButton = &PlaceButton(*this, "MarketButton", "building_market", -112);
     m_MarketButton->SetAnchor({{1, 0}, {1, 0}, {1, 0}});
+    m_MarketButton->SetPosition({-112, 28});
     m_QuestsButton = &PlaceButton(*this, "QuestsButton", "building_castle", 0);
     m_QuestsButton->SetAnchor({{1, 0}, {1, 0}, {1, 0}});
+    m_QuestsButton->SetPosition({0, 28});
+    m_PrincessButton = &PlaceButton(*this, "PrincessButton", "building_princess", -224);
+    m_PrincessButton->SetAnchor({{1, 0}, {1, 0}, {1, 0}});
+    m_PrincessButton->SetPosition({-224, 28});
+    auto& timerPill = m_PrincessButton->Add<ui::Sprite>("ui_frame_inner", "TimerPill");
+    timerPill.Place(ui::Anchor::Top(), {0, -30}, {104, 32});
+    timerPill.SetSlices({24, 24, 24, 24}, 0.35f);
+    m_PrincessTimerLabel = &timerPill.Add<ui::Label>("", 20.0f, "PrincessTimerLabel");
+    m_PrincessTimerLabel->SetAnchor(ui::Anchor::Fill());
+    m_PrincessTimerLabel->SetMargins({4, 0, 4, 2});
+    m_PrincessTimerLabel->SetFontStyle(ui::FontStyle::Bold);
+    m_PrincessTimerLabel->SetEffect(ui::TextEffect::Outline, kRibbonOutline);
+    m_PrincessTimerLabel->SetWrap(false);
+    m_PrincesTimeTween =
+        &m_PrincessTimerLabel->AddTween<ui::AlphaTween>(1.0f, 0.35f, 0.5f, ui::Ease::InOutQuad);
+    m_PrincesTimeTween->SetStyle(ui::TweenStyle::PingPong);
+    m_PrincesTimeTween->Stop();
+    Keep(m_PrincessButton->OnClick().Subscribe(
+        [](ui::Widget&) { GameWorld::EnterLocation(LocationTypes::Princess); }));
     Keep(m_MarketButton->OnClick().Subscribe([](ui::Widget&) {
         if (MapViewScreen* screen = MapViewScreen::Instance()) {
             screen->GoToMarket();
@@ -182,8 +204,42 @@ void RibbonBar_PermanentLocations::Start()
     JoinReader(*this);
 }
 
+void RibbonBar_PermanentLocations::Update(float /*dt*/)
+{
+    UpdatePrincess();
+}
+
+void RibbonBar_PermanentLocations::UpdatePrincess()
+{
+    const Progression* progression = Progression::Instance();
+    const DailyPunchCard* card =
+        progression != nullptr ? &progression->GetDailyPunchCard() : nullptr;
+    const std::string name = Localization::Get("Princess");
+    if (card == nullptr || card->CanBePunched()) {
+        m_PrincessTimerLabel->SetText("00:00");
+        m_PrincessTimerLabel->SetColor({0, 1, 0, 1});
+        if (!m_PrincesTimeTween->IsPlaying()) {
+            m_PrincesTimeTween->ResetToBeginning();
+            m_PrincesTimeTween->PlayForward();
+        }
+        m_PrincessButton->SetAccessibleText(name + ": " +
+                                            Localization::Get("WorldMap_Status_GiftWaiting"));
+        return;
+    }
+    const float wait = std::max(card->GetTimeUntilNextVisitInSeconds(), 0.0f);
+    m_PrincessTimerLabel->SetText(Gameplay::FormatTimeAsClockString(wait));
+    m_PrincessTimerLabel->SetColor(ui::Color::White());
+    if (m_PrincesTimeTween->IsPlaying()) {
+        m_PrincesTimeTween->Stop();
+        m_PrincesTimeTween->ResetToBeginning();
+        m_PrincessTimerLabel->SetAlpha(1.0f);
+    }
+    m_PrincessButton->SetAccessibleText(name + ": " + Gameplay::FormatTimeString(wait));
+}
+
 void RibbonBar_PermanentLocations::RefreshTexts()
 {
+    m_PrincessButton->Find<ui::Label>("Label")->SetText(Localization::Get("Princess"));
     m_MarketButton->Find<ui::Label>("Label")->SetText(Localization::Get("City"));
     m_QuestsButton->Find<ui::Label>("Label")->SetText(Localization::Get("Quests"));
     m_MarketButton->SetAccessibleText(Localization::Get("WorldMap_GoToMarket"));
