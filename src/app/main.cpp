@@ -1,4 +1,5 @@
 // The game executable: command line, data folder, log file, window and the frame loop.
+#include "app/ManualPage.h"
 #include "engine/Log.h"
 #include "persistence/PreferenceKeys.h"
 #include "platform/AssetPaths.h"
@@ -6,6 +7,7 @@
 #include "platform/DeviceLanguage.h"
 #include "platform/SystemServices.h"
 #include "platform/Window.h"
+#include "platform/notify/ReminderHandoff.h"
 #include "ui/GameApp.h"
 
 #include <CLI/CLI.hpp>
@@ -73,6 +75,9 @@ int Run(const LaunchOptions& options)
     const auto assets = platform::FindAssetsDir();
     if (!assets) {
         return Fail("The game's assets were not found; set HM_ASSETS_DIR to the assets folder.");
+    }
+    if (engine::log::IsDebug("App")) {
+        engine::log::Info("[App] Assets in {}", assets->string());
     }
 
     platform::WindowOptions windowOptions;
@@ -142,7 +147,22 @@ int main(int argc, char* argv[])
         ->type_name("COMPONENT")
         ->take_all()
         ->expected(1);
+    // For the package's build: the manual page from this same table. No group: not in --help.
+    bool manualPage = false;
+    app.add_flag("--manual-page", manualPage, "Print the manual page")->group("");
+    // A reminder the game handed to the desktop when it quit: DUE (Unix seconds) TITLE TEXT.
+    std::vector<std::string> reminder;
+    app.add_option("--deliver-reminder", reminder, "Show a reminder at its time")
+        ->expected(3)
+        ->group("");
     CLI11_PARSE(app, argc, argv);
+    if (manualPage) {
+        std::fputs(ManualPage(app, HM_VERSION).c_str(), stdout);
+        return 0;
+    }
+    if (reminder.size() == 3) {
+        return platform::DeliverReminder(reminder[0], reminder[1], reminder[2]);
+    }
 
     if (!dataDir.empty()) {
         std::error_code ec;

@@ -65,6 +65,8 @@ public:
         }
         return true;
     }
+    // What the child has printed so far.
+    const std::string& Output() const { return m_Output; }
     // The exit status of a program that ends by itself.
     int Wait()
     {
