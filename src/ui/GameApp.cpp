@@ -30,6 +30,8 @@
 #include "ui/screens/mapview/PlaceholderScreen.h"
 #include "ui/screens/market/MarketScreen.h"
 #include "ui/screens/princess/PrincessScreen.h"
+#include "ui/screens/restart/RestartRewardsScreen.h"
+#include "ui/screens/restart/RestartScene.h"
 #include "ui/screens/worldmap/GameWorld.h"
 #include "ui/screens/worldmap/InterfaceGameplayHooks.h"
 #include "ui/windows/AwayReportWindow.h"
@@ -38,6 +40,7 @@
 #include "ui/windows/ExtendStorageWindow.h"
 #include "ui/windows/Overlays.h"
 #include "ui/windows/PlaceholderWindow.h"
+#include "ui/windows/ResetGameWindow.h"
 #include "ui/windows/TextInputField.h"
 #include "ui/windows/WatchAdWindow.h"
 
@@ -64,6 +67,9 @@ void GameApp::RegisterInterfaceResources(ScreenSystem::Registry& registry)
     WatchAdWindow::Register(registry);
     HomesteadScreen::Register(registry);
     PrincessScreen::Register(registry);
+    ResetGameWindow::Register(registry);
+    RestartRewardsScreen::Register(registry);
+    restart_scene::Register(registry);
     // Last: stand-ins only where no real screen or window registered itself.
     PlaceholderScreen::RegisterMissing(registry);
     PlaceholderWindow::RegisterMissing(registry);
@@ -91,7 +97,9 @@ GameApp::GameApp(GameAppOptions options) : m_Options(std::move(options))
                                "played.");
         }
         m_Hooks = std::make_unique<AppGameplayHooks>();
-        m_Progression = std::make_unique<Progression>(m_Host->Game(), m_Host->Scheduler());
+        m_SceneLoader = std::make_unique<InterfaceSceneLoader>();
+        m_Progression =
+            std::make_unique<Progression>(m_Host->Game(), m_Host->Scheduler(), m_SceneLoader.get());
         m_Hooks->Attach(m_Progression.get());
         // Ad offer, reminders, analytics and the rate prompt.
         m_RateRecord = std::make_unique<SaveGameRateAppRecord>();
@@ -131,6 +139,7 @@ GameApp::~GameApp()
     m_Services.reset();
     m_RateRecord.reset();
     m_Progression.reset();
+    m_SceneLoader.reset();
     m_Host.reset();
     engine::RoutineScheduler::ResetInstance();
 }

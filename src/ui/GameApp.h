@@ -16,6 +16,7 @@
 class GameHost;
 class Gameplay;
 class GameServices;
+class InterfaceSceneLoader;
 class Progression;
 class SaveGameRateAppRecord;
 class AppGameplayHooks;
@@ -91,6 +92,8 @@ private:
     // The game first: it owns the store the interface reads, and goes last.
     std::unique_ptr<GameHost> m_Host;
     std::unique_ptr<AppGameplayHooks> m_Hooks;
+    // How a restart or an import reloads the game behind the loading scene.
+    std::unique_ptr<InterfaceSceneLoader> m_SceneLoader;
     std::unique_ptr<Progression> m_Progression;
     std::unique_ptr<SaveGameRateAppRecord> m_RateRecord;
     std::unique_ptr<GameServices> m_Services;

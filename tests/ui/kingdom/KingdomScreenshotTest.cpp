@@ -3,8 +3,10 @@
 #include "../worldmap/WorldMapTestGame.h"
 #include "platform/OffscreenVideo.h"
 #include "platform/Window.h"
+#include "quests/Quest.h"
 #include "ui/ScreenshotSupport.h"
 #include "ui/screens/princess/PrincessScreen.h"
+#include "ui/screens/restart/RestartRewardsScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +72,27 @@ TEST_P(KingdomScreenshot, KingdomScreensAreDrawn)
         shot("princess_gift_opened");
         game.Step(200);
         shot("princess_countdown");
+
+        // The restart after three claimed quests.
+        game.Back();
+        game.Step(60);
+        std::vector<Quest*> active = game.Catalogue().GetActiveQuests();
+        for (std::size_t i = 0; i < 3 && i < active.size(); ++i) {
+            active[i]->CompleteQuest();
+            game.Catalogue().ClaimSingleQuestReward(*active[i]);
+        }
+        ScreenSystem::ShowResetGameWindow(true);
+        game.Step(40);
+        shot("reset_window");
+        ScreenSystem::ShowResetGameWindow(false);
+        ScreenSystem::SwitchToScreen(ScreenSystem::ScreenId::RestartRewards, nullptr);
+        game.StepSeconds(12.5f);
+        shot("restart_rewards");
+        RestartRewardsScreen::Instance()->OkButton();
+        game.StepSeconds(1.2f);
+        shot("restart_loading");
+        game.StepSeconds(4.0f);
+        shot("restart_new_round");
     }
 }
 

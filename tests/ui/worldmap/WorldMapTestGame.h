@@ -13,6 +13,7 @@
 #include "ui/AccessibleWidgets.h"
 #include "ui/screens/UiTestApp.h"
 #include "ui/screens/location/LocationScreen.h"
+#include "ui/screens/restart/RestartScene.h"
 #include "ui/screens/worldmap/GameWorld.h"
 #include "ui/screens/worldmap/InterfaceGameplayHooks.h"
 #include "ui/screens/worldmap/LocationButton.h"
@@ -44,7 +45,8 @@ public:
         options.now = engine::TimePoint{std::chrono::seconds{1'700'000'000}};
         options.continueGame = false;
         m_Host = std::make_unique<GameHost>(options);
-        m_Progression = std::make_unique<Progression>(m_Host->Game(), m_Host->Scheduler());
+        m_Progression =
+            std::make_unique<Progression>(m_Host->Game(), m_Host->Scheduler(), &m_SceneLoader);
         m_Hooks.Attach(m_Progression.get());
         m_Host->Game().SetHooks(&m_Hooks);
 
@@ -178,6 +180,7 @@ public:
 private:
     std::unique_ptr<GameHost> m_Host;
     TestHooks m_Hooks;
+    InterfaceSceneLoader m_SceneLoader;
     std::unique_ptr<Progression> m_Progression;
     std::unique_ptr<GameApp> m_App;
     std::unique_ptr<ui::AccessibleInterface> m_Access;
