@@ -29,9 +29,11 @@ void Classify(const SDL_Event& event, FrameEvents& into)
             into.focusGained = true;
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
             into.minimised = true;
             break;
         case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
             into.restored = true;
             break;
         case SDL_WINDOWEVENT_CLOSE:

@@ -108,6 +108,9 @@ GameApp::GameApp(GameAppOptions options) : m_Options(std::move(options))
         m_Hooks->SetServices(m_Services.get());
         m_Host->Game().SetHooks(m_Hooks.get());
         m_Services->Start();
+        // The controller set up the reminders at its start, before these hooks were attached;
+        // without this no reminder would ever be scheduled in the window.
+        m_Services->SetUpNotifications();
     } else {
         engine::PreferenceStore::SetInstance(
             m_Options.storeFile ? std::make_unique<engine::PreferenceStore>(*m_Options.storeFile)
@@ -166,6 +169,22 @@ void GameApp::OnApplicationPause(bool paused)
     }
     if (m_Services) {
         m_Services->OnApplicationPause(paused);
+    }
+}
+
+void GameApp::OnWindowEvents(const platform::FrameEvents& events)
+{
+    const bool wasOutOfSight = m_OutOfSight;
+    m_OutOfSight = events.minimised || (m_OutOfSight && !events.restored && !events.focusGained);
+    if (m_OutOfSight == wasOutOfSight) {
+        return;
+    }
+    if (m_OutOfSight) {
+        OnApplicationFocus(false);
+        OnApplicationPause(true);
+    } else {
+        OnApplicationPause(false);
+        OnApplicationFocus(true);
     }
 }
 
@@ -289,17 +308,15 @@ int GameApp::RunInWindow(platform::Window& window, GameAppOptions options, int f
         if (events.quit) {
             // As a phone pauses an app before it is closed: the reminders of the time away are
             // scheduled, and the desktop services hand them over when they go.
-            if (frames <= 0) {
+            if (frames <= 0 && !app.IsOutOfSight()) {
                 app.OnApplicationPause(true);
             }
             break;
         }
-        const bool wasMinimised = minimised;
-        minimised = events.minimised || (minimised && !events.restored && !events.focusGained);
-        // Out of sight the game saves and stops; back in view it catches up the time away.
-        if (minimised != wasMinimised) {
-            app.OnApplicationFocus(!minimised);
-        }
+        // Out of sight the game saves, sets its reminders and stops; back in view it withdraws
+        // them and catches up the time away.
+        app.OnWindowEvents(events);
+        minimised = app.IsOutOfSight();
         limiter.SetSleeping(!window.HasVsync() || minimised);
         pixels = window.OutputSize();
         SDL_GetWindowSize(window.Handle(), &windowWidth, &windowHeight);
@@ -308,7 +325,7 @@ int GameApp::RunInWindow(platform::Window& window, GameAppOptions options, int f
         app.Frame(events.input, events.back, dt);
         desktop.Frame(dt);
         if (app.QuitRequested()) {
-            if (frames <= 0) {
+            if (frames <= 0 && !app.IsOutOfSight()) {
                 app.OnApplicationPause(true);
             }
             break;

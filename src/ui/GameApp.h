@@ -76,6 +76,11 @@ public:
     // The player left the game (minimised) or came back: a save on leaving, and on coming back
     // the time away is caught up.
     void OnApplicationFocus(bool focus);
+    // The window's life as one frame's events report it: minimised or hidden, the game loses
+    // focus and pauses (reminders set, now and then the progress summary sent); shown again, it
+    // resumes (reminders withdrawn) and regains focus.
+    void OnWindowEvents(const platform::FrameEvents& events);
+    bool IsOutOfSight() const { return m_OutOfSight; }
     // The game goes to the background (and, on the desktop, before it quits): a save, and the
     // reminders of the time away are scheduled.
     void OnApplicationPause(bool paused);
@@ -103,5 +108,6 @@ private:
     std::unique_ptr<ScreenSystem> m_Screens;
     std::string m_Language;
     bool m_Quit = false;
+    bool m_OutOfSight = false;
     bool m_Started = false;
 };
