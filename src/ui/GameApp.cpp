@@ -29,6 +29,7 @@
 #include "ui/screens/mapview/MapViewScreen.h"
 #include "ui/screens/mapview/PlaceholderScreen.h"
 #include "ui/screens/market/MarketScreen.h"
+#include "ui/screens/merchant/MerchantScreen.h"
 #include "ui/screens/princess/PrincessScreen.h"
 #include "ui/screens/restart/RestartRewardsScreen.h"
 #include "ui/screens/restart/RestartScene.h"
@@ -69,6 +70,7 @@ void GameApp::RegisterInterfaceResources(ScreenSystem::Registry& registry)
     PrincessScreen::Register(registry);
     ResetGameWindow::Register(registry);
     RestartRewardsScreen::Register(registry);
+    MerchantScreen::Register(registry);
     restart_scene::Register(registry);
     // Last: stand-ins only where no real screen or window registered itself.
     PlaceholderScreen::RegisterMissing(registry);

@@ -1,10 +1,12 @@
 // Draws the homestead, the princess, the merchant and the restart in a real (offscreen,
 // software) window at a phone and a tablet size, each written as a PNG for people to look at.
 #include "../worldmap/WorldMapTestGame.h"
+#include "persistence/OnlineServices.h"
 #include "platform/OffscreenVideo.h"
 #include "platform/Window.h"
 #include "quests/Quest.h"
 #include "ui/ScreenshotSupport.h"
+#include "ui/screens/merchant/MerchantScreen.h"
 #include "ui/screens/princess/PrincessScreen.h"
 #include "ui/screens/restart/RestartRewardsScreen.h"
 
@@ -72,6 +74,20 @@ TEST_P(KingdomScreenshot, KingdomScreensAreDrawn)
         shot("princess_gift_opened");
         game.Step(200);
         shot("princess_countdown");
+
+        game.Back();
+        game.Step(60);
+        Merchant::MerchantQuest order;
+        order.Tasks = {
+            {Products::Logs, 700, 0}, {Products::Timber, 2500, 2500}, {Products::Grain, 9000, 100}};
+        OnlineServices::SetMerchantQuestJSON(order.ToJson());
+        GameWorld::EnterLocation(LocationTypes::Merchant);
+        game.Step(60);
+        shot("merchant_order");
+        OnlineServices::SetMerchantQuestJSON("");
+        MerchantScreen::Instance()->UpdateDisplay();
+        game.Step(10);
+        shot("merchant_no_order");
 
         // The restart after three claimed quests.
         game.Back();
