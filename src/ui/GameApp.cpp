@@ -30,6 +30,7 @@
 #include "ui/screens/mapview/PlaceholderScreen.h"
 #include "ui/screens/market/MarketScreen.h"
 #include "ui/screens/merchant/MerchantScreen.h"
+#include "ui/screens/moregames/MoreGamesScreen.h"
 #include "ui/screens/princess/PrincessScreen.h"
 #include "ui/screens/restart/RestartRewardsScreen.h"
 #include "ui/screens/restart/RestartScene.h"
@@ -41,6 +42,7 @@
 #include "ui/windows/ExtendStorageWindow.h"
 #include "ui/windows/Overlays.h"
 #include "ui/windows/PlaceholderWindow.h"
+#include "ui/windows/RateAppWindow.h"
 #include "ui/windows/ResetGameWindow.h"
 #include "ui/windows/TextInputField.h"
 #include "ui/windows/WatchAdWindow.h"
@@ -70,7 +72,9 @@ void GameApp::RegisterInterfaceResources(ScreenSystem::Registry& registry)
     PrincessScreen::Register(registry);
     ResetGameWindow::Register(registry);
     RestartRewardsScreen::Register(registry);
+    RateAppWindow::Register(registry);
     MerchantScreen::Register(registry);
+    MoreGamesScreen::Register(registry);
     restart_scene::Register(registry);
     // Last: stand-ins only where no real screen or window registered itself.
     PlaceholderScreen::RegisterMissing(registry);
@@ -132,6 +136,7 @@ GameApp::~GameApp()
     GameplayFormatters::SetScreenReaderHooks({}, {});
     if (m_Services) {
         m_Services->Offer().SetPresenter(nullptr);
+        m_Services->RatePrompt().SetPresenter(nullptr);
     }
     m_Screens.reset();
     m_Root.reset();
@@ -246,6 +251,10 @@ void GameApp::Start(SDL_Renderer* renderer)
     if (m_Services) {
         m_AdScreens = std::make_unique<WatchAdScreens>();
         m_Services->Offer().SetPresenter(m_AdScreens.get());
+        m_RateScreens = std::make_unique<RateAppScreens>();
+        m_Services->RatePrompt().SetPresenter(m_RateScreens.get());
+        m_Services->RatePrompt().SetScreenReaderQuery(
+            [] { return Orvane_AccessibilityManager::IsEnabled(); });
     }
 }
 

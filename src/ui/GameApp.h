@@ -21,6 +21,7 @@ class Progression;
 class SaveGameRateAppRecord;
 class AppGameplayHooks;
 class WatchAdScreens;
+class RateAppScreens;
 
 namespace platform {
 struct FrameEvents;
@@ -104,6 +105,8 @@ private:
     std::unique_ptr<GameServices> m_Services;
     // The ad offer's gem popups and watch-ad window, once the screens exist.
     std::unique_ptr<WatchAdScreens> m_AdScreens;
+    // The rate prompt's window, once the screens exist.
+    std::unique_ptr<RateAppScreens> m_RateScreens;
     std::unique_ptr<ui::UiRoot> m_Root;
     std::unique_ptr<ScreenSystem> m_Screens;
     std::string m_Language;

@@ -89,6 +89,18 @@ TEST_P(KingdomScreenshot, KingdomScreensAreDrawn)
         game.Step(10);
         shot("merchant_no_order");
 
+        ScreenSystem::ShowRateWindow(true);
+        game.Step(40);
+        shot("rate_window");
+        ScreenSystem::ShowRateWindow(false);
+        ScreenSystem::SwitchToScreen(ScreenSystem::ScreenId::MoreGames, nullptr);
+        game.Step(60);
+        shot("more_games");
+        ScreenSystem::SwitchToScreen(ScreenSystem::ScreenId::Main, nullptr);
+        game.Step(30);
+        shot("title_buttons");
+        game.StepSeconds(6.0f);
+
         // The restart after three claimed quests.
         game.Back();
         game.Step(60);
