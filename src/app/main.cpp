@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fmt/format.h>
 #include <optional>
@@ -111,9 +112,7 @@ int Run(const LaunchOptions& options)
     return exitCode;
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+int Main(int argc, char* argv[])
 {
     CLI::App app{"Hollowmere, an idle crafting game.", "hollowmere"};
     app.set_version_flag("--version", std::string("hollowmere ") + HM_VERSION);
@@ -175,4 +174,16 @@ int main(int argc, char* argv[])
     }
     options.screenshot = screenshot;
     return Run(options);
+}
+
+} // namespace
+
+// Nothing the game does may end in an uncaught exception: it is reported and the game quits.
+int main(int argc, char* argv[])
+{
+    try {
+        return Main(argc, argv);
+    } catch (const std::exception& e) {
+        return Fail(std::string("Unexpected error: ") + e.what());
+    }
 }

@@ -75,8 +75,9 @@ template <class T> bool FromJson(const Json& j, std::vector<T>& out, std::string
     values.reserve(j.size());
     for (const Json& item : j) {
         T value{};
-        if (!FromJson(item, value, error))
+        if (!FromJson(item, value, error)) {
             return false;
+        }
         values.push_back(std::move(value));
     }
     out = std::move(values);
@@ -111,18 +112,22 @@ template <class T> Json ToJson(const std::vector<T>& values)
 {
     Json array = Json::array();
     for (const T& value : values) {
-        if constexpr (std::is_same_v<T, bool>)
+        if constexpr (std::is_same_v<T, bool>) {
             array.push_back(static_cast<bool>(value));
-        else
+        } else {
             array.push_back(ToJson(value));
+        }
     }
     return array;
 }
 
 // Reads the members present in an object, in any order; members it does not name are ignored.
+// Strict, it stops at the first member that does not fit; salvaging, it leaves such a member as
+// it was, names it in Skipped() and reads on.
 class Reader {
 public:
-    Reader(const Json& object, std::string& error) : m_Object(object), m_Error(error)
+    Reader(const Json& object, std::string& error, bool salvage = false)
+        : m_Object(object), m_Error(error), m_Salvage(salvage)
     {
         if (!object.is_object()) {
             m_Error = "expected an object";
@@ -132,13 +137,22 @@ public:
 
     template <class T> void operator()(std::string_view name, T& field)
     {
-        if (!m_Ok)
+        if (!m_Ok) {
             return;
+        }
         const auto it = m_Object.find(name);
-        if (it == m_Object.end())
+        if (it == m_Object.end()) {
             return;
-        if (!FromJson(*it, field, m_Error)) {
-            m_Error = std::string(name) + ": " + m_Error;
+        }
+        T value = field;
+        if (FromJson(*it, value, m_Error)) {
+            field = std::move(value);
+            return;
+        }
+        m_Error = std::string(name) + ": " + m_Error;
+        if (m_Salvage) {
+            m_Skipped.emplace_back(name);
+        } else {
             m_Ok = false;
         }
     }
@@ -146,16 +160,20 @@ public:
     template <std::floating_point T> void operator()(std::string_view name, T& field, T fallback)
     {
         (*this)(name, field);
-        if (!std::isfinite(field))
+        if (!std::isfinite(field)) {
             field = fallback;
+        }
     }
 
     bool Ok() const { return m_Ok; }
+    const std::vector<std::string>& Skipped() const { return m_Skipped; }
 
 private:
     const Json& m_Object;
     std::string& m_Error;
+    bool m_Salvage;
     bool m_Ok = true;
+    std::vector<std::string> m_Skipped;
 };
 
 // Writes the members in the order they are named.
@@ -220,13 +238,15 @@ public:
         out += '[';
         bool first = true;
         for (const T& value : values) {
-            if (!first)
+            if (!first) {
                 out += ',';
+            }
             first = false;
-            if constexpr (std::is_same_v<T, bool>)
+            if constexpr (std::is_same_v<T, bool>) {
                 Append(out, static_cast<bool>(value));
-            else
+            } else {
                 Append(out, value);
+            }
         }
         out += ']';
     }

@@ -5,7 +5,10 @@
 #include "engine/PreferenceStore.h"
 #include "persistence/PreferenceKeys.h"
 
+#include <algorithm>
 #include <cmath>
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <limits>
 
 namespace keys = preference_keys;
@@ -18,8 +21,9 @@ SaveGame::SaveGame(bool debugOutput) : m_DebugOutput(debugOutput)
 
 SaveGame::~SaveGame()
 {
-    if (saveGame == this)
+    if (saveGame == this) {
         saveGame = nullptr;
+    }
 }
 
 void SaveGame::ResetStatics()
@@ -46,8 +50,9 @@ void SaveGame::Reset()
 
     locationData.clear();
     locationData.reserve(static_cast<std::size_t>(DatabaseIdentifiers::sLocationCount));
-    for (std::int32_t i = 0; i < DatabaseIdentifiers::sLocationCount; ++i)
+    for (std::int32_t i = 0; i < DatabaseIdentifiers::sLocationCount; ++i) {
         locationData.emplace_back(static_cast<LocationTypes>(i));
+    }
     RebuildAllData();
 }
 
@@ -57,8 +62,9 @@ void SaveGame::RebuildAllData()
     m_AllData.insert(m_AllData.end(),
                      {&tutorialData, &princessData, &playerData_HighFrequency,
                       &playerData_LowFrequency, &questData, &activeQuestData, &boostData});
-    for (LocationData& location : locationData)
+    for (LocationData& location : locationData) {
         m_AllData.push_back(&location);
+    }
 }
 
 bool SaveGame::SaveAll()
@@ -71,42 +77,102 @@ bool SaveGame::SaveAll()
     engine::PreferenceStore& store = engine::PreferenceStore::Instance();
     store.SetInt(keys::kHasSaveGame, saveGameVersion);
     playerData_LowFrequency.m_SaveGameVersion = SAVEGAME_VERSION;
-    for (const SaveGameData* record : m_AllData)
+    for (const SaveGameData* record : m_AllData) {
         record->Save();
+    }
     const bool flushed = store.Flush();
-    if (DebugOutput())
+    if (DebugOutput()) {
         engine::log::Info("[Load&Save] Saved.");
+    }
     return flushed;
+}
+
+void SaveGame::KeepUnreadSaveAside()
+{
+    engine::PreferenceStore& store = engine::PreferenceStore::Instance();
+    if (!store.HasKey(keys::kHasSaveGame) || HasLocalSaveGame()) {
+        return;
+    }
+    // The marker may not even be a number; its text is kept as it stands.
+    constexpr int kNotAnInt = std::numeric_limits<int>::min();
+    const int version = store.GetInt(keys::kHasSaveGame, kNotAnInt);
+    const std::string marker =
+        version == kNotAnInt ? store.GetString(keys::kHasSaveGame, "") : std::to_string(version);
+    std::string prefix;
+    for (int n = 1;; ++n) {
+        prefix = fmt::format("{}{}_", keys::kUnreadPrefix, n);
+        if (!store.HasKey(prefix + std::string(keys::kHasSaveGame))) {
+            break;
+        }
+    }
+    store.SetString(prefix + std::string(keys::kHasSaveGame), marker);
+    store.SetString(prefix + "TimeStamp", engine::FormatRfc1123(engine::Clock::UtcNow()));
+    for (const SaveGameData* record : m_AllData) {
+        const std::string& id = record->GetSaveID();
+        if (store.HasKey(id)) {
+            store.SetString(prefix + id, store.GetString(id, ""));
+        }
+    }
+    // Without its marker the set is no longer current in any version's eyes; the copy is.
+    store.DeleteKey(keys::kHasSaveGame);
+    if (!store.Flush()) {
+        engine::log::Error("[Load&Save] The save of version {} could not be kept aside", marker);
+        return;
+    }
+    engine::log::Error("[Load&Save] The save was written by version {} of the save format, which "
+                       "this game cannot read; it is kept under {} and a new game starts",
+                       marker, prefix);
+    m_UnreadSaveKeptAs = prefix;
 }
 
 void SaveGame::LoadAll()
 {
     Reset();
     m_DamagedRecords.clear();
-    if (!HasLocalSaveGame())
+    KeepUnreadSaveAside();
+    if (!HasLocalSaveGame()) {
         return;
+    }
     engine::PreferenceStore& store = engine::PreferenceStore::Instance();
+    const auto& unreadable = store.SetAside();
+    for (const SaveGameData* record : m_AllData) {
+        // The store kept the entry's copy itself; the record starts from its defaults.
+        if (std::find(unreadable.begin(), unreadable.end(), record->GetSaveID()) !=
+            unreadable.end()) {
+            m_DamagedRecords.push_back(record->GetSaveID());
+        }
+    }
     const std::string now = engine::FormatRfc1123(engine::Clock::UtcNow());
     for (SaveGameData* record : m_AllData) {
         const std::string& id = record->GetSaveID();
         const std::string text = store.GetString(id, "");
-        if (DebugOutput())
+        if (DebugOutput()) {
             engine::log::Info("[Load&Save] Loading {} as {}", id, text);
+        }
         std::string error;
-        if (record->Load(text, error))
+        if (record->Load(text, error)) {
             continue;
-        // Load changes nothing on failure, so the record still holds its defaults.
+        }
+        // Load changes nothing on failure, so the record still holds its defaults; whatever
+        // members of it still fit are taken, so one bad value does not reset the whole record.
         const std::string aside = std::string(keys::kDamagedPrefix) + id;
-        engine::log::Error("[Load&Save] The saved record {} could not be read ({}); it starts "
-                           "from its defaults and its text is kept under {}.",
+        engine::log::Error("[Load&Save] The saved record {} could not be read ({}); its text is "
+                           "kept under {}.",
                            id, error, aside);
+        if (const auto skipped = record->Salvage(text)) {
+            engine::log::Warning("[Load&Save] Of {}, only {} start from their defaults", id,
+                                 fmt::join(*skipped, ", "));
+        } else {
+            engine::log::Warning("[Load&Save] {} starts from its defaults", id);
+        }
         store.SetString(aside, text);
         store.SetString(aside + std::string(keys::kTimeStampSuffix), now);
         m_DamagedRecords.push_back(id);
     }
     // The damaged texts must outlive the next save, which writes defaults over them.
-    if (!m_DamagedRecords.empty())
+    if (!m_DamagedRecords.empty()) {
         store.Flush();
+    }
 }
 
 bool SaveGame::HasLocalSaveGame()
@@ -127,13 +193,16 @@ const std::array<std::string, SaveGame::kRecordCount>& SaveGame::ExportOrder()
         std::array<std::string, kRecordCount> ids;
         std::size_t n = 0;
         for (std::string_view id :
-             {keys::kTutorialData, keys::kPrincessData, keys::kPlayerDataHF, keys::kPlayerDataLF})
+             {keys::kTutorialData, keys::kPrincessData, keys::kPlayerDataHF, keys::kPlayerDataLF}) {
             ids[n++] = std::string(id);
-        for (std::int32_t i = 0; i < DatabaseIdentifiers::sLocationCount; ++i)
+        }
+        for (std::int32_t i = 0; i < DatabaseIdentifiers::sLocationCount; ++i) {
             ids[n++] =
                 std::string(DatabaseIdentifiers::LocationTypeName(static_cast<LocationTypes>(i)));
-        for (std::string_view id : {keys::kQuestData, keys::kActiveQuestData, keys::kBoostData})
+        }
+        for (std::string_view id : {keys::kQuestData, keys::kActiveQuestData, keys::kBoostData}) {
             ids[n++] = std::string(id);
+        }
         return ids;
     }();
     return order;
@@ -142,8 +211,9 @@ const std::array<std::string, SaveGame::kRecordCount>& SaveGame::ExportOrder()
 SaveGame::SaveGameData* SaveGame::FindRecord(std::string_view saveID)
 {
     for (SaveGameData* record : m_AllData) {
-        if (record->GetSaveID() == saveID)
+        if (record->GetSaveID() == saveID) {
             return record;
+        }
     }
     return nullptr;
 }
@@ -157,15 +227,24 @@ SaveGame::LocationData* SaveGame::GetLocationData(LocationTypes location)
 std::int32_t SaveGame::ConvertFloatSave(float val)
 {
     // A NaN or infinite timer would otherwise be an undefined conversion and a lost value.
-    if (!std::isfinite(val))
+    if (!std::isfinite(val)) {
         return 0;
+    }
     // In float arithmetic, as the timers are kept: 0.29f x 100 is 29 there, 28.99... in double.
-    const double hundredths = static_cast<double>(std::floor(val * 100.0f));
+    double hundredths = static_cast<double>(std::floor(val * 100.0f));
+    // A value that was loaded from k hundredths saves as k again: 4.99f is a hair below 4.99,
+    // and without this every save and load would take a hundredth off it.
+    if (std::abs(hundredths) < 2.0e9 &&
+        ConvertFloatLoad(static_cast<std::int32_t>(hundredths) + 1) == val) {
+        hundredths += 1.0;
+    }
     constexpr double lo = std::numeric_limits<std::int32_t>::min();
     constexpr double hi = std::numeric_limits<std::int32_t>::max();
-    if (hundredths <= lo)
+    if (hundredths <= lo) {
         return std::numeric_limits<std::int32_t>::min();
-    if (hundredths >= hi)
+    }
+    if (hundredths >= hi) {
         return std::numeric_limits<std::int32_t>::max();
+    }
     return static_cast<std::int32_t>(hundredths);
 }

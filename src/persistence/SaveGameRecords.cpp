@@ -1,30 +1,43 @@
 #include "persistence/SaveGameRecords.h"
 
+#include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "persistence/SaveGame.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace save_records {
 
 std::string SaveGameData::Save() const
 {
     std::string text = ToJsonText();
-    if (SaveGame::saveGame == nullptr || !SaveGame::saveGame->AreFullSavesBlocked())
+    if (SaveGame::saveGame == nullptr || !SaveGame::saveGame->AreFullSavesBlocked()) {
         engine::PreferenceStore::Instance().SetString(m_SaveID, text);
+    }
     return text;
 }
 
 bool SaveGameData::Load(std::string_view loadString, std::string& error)
 {
-    if (loadString.empty())
+    if (loadString.empty()) {
         return true;
+    }
     auto parsed = engine::json::Parse(loadString, record_json::kRecordLimits);
     if (!parsed) {
         error = parsed.error;
         return false;
     }
     return ReadJson(*parsed.value, error);
+}
+
+std::optional<std::vector<std::string>> SaveGameData::Salvage(std::string_view loadString)
+{
+    auto parsed = engine::json::Parse(loadString, record_json::kRecordLimits);
+    if (!parsed || !parsed.value->is_object()) {
+        return std::nullopt;
+    }
+    return SalvageJson(*parsed.value);
 }
 
 bool SaveGameData::Load(std::string_view loadString)
@@ -43,6 +56,19 @@ void PlayerData_HighFrequency::Normalize()
 void PlayerData_LowFrequency::Normalize()
 {
     m_LocationOwned.resize(kLocations, false);
+    m_TimeToCatchup = BoundedTimeToCatchup(m_TimeToCatchup);
+}
+
+double PlayerData_LowFrequency::BoundedTimeToCatchup(double seconds)
+{
+    const double bounded =
+        std::isfinite(seconds) ? std::clamp(seconds, 0.0, kMaxTimeToCatchup) : 0.0;
+    if (bounded != seconds) {
+        engine::log::Warning("[Load&Save] The time to catch up was {} s, which no game reaches; it "
+                             "is now {} s",
+                             seconds, bounded);
+    }
+    return bounded;
 }
 
 LocationData::LocationData(DatabaseIdentifiers::LocationTypes location)
@@ -61,12 +87,15 @@ bool Contains(const std::vector<std::string>& list, std::string_view id)
 
 Quest::QuestState QuestData::GetQuestState(std::string_view id) const
 {
-    if (Contains(grandFatheredQuests, id))
+    if (Contains(grandFatheredQuests, id)) {
         return Quest::QuestState::Grandfathered;
-    if (Contains(finishedQuests, id))
+    }
+    if (Contains(finishedQuests, id)) {
         return Quest::QuestState::Done;
-    if (Contains(activeQuests, id))
+    }
+    if (Contains(activeQuests, id)) {
         return Quest::QuestState::Default;
+    }
     return Quest::QuestState::Inactive;
 }
 

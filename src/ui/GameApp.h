@@ -93,6 +93,7 @@ public:
 
 private:
     void ChooseLanguage();
+    void TellOfFailingSave();
 
     GameAppOptions m_Options;
     // The game first: it owns the store the interface reads, and goes last.
@@ -113,4 +114,6 @@ private:
     bool m_Quit = false;
     bool m_OutOfSight = false;
     bool m_Started = false;
+    // A failing save is told once, until saving works again.
+    bool m_ToldSaveFailing = false;
 };

@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
         BusCase{"EmptyAddress", {{"DBUS_SESSION_BUS_ADDRESS", ""}}, false, false},
         BusCase{"RuntimeBus", {{"XDG_RUNTIME_DIR", "/run/user/1000"}}, true, true},
         BusCase{"RuntimeWithoutBus", {{"XDG_RUNTIME_DIR", "/run/user/1000"}}, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(LibnotifySender, WithoutADesktopItWarnsOnceAndShowsNothing)
 {

@@ -3,6 +3,7 @@
 // to a file for every notification it is sent. Prints "ready" once it owns the name.
 //   hm_notification_daemon_stand_in <file>
 #include <cstdio>
+#include <fstream>
 #include <gio/gio.h>
 #include <string>
 
@@ -33,10 +34,7 @@ void OnCall(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gc
         const gchar* body = nullptr;
         g_variant_get_child(parameters, 3, "&s", &summary);
         g_variant_get_child(parameters, 4, "&s", &body);
-        if (FILE* out = std::fopen(g_File.c_str(), "a")) {
-            std::fprintf(out, "%s\t%s\n", summary, body);
-            std::fclose(out);
-        }
+        std::ofstream(g_File, std::ios::app) << summary << '\t' << body << '\n';
         g_dbus_method_invocation_return_value(invocation, g_variant_new("(u)", g_NextId++));
     } else if (name == "GetCapabilities") {
         const gchar* caps[] = {"body", nullptr};

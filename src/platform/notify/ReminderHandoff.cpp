@@ -45,6 +45,7 @@ pid_t Spawn(const std::vector<std::string>& args, bool wait)
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
     std::vector<std::string> copies = args;
     std::vector<char*> argv;
+    argv.reserve(copies.size() + 1);
     for (std::string& arg : copies) {
         argv.push_back(arg.data());
     }

@@ -80,8 +80,9 @@ TEST_F(LegacyConversion, OnlyTheMarkerGivesAFreshGameWithTheTipsDone)
     EXPECT_EQ(low.m_CurrentEstateLevel, -1);
     EXPECT_EQ(low.m_SuppressRateAppScreen, 1);
     EXPECT_EQ(low.m_LocationOwned, std::vector<bool>(13, false));
-    for (const auto& location : save->locationData)
+    for (const auto& location : save->locationData) {
         EXPECT_TRUE(location.buildingData.empty()) << location.GetSaveID();
+    }
     EXPECT_TRUE(save->tutorialData.m_FirstGameEver_Shown && save->tutorialData.m_Homestead_Shown &&
                 save->tutorialData.m_TimeToClaimQuests_Shown);
     EXPECT_EQ(save->tutorialData.m_CurrentHelpArrowScreen, 14);
@@ -166,10 +167,11 @@ TEST_F(LegacyConversion, OwnedLocationsGetTheirBuildings)
     Store().SetString("Farm_001_Product", "wheat");
     Store().SetString("Farm_002_Product", "DIAMONDRING");
     Store().SetString("Farm_003_Product", "Nonsense");
-    // A location without recipe choice reads no product; a count of 0 means one building.
+    // A location without recipe choice keeps its product too, old name included; a count of 0
+    // means one building.
     Store().SetInt("Lumberyard_Purchased", 1);
     Store().SetInt("Lumberyard_BuildingCount", 0);
-    Store().SetString("Lumberyard_000_Product", "Logs");
+    Store().SetString("Lumberyard_000_Product", "Wood");
     // Default departments are never owned, and a location not bought is skipped.
     Store().SetInt("City_Purchased", 1);
     Store().SetInt("Mine_Purchased", 0);
@@ -182,7 +184,8 @@ TEST_F(LegacyConversion, OwnedLocationsGetTheirBuildings)
                                                                 {0, -100, 0, 0, 500, 9950, grain},
                                                                 {1, -100, 0, 0, 0, -1, ring},
                                                                 {1, -100, 0, 0, 0, -1, 0}}));
-    EXPECT_EQ(Buildings(Location::Lumberyard), (std::vector<Building>{{1, -100, 0, 0, 0, -1, 0}}));
+    EXPECT_EQ(Buildings(Location::Lumberyard),
+              (std::vector<Building>{{1, -100, 0, 0, 0, -1, logs}}));
     EXPECT_TRUE(Buildings(Location::City).empty());
     EXPECT_TRUE(Buildings(Location::Mine).empty());
     const auto& owned = save->playerData_LowFrequency.m_LocationOwned;
@@ -302,8 +305,9 @@ TEST_F(LegacyConversion, AVersionOneCloudTextBecomesOldKeysThatConvertOnTheNextS
                 {"PunchCard_Level", 5},
                 {"GameResetCounter", 26},
                 {"HasActiveGame", 1}};
-    for (const auto& c : ints)
+    for (const auto& c : ints) {
         EXPECT_EQ(Store().GetInt(c.key, -999), c.value) << c.key;
+    }
     EXPECT_EQ(Store().GetString("MoneyString"), "1000");
     EXPECT_EQ(Store().GetString("Farm_000_Product"), "Logs");
     EXPECT_EQ(Store().GetString("Farm_001_Product"), "Grain");

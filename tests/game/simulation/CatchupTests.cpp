@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         AwayCase{"NinetySecondsShowTheOverlay", {89}, 90.0, 0.0, {90.0}, true},
         AwayCase{"ThreeFramesForTwentyFiveHundred", {2499}, 2500.0, 0.0, {1001, 1001, 498}, true},
         AwayCase{"ThreeDaysAreCutToOne", {3 * 86400}, 86400.0, 0.0, {}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(CatchupTest, ADayTakesEightySevenFramesOfAtMostAThousandAndOneSteps)
 {
@@ -232,6 +232,28 @@ TEST_F(CatchupTest, TheReportSaysWhatHappenedAndWhen)
     EXPECT_LT(r.StoppedAt(L::Lumberyard, CatchupReport::StopReason::WorkerTimeOut), 0.0);
     EXPECT_NE(text.find("Farm delivered"), std::string::npos) << text;
     EXPECT_NE(text.find("bag of gold paid 3000"), std::string::npos) << text;
+}
+
+TEST_F(CatchupTest, TheReportCountsWhatReachedTheStorageNotWhatWasMade)
+{
+    // Two machines that finish together, and room for one more unit.
+    game().AddNewSlot(L::Farm);
+    Building& second = *game().GetLocation(L::Farm)->GetBuilding(1);
+    second.SelectProduct(P::Grain);
+    game().AddAutomation(L::Farm);
+    second.MakeMachine();
+    Building& first = *game().GetLocation(L::Farm)->GetBuilding(0);
+    first.MakeMachine();
+    game().m_Storage = 0;
+    game().AddProduct(P::Logs, game().GetStorage() - game().m_StorageUsed - 1);
+    const float grain = game().GetProductCountInStorage(P::Grain);
+    game().SaveGame_Full();
+
+    Away(hours(1));
+    ASSERT_TRUE(Report().HasRun());
+    EXPECT_TRUE(game().IsStorageFull());
+    EXPECT_EQ(static_cast<float>(Report().Delivered(L::Farm, P::Grain)),
+              game().GetProductCountInStorage(P::Grain) - grain);
 }
 
 TEST(TimeStamp, ParsingAndMeasuring)
