@@ -84,6 +84,28 @@ TEST(EventsTest, ResizeCarriesTheNewSize)
     EXPECT_EQ(events.height, 1280);
 }
 
+TEST(EventsTest, TheLaterOfGoingAndComingBackWins)
+{
+    const struct {
+        const char* name;
+        std::vector<Uint8> events;
+        bool minimised;
+    } cases[] = {
+        {"created hidden, then shown", {SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN}, false},
+        {"restored, then minimised", {SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_MINIMIZED}, true},
+        {"minimised, then restored", {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameEvents events;
+        for (const Uint8 e : c.events) {
+            Classify(WindowEvent(e), events);
+        }
+        EXPECT_EQ(events.minimised, c.minimised);
+        EXPECT_EQ(events.restored, !c.minimised);
+    }
+}
+
 TEST(EventsTest, PumpDrainsTheQueueIntoOneSummary)
 {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();

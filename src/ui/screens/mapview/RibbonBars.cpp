@@ -116,6 +116,25 @@ RibbonBar::RibbonBar() : ui::Widget("RibbonBar")
     m_Count->SetColor({0.36f, 0.2f, 0.08f, 1.0f});
     m_Count->SetWrap(false);
     m_Title->SetFocusable(true);
+    // The princess under the banner's right end, with the time to her next gift.
+    m_PrincessButton = &PlaceButton(*this, "PrincessButton", "building_princess", 0);
+    m_PrincessButton->SetAnchor({{1, 0}, {1, 0}, {1, 0}});
+    m_PrincessButton->SetPosition({-4, 100});
+    auto& timerPill = m_PrincessButton->Add<ui::Sprite>("ui_frame_inner", "TimerPill");
+    timerPill.Place(ui::Anchor::Top(), {0, -30}, {104, 32});
+    timerPill.SetSlices({24, 24, 24, 24}, 0.35f);
+    m_PrincessTimerLabel = &timerPill.Add<ui::Label>("", 20.0f, "PrincessTimerLabel");
+    m_PrincessTimerLabel->SetAnchor(ui::Anchor::Fill());
+    m_PrincessTimerLabel->SetMargins({4, 0, 4, 2});
+    m_PrincessTimerLabel->SetFontStyle(ui::FontStyle::Bold);
+    m_PrincessTimerLabel->SetEffect(ui::TextEffect::Outline, kRibbonOutline);
+    m_PrincessTimerLabel->SetWrap(false);
+    m_PrincesTimeTween =
+        &m_PrincessTimerLabel->AddTween<ui::AlphaTween>(1.0f, 0.35f, 0.5f, ui::Ease::InOutQuad);
+    m_PrincesTimeTween->SetStyle(ui::TweenStyle::PingPong);
+    m_PrincesTimeTween->Stop();
+    Keep(m_PrincessButton->OnClick().Subscribe(
+        [](ui::Widget&) { GameWorld::EnterLocation(LocationTypes::Princess); }));
     Refresh();
 }
 
@@ -128,6 +147,7 @@ void RibbonBar::Refresh()
 {
     const auto [owned, all] = ribbon_bars::OwnedProductionLocations();
     m_Title->SetText(Localization::Get("WorldMap_Kingdom"));
+    m_PrincessButton->Find<ui::Label>("Label")->SetText(Localization::Get("Princess"));
     m_Count->SetText(fmt::format("{}/{}", owned, all));
     std::string spoken = Localization::Get("WorldMap_LocationsOwned_XX_YY");
     if (const auto at = spoken.find("XX"); at != std::string::npos) {
@@ -141,6 +161,7 @@ void RibbonBar::Refresh()
 
 void RibbonBar::Update(float dt)
 {
+    UpdatePrincess();
     m_RefreshTimer -= dt;
     if (m_RefreshTimer <= 0.0f) {
         m_RefreshTimer = 0.5f;
@@ -158,34 +179,14 @@ void RibbonBar::OnMessage(std::string_view message)
 RibbonBar_PermanentLocations::RibbonBar_PermanentLocations()
     : ui::Widget("RibbonBar_PermanentLocations")
 {
-    Place(ui::Anchor::BottomRight(), {-10, -(kBottomMenuSpace + 12)}, {338, 140});
+    Place(ui::Anchor::BottomRight(), {-10, -(kBottomMenuSpace + 12)}, {226, 112});
     SetAnchor({{1, 1}, {1, 1}, {1, 1}});
     FadeIn(*this);
-    // In reading order: the market, the quests, then the princess.
+    // In reading order: the market, then the quests.
     m_MarketButton = &PlaceButton(*this, "MarketButton", "building_market", -112);
     m_MarketButton->SetAnchor({{1, 0}, {1, 0}, {1, 0}});
-    m_MarketButton->SetPosition({-112, 28});
     m_QuestsButton = &PlaceButton(*this, "QuestsButton", "building_castle", 0);
     m_QuestsButton->SetAnchor({{1, 0}, {1, 0}, {1, 0}});
-    m_QuestsButton->SetPosition({0, 28});
-    m_PrincessButton = &PlaceButton(*this, "PrincessButton", "building_princess", -224);
-    m_PrincessButton->SetAnchor({{1, 0}, {1, 0}, {1, 0}});
-    m_PrincessButton->SetPosition({-224, 28});
-    auto& timerPill = m_PrincessButton->Add<ui::Sprite>("ui_frame_inner", "TimerPill");
-    timerPill.Place(ui::Anchor::Top(), {0, -30}, {104, 32});
-    timerPill.SetSlices({24, 24, 24, 24}, 0.35f);
-    m_PrincessTimerLabel = &timerPill.Add<ui::Label>("", 20.0f, "PrincessTimerLabel");
-    m_PrincessTimerLabel->SetAnchor(ui::Anchor::Fill());
-    m_PrincessTimerLabel->SetMargins({4, 0, 4, 2});
-    m_PrincessTimerLabel->SetFontStyle(ui::FontStyle::Bold);
-    m_PrincessTimerLabel->SetEffect(ui::TextEffect::Outline, kRibbonOutline);
-    m_PrincessTimerLabel->SetWrap(false);
-    m_PrincesTimeTween =
-        &m_PrincessTimerLabel->AddTween<ui::AlphaTween>(1.0f, 0.35f, 0.5f, ui::Ease::InOutQuad);
-    m_PrincesTimeTween->SetStyle(ui::TweenStyle::PingPong);
-    m_PrincesTimeTween->Stop();
-    Keep(m_PrincessButton->OnClick().Subscribe(
-        [](ui::Widget&) { GameWorld::EnterLocation(LocationTypes::Princess); }));
     Keep(m_MarketButton->OnClick().Subscribe([](ui::Widget&) {
         if (MapViewScreen* screen = MapViewScreen::Instance()) {
             screen->GoToMarket();
@@ -204,12 +205,7 @@ void RibbonBar_PermanentLocations::Start()
     JoinReader(*this);
 }
 
-void RibbonBar_PermanentLocations::Update(float /*dt*/)
-{
-    UpdatePrincess();
-}
-
-void RibbonBar_PermanentLocations::UpdatePrincess()
+void RibbonBar::UpdatePrincess()
 {
     const Progression* progression = Progression::Instance();
     const DailyPunchCard* card =
@@ -239,7 +235,6 @@ void RibbonBar_PermanentLocations::UpdatePrincess()
 
 void RibbonBar_PermanentLocations::RefreshTexts()
 {
-    m_PrincessButton->Find<ui::Label>("Label")->SetText(Localization::Get("Princess"));
     m_MarketButton->Find<ui::Label>("Label")->SetText(Localization::Get("City"));
     m_QuestsButton->Find<ui::Label>("Label")->SetText(Localization::Get("Quests"));
     m_MarketButton->SetAccessibleText(Localization::Get("WorldMap_GoToMarket"));
