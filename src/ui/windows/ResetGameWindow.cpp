@@ -99,7 +99,9 @@ ResetGameWindow::ResetGameWindow() : GameWindow("ResetGameWindow")
     const float height = window_style::ScreenHeightShare(1.75f);
     m_MainContainer = &window_style::Frame(*this, {kFrameWidth, height});
     m_MainContainer->SetPosition({0, 0.05f * height});
-    window_style::Heading(*m_MainContainer, Localization::Get("ResetProgress"));
+    m_Heading = &window_style::Heading(*m_MainContainer, Localization::Get("ResetProgress"));
+    // One line in every language; a long heading gets smaller instead of running into the lists.
+    m_Heading->SetWrap(false);
 
     Column(*m_MainContainer, "KeptColumn", "Restart_Kept", "Restart_KeptList", "icon_gem", 0.0f,
            0.5f);
@@ -154,7 +156,7 @@ ResetGameWindow::ResetGameWindow() : GameWindow("ResetGameWindow")
 
 ui::Widget* ResetGameWindow::FirstFocus()
 {
-    return m_MainContainer->Find("HeadingLabel");
+    return m_Heading;
 }
 
 void ResetGameWindow::UpdateRewards()
@@ -226,6 +228,7 @@ void ResetGameWindow::CloseWindow()
 void ResetGameWindow::Update(float dt)
 {
     GameWindow::Update(dt);
+    menu_style::ShrinkToFit(*m_Heading, 34.0f, 22.0f);
     if (m_SettleListNextFrame) {
         m_SettleListNextFrame = false;
         m_ScrollView->RestrictWithinBounds(true);

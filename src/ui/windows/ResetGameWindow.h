@@ -60,4 +60,5 @@ protected:
 
 private:
     bool m_SettleListNextFrame = false;
+    ui::Label* m_Heading = nullptr;
 };
