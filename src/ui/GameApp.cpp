@@ -23,6 +23,7 @@
 #include "ui/LanguageChoice.h"
 #include "ui/Preloader.h"
 #include "ui/menus/Menus.h"
+#include "ui/screens/castle/QuestsScreen.h"
 #include "ui/screens/location/LocationScreen.h"
 #include "ui/screens/main/MainScreen.h"
 #include "ui/screens/mapview/MapViewScreen.h"
@@ -60,6 +61,7 @@ void GameApp::RegisterInterfaceResources(ScreenSystem::Registry& registry)
     LocationScreen::Register(registry);
     BuildingInfoWindow::Register(registry);
     WatchAdWindow::Register(registry);
+    QuestsScreen::Register(registry);
     // Last: stand-ins only where no real screen or window registered itself.
     PlaceholderScreen::RegisterMissing(registry);
     PlaceholderWindow::RegisterMissing(registry);

@@ -2,9 +2,13 @@
 
 #include "core/Database.h"
 #include "core/Localization.h"
+#include "progression/DailyPunchCard.h"
+#include "progression/Progression.h"
 #include "simulation/Gameplay.h"
 #include "ui/AccessibleWidgets.h"
+#include "ui/GameActions.h"
 #include "ui/screens/mapview/MapViewScreen.h"
+#include "ui/screens/worldmap/GameWorld.h"
 #include "ui/toolkit/Sprite.h"
 #include "ui/toolkit/WidgetTweens.h"
 
@@ -55,6 +59,32 @@ ui::Button& PlaceButton(ui::Widget& parent, std::string name, std::string pictur
     label.SetEffect(ui::TextEffect::Outline, kRibbonOutline);
     label.SetWrap(false);
     return button;
+}
+
+// A small cream tag over a button's top edge, for a count or a time.
+ui::Label& Tag(ui::Button& button, std::string name)
+{
+    auto& pill = button.Add<ui::Sprite>("ui_frame_inner", name + "Tag");
+    pill.Place(ui::Anchor::Top(), {0, -14}, {92, 32});
+    pill.SetSlices({24, 24, 24, 24}, 0.35f);
+    auto& label = pill.Add<ui::Label>("", 18.0f, std::move(name));
+    label.SetAnchor(ui::Anchor::Fill());
+    label.SetMargins({6, 0, 6, 2});
+    label.SetFontStyle(ui::FontStyle::Bold);
+    label.SetColor({0.36f, 0.2f, 0.08f, 1.0f});
+    label.SetWrap(false);
+    return label;
+}
+
+std::string Filled(std::string text, std::string_view xx, std::string_view yy = {})
+{
+    if (const auto at = text.find("XX"); at != std::string::npos) {
+        text.replace(at, 2, xx);
+    }
+    if (const auto at = text.find("YY"); at != std::string::npos) {
+        text.replace(at, 2, yy);
+    }
+    return text;
 }
 
 } // namespace
@@ -156,14 +186,37 @@ void RibbonBar::OnMessage(std::string_view message)
 RibbonBar_PermanentLocations::RibbonBar_PermanentLocations()
     : ui::Widget("RibbonBar_PermanentLocations")
 {
-    Place(ui::Anchor::BottomRight(), {-10, -(kBottomMenuSpace + 12)}, {226, 112});
+    Place(ui::Anchor::BottomRight(), {-10, -(kBottomMenuSpace + 12)}, {338, 126});
     SetAnchor({{1, 1}, {1, 1}, {1, 1}});
     FadeIn(*this);
-    // In reading order: the market, then the quests.
-    m_MarketButton = &PlaceButton(*this, "MarketButton", "building_market", -112);
+    // In reading order: the market, the castle, the princess.
+    m_MarketButton = &PlaceButton(*this, "MarketButton", "building_market", -224);
     m_MarketButton->SetAnchor({{1, 0}, {1, 0}, {1, 0}});
-    m_QuestsButton = &PlaceButton(*this, "QuestsButton", "building_castle", 0);
+    m_MarketButton->SetPosition({-224, 14});
+    m_QuestsButton = &PlaceButton(*this, "QuestsButton", "building_castle", -112);
     m_QuestsButton->SetAnchor({{1, 0}, {1, 0}, {1, 0}});
+    m_QuestsButton->SetPosition({-112, 14});
+    m_QuestAmountLabel = &Tag(*m_QuestsButton, "QuestAmount");
+    auto& warning = m_QuestsButton->Add<ui::Sprite>("icon_attention", "Warning");
+    warning.Place(ui::Anchor::TopRight(), {10, 10}, {36, 36});
+    warning.SetPreserveAspect(true);
+    warning.SetVisible(false);
+    m_QuestWarningSprite = &warning;
+    m_PrincessButton = &PlaceButton(*this, "PrincessButton", "building_princess", 0);
+    m_PrincessButton->SetAnchor({{1, 0}, {1, 0}, {1, 0}});
+    m_PrincessButton->SetPosition({0, 14});
+    m_PrincessTimerLabel = &Tag(*m_PrincessButton, "PrincessTimer");
+    m_PrincesTimeTween = &m_PrincessTimerLabel->AddTween<ui::AlphaTween>(1.0f, 0.35f, 0.5f);
+    m_PrincesTimeTween->SetStyle(ui::TweenStyle::PingPong);
+    m_PrincesTimeTween->Stop();
+    Keep(m_PrincessButton->OnClick().Subscribe([](ui::Widget&) {
+        const Gameplay* game = Gameplay::Instance();
+        if (game != nullptr && game->OwnsLocation(LocationTypes::Princess)) {
+            GameWorld::EnterLocation(LocationTypes::Princess);
+        } else {
+            GameWorld::OpenBuyLocationWindow(LocationTypes::Princess);
+        }
+    }));
     Keep(m_MarketButton->OnClick().Subscribe([](ui::Widget&) {
         if (MapViewScreen* screen = MapViewScreen::Instance()) {
             screen->GoToMarket();
@@ -186,8 +239,59 @@ void RibbonBar_PermanentLocations::RefreshTexts()
 {
     m_MarketButton->Find<ui::Label>("Label")->SetText(Localization::Get("City"));
     m_QuestsButton->Find<ui::Label>("Label")->SetText(Localization::Get("Quests"));
+    m_PrincessButton->Find<ui::Label>("Label")->SetText(Localization::Get("Princess"));
     m_MarketButton->SetAccessibleText(Localization::Get("WorldMap_GoToMarket"));
-    m_QuestsButton->SetAccessibleText(Localization::Get("WorldMap_GoToQuests"));
+    RefreshStatus();
+}
+
+void RibbonBar_PermanentLocations::RefreshStatus()
+{
+    const Database* database = Database::Instance();
+    const auto claimed = database ? database->GetQuestsClaimedThisRound().size() : 0u;
+    const auto active = database ? database->GetActiveQuestCount() : 0;
+    const bool ready = database != nullptr && database->IsAnyQuestReadyToClaim();
+    m_QuestAmountLabel->SetText(fmt::format("{}/{}", claimed, active));
+    m_QuestWarningSprite->SetVisible(ready);
+    std::string quests = Localization::Get("WorldMap_GoToQuests") + ". " +
+                         Filled(Localization::Get("WorldMap_QuestsClaimed_XX_YY"),
+                                std::to_string(claimed), std::to_string(active));
+    if (ready) {
+        quests += ". " + Localization::Get("WorldMap_QuestReady");
+    }
+    m_QuestsButton->SetAccessibleText(quests);
+
+    const std::optional<GameParts> parts = game_actions::Current();
+    const DailyPunchCard* card =
+        parts && parts->progression ? &parts->progression->GetDailyPunchCard() : nullptr;
+    const bool giftReady = card != nullptr && card->CanBePunched();
+    if (giftReady) {
+        m_PrincessTimerLabel->SetText("00:00");
+        m_PrincessTimerLabel->SetColor({0, 1, 0, 1});
+        if (!m_PrincesTimeTween->IsPlaying()) {
+            m_PrincesTimeTween->SetEnabled(true);
+            m_PrincesTimeTween->PlayForward();
+        }
+        m_PrincessButton->SetAccessibleText(Localization::Get("WorldMap_PrincessReady"));
+        return;
+    }
+    const float wait = card != nullptr ? std::max(0.0f, card->GetTimeUntilNextVisitInSeconds()) : 0;
+    m_PrincessTimerLabel->SetText(Gameplay::FormatTimeAsClockString(wait));
+    m_PrincessTimerLabel->SetColor(ui::Color::White());
+    m_PrincessTimerLabel->SetEffect(ui::TextEffect::Outline, kRibbonOutline);
+    m_PrincesTimeTween->Stop();
+    m_PrincesTimeTween->ResetToBeginning();
+    m_PrincessTimerLabel->SetAlpha(1.0f);
+    m_PrincessButton->SetAccessibleText(
+        Filled(Localization::Get("WorldMap_PrincessWait_XX"), m_PrincessTimerLabel->Text()));
+}
+
+void RibbonBar_PermanentLocations::Update(float dt)
+{
+    m_StatusTimer -= dt;
+    if (m_StatusTimer < 0.0f) {
+        m_StatusTimer = 0.15f;
+        RefreshStatus();
+    }
 }
 
 void RibbonBar_PermanentLocations::OnMessage(std::string_view message)

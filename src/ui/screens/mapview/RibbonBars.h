@@ -1,11 +1,13 @@
 #pragma once
 // The two ribbon bars of the world map view: the kingdom's banner with how many of the eight
-// production locations the player owns ("UIElements/RibbonBar"), and the buttons to the market
-// and the quests ("UIElements/RibbonBar_PermanentLocations"). The screen system shows them on
-// the map view only, each with a fresh fade-in.
+// production locations the player owns ("UIElements/RibbonBar"), and the buttons to the market,
+// the castle (claimed of active quests, a mark while a reward waits) and the princess (time to
+// her next gift, green and blinking once it is ready) ("UIElements/RibbonBar_PermanentLocations").
+// The screen system shows them on the map view only, each with a fresh fade-in.
 #include "ui/ScreenSystem.h"
 #include "ui/toolkit/Button.h"
 #include "ui/toolkit/Label.h"
+#include "ui/toolkit/WidgetTweens.h"
 
 namespace ribbon_bars {
 
@@ -35,11 +37,19 @@ class RibbonBar_PermanentLocations : public ui::Widget {
 public:
     RibbonBar_PermanentLocations();
     void Start() override;
+    void Update(float dt) override;
     void OnMessage(std::string_view message) override;
 
     ui::Button* m_MarketButton = nullptr;
     ui::Button* m_QuestsButton = nullptr;
+    ui::Button* m_PrincessButton = nullptr;
+    ui::Label* m_QuestAmountLabel = nullptr;
+    ui::Widget* m_QuestWarningSprite = nullptr;
+    ui::Label* m_PrincessTimerLabel = nullptr;
+    ui::AlphaTween* m_PrincesTimeTween = nullptr;
 
 private:
     void RefreshTexts();
+    void RefreshStatus();
+    float m_StatusTimer = 0.0f;
 };
