@@ -1,4 +1,5 @@
 // The game executable: command line, data folder, log file, window and the frame loop.
+#include "app/ManualPage.h"
 #include "engine/Log.h"
 #include "persistence/PreferenceKeys.h"
 #include "platform/AssetPaths.h"
@@ -6,12 +7,14 @@
 #include "platform/DeviceLanguage.h"
 #include "platform/SystemServices.h"
 #include "platform/Window.h"
+#include "platform/notify/ReminderHandoff.h"
 #include "ui/GameApp.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fmt/format.h>
 #include <optional>
@@ -74,6 +77,9 @@ int Run(const LaunchOptions& options)
     if (!assets) {
         return Fail("The game's assets were not found; set HM_ASSETS_DIR to the assets folder.");
     }
+    if (engine::log::IsDebug("App")) {
+        engine::log::Info("[App] Assets in {}", assets->string());
+    }
 
     platform::WindowOptions windowOptions;
     windowOptions.fullscreen = false; // a window, with or without --windowed
@@ -106,9 +112,7 @@ int Run(const LaunchOptions& options)
     return exitCode;
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+int Main(int argc, char* argv[])
 {
     CLI::App app{"Hollowmere, an idle crafting game.", "hollowmere"};
     app.set_version_flag("--version", std::string("hollowmere ") + HM_VERSION);
@@ -142,7 +146,22 @@ int main(int argc, char* argv[])
         ->type_name("COMPONENT")
         ->take_all()
         ->expected(1);
+    // For the package's build: the manual page from this same table. No group: not in --help.
+    bool manualPage = false;
+    app.add_flag("--manual-page", manualPage, "Print the manual page")->group("");
+    // A reminder the game handed to the desktop when it quit: DUE (Unix seconds) TITLE TEXT.
+    std::vector<std::string> reminder;
+    app.add_option("--deliver-reminder", reminder, "Show a reminder at its time")
+        ->expected(3)
+        ->group("");
     CLI11_PARSE(app, argc, argv);
+    if (manualPage) {
+        std::fputs(ManualPage(app, HM_VERSION).c_str(), stdout);
+        return 0;
+    }
+    if (reminder.size() == 3) {
+        return platform::DeliverReminder(reminder[0], reminder[1], reminder[2]);
+    }
 
     if (!dataDir.empty()) {
         std::error_code ec;
@@ -155,4 +174,16 @@ int main(int argc, char* argv[])
     }
     options.screenshot = screenshot;
     return Run(options);
+}
+
+} // namespace
+
+// Nothing the game does may end in an uncaught exception: it is reported and the game quits.
+int main(int argc, char* argv[])
+{
+    try {
+        return Main(argc, argv);
+    } catch (const std::exception& e) {
+        return Fail(std::string("Unexpected error: ") + e.what());
+    }
 }
