@@ -36,7 +36,7 @@ void BoostInfoWindow::Register(ScreenSystem::Registry& registry)
     registry.Register(kResourcePath, [] { return std::make_unique<BoostInfoWindow>(); });
 }
 
-BoostInfoWindow::BoostInfoWindow() : InfoWindowBase("BoostInfoWindow", 2.0f)
+BoostInfoWindow::BoostInfoWindow() : InfoWindowBase("BoostInfoWindow", 2.0f, 480.0f)
 {
     ui::Widget& frame = *m_MainContainer;
     auto& glow = frame.Add<ui::Sprite>("ui_glow", "Glow");

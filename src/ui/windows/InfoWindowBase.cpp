@@ -8,17 +8,19 @@
 #include "ui/windows/BuyLocationWindow.h"
 #include "ui/windows/WindowStyle.h"
 
+#include <algorithm>
+
 namespace {
 constexpr float kFrameWidth = 500.0f;
 }
 
-InfoWindowBase::InfoWindowBase(std::string name, float heightDivisor)
-    : GameWindow(std::move(name)), m_HeightDivisor(heightDivisor)
+InfoWindowBase::InfoWindowBase(std::string name, float heightDivisor, float minHeight)
+    : GameWindow(std::move(name)), m_HeightDivisor(heightDivisor), m_MinHeight(minHeight)
 {
-    m_MainContainer =
-        &window_style::Frame(*this, {kFrameWidth, window_style::ScreenHeightShare(heightDivisor)});
+    m_MainContainer = &window_style::Frame(*this, {kFrameWidth, FrameHeight()});
     m_HeaderLabel = &window_style::Heading(*m_MainContainer, "");
     m_HeaderLabel->SetMargins({70, 0, 70, 0});
+    m_HeaderLabel->SetWrap(false);
     m_CloseButton = &purchase_window::CloseButton(*m_MainContainer);
     Keep(m_CloseButton->OnClick().Subscribe([this](ui::Widget&) { Close(); }));
     m_ClosingTween = &window_style::AddCloseTween(*m_MainContainer, m_MainContainer->Position(),
@@ -26,9 +28,20 @@ InfoWindowBase::InfoWindowBase(std::string name, float heightDivisor)
     window_style::PlayOpenAnimation(*m_MainContainer);
 }
 
+float InfoWindowBase::FrameHeight() const
+{
+    return std::max(m_MinHeight, window_style::ScreenHeightShare(m_HeightDivisor));
+}
+
 void InfoWindowBase::FitFrame()
 {
-    m_MainContainer->SetSize({kFrameWidth, window_style::ScreenHeightShare(m_HeightDivisor)});
+    m_MainContainer->SetSize({kFrameWidth, FrameHeight()});
+}
+
+void InfoWindowBase::Update(float dt)
+{
+    GameWindow::Update(dt);
+    menu_style::ShrinkToFit(*m_HeaderLabel, 34.0f, 20.0f);
 }
 
 bool InfoWindowBase::IsClosing() const

@@ -14,13 +14,15 @@ class PositionTween;
 
 class InfoWindowBase : public GameWindow, public AnimatedClose {
 public:
-    // `heightDivisor`: the frame is the screen's height over it, whole units.
-    InfoWindowBase(std::string name, float heightDivisor);
+    // `heightDivisor`: the frame is the screen's height over it, whole units, but never lower
+    // than `minHeight`, so that short screens still hold the whole content.
+    InfoWindowBase(std::string name, float heightDivisor, float minHeight);
 
     // Removes the blur, plays the closing sound and slides the window away.
     void Close();
     void CloseWindow() override { Close(); }
     bool IsClosing() const;
+    void Update(float dt) override;
 
     ui::Widget* m_MainContainer = nullptr;
     ui::PositionTween* m_ClosingTween = nullptr;
@@ -34,5 +36,8 @@ protected:
     virtual void Dismiss() = 0;
 
 private:
+    float FrameHeight() const;
+
     float m_HeightDivisor;
+    float m_MinHeight;
 };

@@ -16,7 +16,7 @@ void QuestInfoWindow::Register(ScreenSystem::Registry& registry)
     registry.Register(kResourcePath, [] { return std::make_unique<QuestInfoWindow>(); });
 }
 
-QuestInfoWindow::QuestInfoWindow() : InfoWindowBase("QuestWindow", 1.75f)
+QuestInfoWindow::QuestInfoWindow() : InfoWindowBase("QuestWindow", 1.75f, 580.0f)
 {
     ui::Widget& frame = *m_MainContainer;
     m_RequirementDescription = &frame.Add<ui::Label>("", 28.0f, "RequirementDescription");

@@ -11,7 +11,7 @@ void RefreshAllInfoWindow::Register(ScreenSystem::Registry& registry)
     registry.Register(kResourcePath, [] { return std::make_unique<RefreshAllInfoWindow>(); });
 }
 
-RefreshAllInfoWindow::RefreshAllInfoWindow() : InfoWindowBase("RefreshAllInfoWindow", 3.5f)
+RefreshAllInfoWindow::RefreshAllInfoWindow() : InfoWindowBase("RefreshAllInfoWindow", 3.5f, 300.0f)
 {
     auto& bell = m_MainContainer->Add<ui::Sprite>("icon_bell", "Bell");
     bell.Place(ui::Anchor::TopLeft(), {34, 86}, {64, 64});

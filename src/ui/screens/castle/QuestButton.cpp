@@ -44,9 +44,9 @@ QuestButton::QuestButton() : ui::Widget("QuestButton")
     m_QuestDescriptionLabel->SetFontStyle(ui::FontStyle::Bold);
     m_QuestDescriptionLabel->SetColor(menu_style::kHeading);
 
-    auto& rewardIcon = row.Add<ui::Sprite>("icon_star", "RewardIcon");
-    rewardIcon.Place(ui::Anchor::TopLeft(), {kSide, 84}, {30, 30});
-    rewardIcon.SetPreserveAspect(true);
+    m_RewardIcon = &row.Add<ui::Sprite>("icon_star", "RewardIcon");
+    m_RewardIcon->Place(ui::Anchor::TopLeft(), {kSide, 84}, {30, 30});
+    m_RewardIcon->SetPreserveAspect(true);
     m_QuestRewardLabel = &row.Add<ui::Label>("", 22.0f, "QuestReward");
     m_QuestRewardLabel->Place(ui::Anchor::TopStretch(), {0, 80}, {0, 40});
     m_QuestRewardLabel->SetMargins({kSide + 36, 0, kButtonColumn, 0});
@@ -134,6 +134,7 @@ void QuestButton::Init(Quest* quest)
     m_RerollButton->SetAccessibleText(Localization::Get("Accessibility_RerollQuest"));
     m_ClaimedContainer->Find<ui::Label>("ClaimedText")->SetText(Localization::Get("Quest_Claimed"));
     m_QuestRewardLabel->SetVisible(true);
+    m_RewardIcon->SetVisible(true);
     m_RewardDescription_Access->SetFocusable(true);
     m_QuestProgressBar->SetVisible(true);
     m_ProgressDescription_Access->SetFocusable(true);
@@ -149,6 +150,7 @@ void QuestButton::ShowClaimedLook()
     m_ClaimedContainer->SetVisible(true);
     m_RewardDescription_Access->SetFocusable(false);
     m_QuestRewardLabel->SetVisible(false);
+    m_RewardIcon->SetVisible(false);
     m_QuestProgressBar->SetVisible(false);
     m_ProgressDescription_Access->SetFocusable(false);
     m_RerollButton->SetVisible(false);

@@ -48,5 +48,6 @@ public:
 
 private:
     void ShowClaimedLook();
+    ui::Sprite* m_RewardIcon = nullptr;
     void RefuseReroll();
 };

@@ -165,6 +165,8 @@ void QuestsScreen::Update(float dt)
     if (m_SetUpFrames > 0 && --m_SetUpFrames == 0) {
         SetUpList();
     }
+    menu_style::ShrinkToFit(*m_UpgradesButton->GetLabel(), 24.0f, 14.0f);
+    menu_style::ShrinkToFit(*m_RestartButton->GetLabel(), 24.0f, 14.0f);
     if (m_ListWidth != static_cast<float>(static_cast<int>(m_List.scroll->ActualSize().x))) {
         SetUpList();
     }

@@ -144,14 +144,16 @@ bool LocationEntries(const Reader& r, LocationTypes location, std::vector<SUpgra
     const float p = own * r.Pct(RewardType::SalesPrice, LocationTypes::None) * r.PunchCardFactor();
     entries.push_back(r.Entry(db.m_PriceIconName, "Sale_Prices", r.FactorText(p, true)));
 
-    const float b = r.Pct(RewardType::BuildingCosts, location) *
-                    r.Pct(RewardType::BuildingCosts, LocationTypes::None);
-    changed |= b < 1.0f;
+    // What acts on every location shows in the general group; a location's group is shown
+    // for what acts on it alone.
+    const float ownBuilding = r.Pct(RewardType::BuildingCosts, location);
+    changed |= ownBuilding < 1.0f;
+    const float b = ownBuilding * r.Pct(RewardType::BuildingCosts, LocationTypes::None);
     entries.push_back(r.Entry(db.m_BuildingIconName, "Building_Price", r.FactorText(b, false)));
 
-    const float a = r.Pct(RewardType::AutomationCosts, location) *
-                    r.Pct(RewardType::AutomationCosts, LocationTypes::None);
-    changed |= a < 1.0f;
+    const float ownAutomation = r.Pct(RewardType::AutomationCosts, location);
+    changed |= ownAutomation < 1.0f;
+    const float a = ownAutomation * r.Pct(RewardType::AutomationCosts, LocationTypes::None);
     if (Localization::Exists("Automations_Name")) {
         entries.push_back(
             r.Entry(db.m_AutomationIconName, "Automations_Name", r.FactorText(a, false)));

@@ -125,7 +125,7 @@ void UpgradeButton::UpdateEntryVisibility()
     m_Entrycontainer->SetSize({0, entries});
     m_Entrycontainer->SetScale(1.0f);
     SetSize({Size().x, kTitleHeight + (entries > 0 ? entries + kEntryPadding : 0.0f)});
-    m_Arrow->SetRotation(m_IsOpen ? 90.0f : 0.0f);
+    m_Arrow->SetRotation(m_IsOpen ? 90.0f : -90.0f);
     m_TitleButton->SetAccessibleText(
         m_QuestDescription->Text() + ", " +
         Localization::Get(m_IsOpen ? "Accessibility_GroupOpen" : "Accessibility_GroupClosed"));
@@ -271,6 +271,7 @@ void UpgradesScreen::Relayout()
 void UpgradesScreen::Update(float dt)
 {
     GameScreen::Update(dt);
+    menu_style::ShrinkToFit(*m_RestartButton->GetLabel(), 24.0f, 14.0f);
     if (m_NeedsUpdate && Root() != nullptr) {
         m_NeedsUpdate = false;
         ScreenSystem::ShowTopAndBottomMenu(true);

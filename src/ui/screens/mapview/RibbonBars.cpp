@@ -206,6 +206,7 @@ RibbonBar_PermanentLocations::RibbonBar_PermanentLocations()
     m_PrincessButton->SetAnchor({{1, 0}, {1, 0}, {1, 0}});
     m_PrincessButton->SetPosition({0, 14});
     m_PrincessTimerLabel = &Tag(*m_PrincessButton, "PrincessTimer");
+    m_PrincessTimerLabel->SetEffect(ui::TextEffect::Outline, kRibbonOutline);
     m_PrincesTimeTween = &m_PrincessTimerLabel->AddTween<ui::AlphaTween>(1.0f, 0.35f, 0.5f);
     m_PrincesTimeTween->SetStyle(ui::TweenStyle::PingPong);
     m_PrincesTimeTween->Stop();
@@ -277,7 +278,6 @@ void RibbonBar_PermanentLocations::RefreshStatus()
     const float wait = card != nullptr ? std::max(0.0f, card->GetTimeUntilNextVisitInSeconds()) : 0;
     m_PrincessTimerLabel->SetText(Gameplay::FormatTimeAsClockString(wait));
     m_PrincessTimerLabel->SetColor(ui::Color::White());
-    m_PrincessTimerLabel->SetEffect(ui::TextEffect::Outline, kRibbonOutline);
     m_PrincesTimeTween->Stop();
     m_PrincesTimeTween->ResetToBeginning();
     m_PrincessTimerLabel->SetAlpha(1.0f);
