@@ -10,6 +10,7 @@
 #include "quests/Quest.h"
 #include "ui/GameActions.h"
 #include "ui/KeyboardPlayer.h"
+#include "ui/menus/MenuText.h"
 #include "ui/screens/castle/BoostButton.h"
 #include "ui/screens/castle/BoostsScreen.h"
 #include "ui/screens/castle/QuestButton.h"
@@ -18,6 +19,7 @@
 #include "ui/screens/mapview/RibbonBars.h"
 #include "ui/screens/market/MarketProductButton.h"
 #include "ui/screens/market/MarketScreen.h"
+#include "ui/screens/worldmap/GameWorld.h"
 #include "ui/windows/BoostInfoWindow.h"
 #include "ui/windows/ConfirmationWindow.h"
 #include "ui/windows/QuestInfoWindow.h"
@@ -263,6 +265,47 @@ TEST_F(CastlePlay, ABoostStartsInTheChosenSlotRunsOutAndAnotherIsCancelled)
     EXPECT_FALSE(Slot(0).HasQuickBoost());
     EXPECT_TRUE(Contains(ui.Said(), "Boost canceled"));
     EXPECT_EQ(Window<BoostInfoWindow>(ScreenSystem::Instance()->m_BoostInfoWindow), nullptr);
+}
+
+TEST_F(CastlePlay, TheMapRibbonsTellThePrincesssGiftAndWhereProductionStopped)
+{
+    // A new game: the first gift waits, green and blinking.
+    ui.StepSeconds(0.3f);
+    auto& ribbon = Ribbon();
+    EXPECT_EQ(ribbon.m_PrincessTimerLabel->Text(), "00:00");
+    EXPECT_EQ(ribbon.m_PrincessTimerLabel->GetColor().g, 1.0f);
+    EXPECT_EQ(ribbon.m_PrincessTimerLabel->GetColor().r, 0.0f);
+    EXPECT_TRUE(ribbon.m_PrincesTimeTween->IsPlaying());
+    EXPECT_EQ(ribbon.m_PrincessButton->AccessibleText(),
+              Localization::Get("WorldMap_PrincessReady"));
+    ASSERT_TRUE(game_actions::Done(game_actions::Perform(actions::OpenGift{})));
+    ui.StepSeconds(0.3f);
+    EXPECT_NE(ribbon.m_PrincessTimerLabel->Text(), "00:00");
+    EXPECT_EQ(ribbon.m_PrincessTimerLabel->GetColor().r, 1.0f);
+    EXPECT_FALSE(ribbon.m_PrincesTimeTween->IsPlaying());
+    EXPECT_EQ(ribbon.m_PrincessButton->AccessibleText(),
+              menu_text::Replace(Localization::Get("WorldMap_PrincessWait_XX"), "XX",
+                                 ribbon.m_PrincessTimerLabel->Text()));
+
+    // A lumberyard bought has a building with nothing chosen to make.
+    auto* banner = dynamic_cast<RibbonBar*>(ScreenSystem::Instance()->m_RibbonBar.Get());
+    ASSERT_NE(banner, nullptr);
+    EXPECT_FALSE(banner->m_WarningSprite->IsVisible());
+    ui.Play().m_Money = 1'000'000;
+    GameWorld::BuyLocation(DatabaseIdentifiers::LocationTypes::Lumberyard, true);
+    ui.StepSeconds(0.6f);
+    EXPECT_TRUE(banner->m_WarningSprite->IsVisible());
+    EXPECT_NE(banner->m_Title->AccessibleText().find("Production stopped in Lumberyard"),
+              std::string::npos)
+        << banner->m_Title->AccessibleText();
+}
+
+TEST_F(CastlePlay, TheRestartButtonOpensTheRestartWindow)
+{
+    QuestsScreen& castle = EnterCastle();
+    ui.Tap(*castle.m_RestartButton);
+    ui.StepSeconds(0.4f);
+    EXPECT_NE(ScreenSystem::Instance()->m_ResetGameWindow.Get(), nullptr);
 }
 
 TEST_F(CastlePlay, TheUpgradesFollowAClaimAndTheirGroupsFold)

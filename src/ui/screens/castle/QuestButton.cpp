@@ -16,6 +16,7 @@ using QuestState = Quest::QuestState;
 
 constexpr float kSide = 18.0f;
 constexpr float kButtonColumn = 150.0f;
+constexpr float kMarkerColumn = 84.0f;
 constexpr ui::Color kRewardGreen{0.12f, 0.45f, 0.10f, 1.0f};
 
 } // namespace
@@ -38,18 +39,18 @@ QuestButton::QuestButton() : ui::Widget("QuestButton")
     Keep(m_Background->OnClick().Subscribe([this](ui::Widget&) { OnRowClicked(); }));
 
     m_QuestDescriptionLabel = &row.Add<ui::Label>("", 26.0f, "QuestDescription");
-    m_QuestDescriptionLabel->Place(ui::Anchor::TopStretch(), {0, 14}, {0, 66});
-    m_QuestDescriptionLabel->SetMargins({kSide, 0, kButtonColumn, 0});
+    m_QuestDescriptionLabel->Place(ui::Anchor::TopStretch(), {0, 10}, {0, 64});
+    m_QuestDescriptionLabel->SetMargins({kSide, 0, kMarkerColumn, 0});
     m_QuestDescriptionLabel->SetAlignment(ui::HAlign::Left);
     m_QuestDescriptionLabel->SetFontStyle(ui::FontStyle::Bold);
     m_QuestDescriptionLabel->SetColor(menu_style::kHeading);
 
     m_RewardIcon = &row.Add<ui::Sprite>("icon_star", "RewardIcon");
-    m_RewardIcon->Place(ui::Anchor::TopLeft(), {kSide, 84}, {30, 30});
+    m_RewardIcon->Place(ui::Anchor::TopLeft(), {kSide, 82}, {30, 30});
     m_RewardIcon->SetPreserveAspect(true);
     m_QuestRewardLabel = &row.Add<ui::Label>("", 22.0f, "QuestReward");
-    m_QuestRewardLabel->Place(ui::Anchor::TopStretch(), {0, 80}, {0, 40});
-    m_QuestRewardLabel->SetMargins({kSide + 36, 0, kButtonColumn, 0});
+    m_QuestRewardLabel->Place(ui::Anchor::TopStretch(), {0, 74}, {0, 48});
+    m_QuestRewardLabel->SetMargins({kSide + 36, 0, kSide, 0});
     m_QuestRewardLabel->SetAlignment(ui::HAlign::Left);
     m_QuestRewardLabel->SetColor(kRewardGreen);
     m_RewardDescription_Access = m_QuestRewardLabel;
@@ -57,7 +58,7 @@ QuestButton::QuestButton() : ui::Widget("QuestButton")
 
     m_QuestProgressBar =
         &row.Add<ui::ProgressBar>("QuestProgressBar", "ui_progress_frame", "ui_progress_fill");
-    m_QuestProgressBar->Place(ui::Anchor::TopStretch(), {0, 130}, {0, 40});
+    m_QuestProgressBar->Place(ui::Anchor::TopStretch(), {0, 134}, {0, 40});
     m_QuestProgressBar->SetMargins({kSide, 0, kButtonColumn, 0});
     menu_style::ReplaceWithSeamless(m_QuestProgressBar->Background(), {24, 20, 24, 20});
     menu_style::ReplaceWithSeamless(m_QuestProgressBar->FillSprite(), {16, 12, 16, 12});
@@ -69,22 +70,22 @@ QuestButton::QuestButton() : ui::Widget("QuestButton")
     m_QuestProgressTextLabel->SetEffect(ui::TextEffect::Outline, {0.2f, 0.12f, 0.05f, 0.9f});
     m_QuestProgressTextLabel->SetWrap(false);
     m_ProgressDescription_Access = &row.Add<ui::Widget>("Progress_Access");
-    m_ProgressDescription_Access->Place(ui::Anchor::TopStretch(), {0, 126}, {0, 48});
+    m_ProgressDescription_Access->Place(ui::Anchor::TopStretch(), {0, 130}, {0, 48});
     m_ProgressDescription_Access->SetMargins({kSide, 0, kButtonColumn, 0});
     m_ProgressDescription_Access->SetRole(ui::AccessibleRole::Text);
     m_ProgressDescription_Access->SetFocusable(true);
 
     m_CompletedMarker = &row.Add<ui::Sprite>("icon_checkmark", "CompletedMarker");
-    m_CompletedMarker->Place(ui::Anchor::TopRight(), {-44, 16}, {64, 64});
+    m_CompletedMarker->Place(ui::Anchor::TopRight(), {-16, 10}, {60, 60});
     m_CompletedMarker->SetPreserveAspect(true);
 
     m_ClaimButton = &menu_style::ColourButton(row, "ClaimButton", "green", "", {128, 64}, 26.0f);
-    m_ClaimButton->Place(ui::Anchor::TopRight(), {-12, 112}, {128, 64});
+    m_ClaimButton->Place(ui::Anchor::TopRight(), {-12, 124}, {128, 60});
     m_ClaimButton->SetFocusable(true);
     Keep(m_ClaimButton->OnClick().Subscribe([this](ui::Widget&) { OnClaimButton(); }));
 
     m_RerollButton = &menu_style::ColourButton(row, "RerollButton", "blue", "", {128, 64}, 22.0f);
-    m_RerollButton->Place(ui::Anchor::TopRight(), {-12, 112}, {128, 64});
+    m_RerollButton->Place(ui::Anchor::TopRight(), {-12, 124}, {128, 60});
     m_RerollButton->SetFocusable(true);
     m_RerollButton->GetLabel()->SetMargins({8, 0, 46, 4});
     auto& gem = m_RerollButton->Add<ui::Sprite>("icon_gem", "GemIcon");

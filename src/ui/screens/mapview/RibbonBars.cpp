@@ -5,6 +5,7 @@
 #include "progression/DailyPunchCard.h"
 #include "progression/Progression.h"
 #include "simulation/Gameplay.h"
+#include "simulation/Location.h"
 #include "ui/AccessibleWidgets.h"
 #include "ui/GameActions.h"
 #include "ui/screens/mapview/MapViewScreen.h"
@@ -114,6 +115,26 @@ std::pair<int, int> OwnedProductionLocations()
     return {owned, all};
 }
 
+std::vector<LocationTypes> LocationsWithProductionErrors()
+{
+    std::vector<LocationTypes> troubled;
+    const Gameplay* game = Gameplay::Instance();
+    if (game == nullptr) {
+        return troubled;
+    }
+    for (int l = 0; l < DatabaseIdentifiers::sLocationCount; ++l) {
+        const auto location = static_cast<LocationTypes>(l);
+        if (!Database::IsProductionLocation(location) || !game->OwnsLocation(location)) {
+            continue;
+        }
+        if (const Location* owned = game->GetLocation(location);
+            owned != nullptr && owned->HasProductionErrors()) {
+            troubled.push_back(location);
+        }
+    }
+    return troubled;
+}
+
 } // namespace ribbon_bars
 
 RibbonBar::RibbonBar() : ui::Widget("RibbonBar")
@@ -143,6 +164,11 @@ RibbonBar::RibbonBar() : ui::Widget("RibbonBar")
     m_Count->SetFontStyle(ui::FontStyle::Bold);
     m_Count->SetColor({0.36f, 0.2f, 0.08f, 1.0f});
     m_Count->SetWrap(false);
+    auto& warning = ribbon.Add<ui::Sprite>("icon_warning", "Warning");
+    warning.Place(ui::Anchor::Left(), {12, -4}, {38, 38});
+    warning.SetPreserveAspect(true);
+    warning.SetVisible(false);
+    m_WarningSprite = &warning;
     m_Title->SetFocusable(true);
     Refresh();
 }
@@ -163,6 +189,17 @@ void RibbonBar::Refresh()
     }
     if (const auto at = spoken.find("YY"); at != std::string::npos) {
         spoken.replace(at, 2, std::to_string(all));
+    }
+    const auto troubled = ribbon_bars::LocationsWithProductionErrors();
+    m_WarningSprite->SetVisible(!troubled.empty());
+    if (!troubled.empty()) {
+        const Database* database = Database::Instance();
+        std::string names;
+        for (const LocationTypes location : troubled) {
+            names += (names.empty() ? "" : ", ") +
+                     (database ? database->GetLocationName(location) : std::string());
+        }
+        spoken += ". " + Filled(Localization::Get("WorldMap_ProductionStopped_XX"), names);
     }
     m_Title->SetAccessibleText(Localization::Get("WorldMap_Kingdom") + ". " + spoken);
 }

@@ -4,10 +4,13 @@
 // the castle (claimed of active quests, a mark while a reward waits) and the princess (time to
 // her next gift, green and blinking once it is ready) ("UIElements/RibbonBar_PermanentLocations").
 // The screen system shows them on the map view only, each with a fresh fade-in.
+#include "core/Identifiers.h"
 #include "ui/ScreenSystem.h"
 #include "ui/toolkit/Button.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/WidgetTweens.h"
+
+#include <vector>
 
 namespace ribbon_bars {
 
@@ -15,6 +18,8 @@ void Register(ScreenSystem::Registry& registry);
 
 // Production locations owned, of all there are.
 std::pair<int, int> OwnedProductionLocations();
+// The owned production locations where a building cannot produce, in map order.
+std::vector<DatabaseIdentifiers::LocationTypes> LocationsWithProductionErrors();
 
 } // namespace ribbon_bars
 
@@ -27,6 +32,8 @@ public:
 
     ui::Label* m_Title = nullptr;
     ui::Label* m_Count = nullptr;
+    // Shown while a building of an owned location cannot produce.
+    ui::Widget* m_WarningSprite = nullptr;
 
 private:
     void Refresh();
