@@ -174,7 +174,13 @@ std::int32_t SaveGame::ConvertFloatSave(float val)
         return 0;
     }
     // In float arithmetic, as the timers are kept: 0.29f x 100 is 29 there, 28.99... in double.
-    const double hundredths = static_cast<double>(std::floor(val * 100.0f));
+    double hundredths = static_cast<double>(std::floor(val * 100.0f));
+    // A value that was loaded from k hundredths saves as k again: 4.99f is a hair below 4.99,
+    // and without this every save and load would take a hundredth off it.
+    if (std::abs(hundredths) < 2.0e9 &&
+        ConvertFloatLoad(static_cast<std::int32_t>(hundredths) + 1) == val) {
+        hundredths += 1.0;
+    }
     constexpr double lo = std::numeric_limits<std::int32_t>::min();
     constexpr double hi = std::numeric_limits<std::int32_t>::max();
     if (hundredths <= lo) {

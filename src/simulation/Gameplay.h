@@ -186,6 +186,7 @@ public:
 
     // Gems, through the wallet.
     std::uint32_t GetPlayerGemCount() const;
+    // Written whole at once, like a payment (see RemoveGems).
     void AddGems(std::uint32_t amount, GemSource source);
     // A paid purchase is written whole, with the balance, before the wallet's flush: a game
     // killed at any moment keeps both the payment and what it bought, or neither.

@@ -324,6 +324,9 @@ std::uint32_t Gameplay::GetPlayerGemCount() const
 void Gameplay::AddGems(std::uint32_t amount, GemSource source)
 {
     m_Wallet->AddGems(amount, source);
+    // The records' gem count is the one a load believes: a grant is written whole at once, so
+    // that a game killed now keeps it.
+    SaveGame_Full();
 }
 
 void Gameplay::RemoveGems(std::uint32_t amount, GemSpendPurpose purpose,

@@ -199,6 +199,10 @@ TEST_F(SaveGameRecords, HundredthsAndFlagsConvertAsStored)
         EXPECT_EQ(SaveGame::ConvertFloatSave(c.value), c.hundredths) << c.value;
     }
     EXPECT_FLOAT_EQ(SaveGame::ConvertFloatLoad(299), 2.99f);
+    // What was loaded saves as it was stored, however often the game saves and loads.
+    for (std::int32_t stored = -100'000; stored <= 10'000'000; stored += 7) {
+        ASSERT_EQ(SaveGame::ConvertFloatSave(SaveGame::ConvertFloatLoad(stored)), stored);
+    }
 
     EXPECT_EQ(SaveGame::ConvertBoolSave(true), 1);
     EXPECT_EQ(SaveGame::ConvertBoolSave(false), 0);
