@@ -200,6 +200,33 @@ TEST_F(CastlePlay, ARerollIsRefusedWithoutGemsAndDoneWithOne)
     EXPECT_EQ(row.m_QuestDescriptionLabel->Text(), row.m_Quest->GetQuestDescription());
 }
 
+TEST_F(CastlePlay, EachSlotRunsTheBoostChosenForIt)
+{
+    EnterCastle();
+    std::vector<std::string> started;
+    for (int slot = 0; slot < 4; ++slot) {
+        SCOPED_TRACE(slot);
+        ui.Tap(*QuestsScreen::Instance()->m_BoostButtons[static_cast<std::size_t>(slot)]);
+        ui.StepSeconds(0.8f);
+        ASSERT_EQ(ScreenSystem::GetCurrentScreenID(), ScreenId::Boosts);
+        BoostListEntry& entry =
+            *BoostsScreen::Instance()->m_AllAvailableBoosts[static_cast<std::size_t>(slot)];
+        started.push_back(entry.m_Boost->GetID());
+        ui.Tap(*entry.m_Container);
+        ui.StepSeconds(0.8f);
+        ASSERT_EQ(ScreenSystem::GetCurrentScreenID(), ScreenId::Quests);
+        for (int i = 0; i <= slot; ++i) {
+            ASSERT_TRUE(Slot(i).HasQuickBoost());
+            EXPECT_EQ(Slot(i).GetQuickBoost()->GetID(), started[static_cast<std::size_t>(i)]);
+        }
+        for (int i = slot + 1; i < 4; ++i) {
+            EXPECT_FALSE(Slot(i).HasQuickBoost());
+        }
+    }
+    EXPECT_FALSE(ui.Play().m_BoostsAndUpgrades.IsBoostAvailable());
+    EXPECT_EQ(ui.Play().GetUsedQuickBoostCount(), 4);
+}
+
 TEST_F(CastlePlay, ABoostStartsInTheChosenSlotRunsOutAndAnotherIsCancelled)
 {
     QuestsScreen& castle = EnterCastle();

@@ -10,9 +10,12 @@
 #include "ui/GameActions.h"
 #include "ui/screens/mapview/MapViewScreen.h"
 #include "ui/screens/worldmap/GameWorld.h"
+#include "ui/screens/worldmap/LocationButton.h"
+#include "ui/screens/worldmap/TreasureChestWidget.h"
 #include "ui/toolkit/Sprite.h"
 #include "ui/toolkit/WidgetTweens.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 
 namespace {
@@ -42,7 +45,7 @@ void JoinReader(ui::Widget& bar)
 // A round picture button with its name on a small ribbon under it.
 ui::Button& PlaceButton(ui::Widget& parent, std::string name, std::string picture, float x)
 {
-    auto& button = parent.Add<ui::Button>(std::move(name), "ui_button_round");
+    auto& button = parent.Add<RibbonButton>(std::move(name));
     button.Place(ui::Anchor::TopRight(), {x, 0}, {92, 92});
     button.SetFocusable(true);
     auto& art = button.Add<ui::Sprite>(std::move(picture), "Picture");
@@ -86,6 +89,38 @@ std::string Filled(std::string text, std::string_view xx, std::string_view yy = 
         text.replace(at, 2, yy);
     }
     return text;
+}
+
+// True when a location's name or the treasure chest lies under `widget` on the map.
+bool CoversTheMap(const ui::Widget& widget)
+{
+    const ui::Rect mine = widget.WorldBounds();
+    auto under = [&mine](const ui::Widget* other) {
+        if (other == nullptr || !other->IsVisibleInTree()) {
+            return false;
+        }
+        const ui::Rect both = mine.Intersect(other->WorldBounds());
+        return both.w > 0 && both.h > 0;
+    };
+    for (int l = 0; l < DatabaseIdentifiers::sLocationCount; ++l) {
+        const auto* button = dynamic_cast<const LocationButton*>(
+            GameWorld::GetLocationButton(static_cast<LocationTypes>(l)));
+        if (button != nullptr && under(button->m_LocationName)) {
+            return true;
+        }
+    }
+    return under(GameWorld::GetTreasureChest());
+}
+
+// Over a location's name or the chest a ribbon piece fades nearly away, so that whatever the
+// map's scroll and the window's shape, the map stays readable; returns whether it gives way.
+bool GiveWay(ui::Widget& piece, float dt)
+{
+    const bool covers = CoversTheMap(piece);
+    const float target = covers ? 0.2f : 1.0f;
+    const float step = dt * 4.0f;
+    piece.SetAlpha(piece.Alpha() + std::clamp(target - piece.Alpha(), -step, step));
+    return covers;
 }
 
 } // namespace
@@ -136,6 +171,13 @@ std::vector<LocationTypes> LocationsWithProductionErrors()
 }
 
 } // namespace ribbon_bars
+
+RibbonButton::RibbonButton(std::string name) : ui::Button(std::move(name), "ui_button_round") {}
+
+bool RibbonButton::HitTest(ui::Vec2 point) const
+{
+    return !m_GivingWay && ui::Button::HitTest(point);
+}
 
 RibbonBar::RibbonBar() : ui::Widget("RibbonBar")
 {
@@ -206,6 +248,9 @@ void RibbonBar::Refresh()
 
 void RibbonBar::Update(float dt)
 {
+    if (auto* ribbon = Find("Ribbon")) {
+        GiveWay(*ribbon, dt);
+    }
     m_RefreshTimer -= dt;
     if (m_RefreshTimer <= 0.0f) {
         m_RefreshTimer = 0.5f;
@@ -324,6 +369,9 @@ void RibbonBar_PermanentLocations::RefreshStatus()
 
 void RibbonBar_PermanentLocations::Update(float dt)
 {
+    for (ui::Button* button : {m_MarketButton, m_QuestsButton, m_PrincessButton}) {
+        static_cast<RibbonButton*>(button)->m_GivingWay = GiveWay(*button, dt);
+    }
     m_StatusTimer -= dt;
     if (m_StatusTimer < 0.0f) {
         m_StatusTimer = 0.15f;

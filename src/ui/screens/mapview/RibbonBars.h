@@ -23,6 +23,16 @@ std::vector<DatabaseIdentifiers::LocationTypes> LocationsWithProductionErrors();
 
 } // namespace ribbon_bars
 
+// A shortcut on a ribbon. While it gives way to the map under it, taps go through to the map;
+// the keyboard still reaches it.
+class RibbonButton : public ui::Button {
+public:
+    explicit RibbonButton(std::string name);
+    bool HitTest(ui::Vec2 point) const override;
+
+    bool m_GivingWay = false;
+};
+
 class RibbonBar : public ui::Widget {
 public:
     RibbonBar();
