@@ -283,6 +283,10 @@ private:
     void ResetHoldings();
     // The load steps from reading the records to the boost slots, shared by both load paths.
     void LoadFromRecords(SaveGame& records);
+    // Every record value that no play reaches brought to the nearest one that play reaches,
+    // logged; then the stored goods cut to the capacity (needs the storage loaded first).
+    void BringRecordsIntoReach(SaveGame& records);
+    void FitStorageToCapacity(SaveGame& records);
     void CopyIntoRecords(SaveGame& records);
     // The full save itself; the end of a catch-up runs it while m_IsCatchingUp is still set.
     void WriteFullSave();
