@@ -8,6 +8,7 @@
 #include "simulation/Location.h"
 #include "ui/AccessibleWidgets.h"
 #include "ui/GameActions.h"
+#include "ui/menus/MenuStyle.h"
 #include "ui/screens/mapview/MapViewScreen.h"
 #include "ui/screens/worldmap/GameWorld.h"
 #include "ui/screens/worldmap/LocationButton.h"
@@ -371,6 +372,7 @@ void RibbonBar_PermanentLocations::Update(float dt)
 {
     for (ui::Button* button : {m_MarketButton, m_QuestsButton, m_PrincessButton}) {
         static_cast<RibbonButton*>(button)->m_GivingWay = GiveWay(*button, dt);
+        menu_style::ShrinkToFit(*button->Find<ui::Label>("Label"), 18.0f, 12.0f);
     }
     m_StatusTimer -= dt;
     if (m_StatusTimer < 0.0f) {
