@@ -16,6 +16,7 @@
 #include "ui/screens/castle/QuestButton.h"
 #include "ui/screens/castle/QuestsScreen.h"
 #include "ui/screens/castle/UpgradesScreen.h"
+#include "ui/screens/location/LocationScreen.h"
 #include "ui/screens/mapview/RibbonBars.h"
 #include "ui/screens/market/MarketProductButton.h"
 #include "ui/screens/market/MarketScreen.h"
@@ -23,6 +24,7 @@
 #include "ui/windows/BoostInfoWindow.h"
 #include "ui/windows/ConfirmationWindow.h"
 #include "ui/windows/QuestInfoWindow.h"
+#include "ui/windows/RefreshAllInfoWindow.h"
 #include "ui/worldmap/WorldMapTestGame.h"
 
 #include <gtest/gtest.h>
@@ -325,6 +327,26 @@ TEST_F(CastlePlay, TheMapRibbonsTellThePrincesssGiftAndWhereProductionStopped)
     EXPECT_NE(banner->m_Title->AccessibleText().find("Production stopped in Lumberyard"),
               std::string::npos)
         << banner->m_Title->AccessibleText();
+}
+
+TEST_F(CastlePlay, TheLocationsBellExplainsItselfUntilAQuestUnlocksIt)
+{
+    ui.Play().m_Money = 1'000'000;
+    GameWorld::BuyLocation(DatabaseIdentifiers::LocationTypes::Lumberyard, true);
+    GameWorld::EnterLocation(DatabaseIdentifiers::LocationTypes::Lumberyard);
+    ui.StepSeconds(0.8f);
+    ASSERT_EQ(ScreenSystem::GetCurrentScreenID(), ScreenId::Location);
+    ui.Said();
+    ui.Tap(*LocationScreen::Instance()->m_RefreshAllButton);
+    ui.StepSeconds(0.4f);
+    auto* info = Window<RefreshAllInfoWindow>(ScreenSystem::Instance()->m_RefreshAllInfoWindow);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->m_HeaderLabel->Text(), Localization::Get("RefreshAll"));
+    // It opens on its text, read aloud.
+    EXPECT_TRUE(Contains(ui.Said(), Localization::Get("RefreshAll_Info")));
+    ui.Tap(*info->m_OkButton);
+    ui.StepSeconds(0.6f);
+    EXPECT_EQ(ScreenSystem::Instance()->m_RefreshAllInfoWindow.Get(), nullptr);
 }
 
 TEST_F(CastlePlay, TheRestartButtonOpensTheRestartWindow)
