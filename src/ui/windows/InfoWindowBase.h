@@ -21,6 +21,7 @@ public:
     // Removes the blur, plays the closing sound and slides the window away.
     void Close();
     void CloseWindow() override { Close(); }
+    void OnBack() override { Close(); }
     bool IsClosing() const;
     void Update(float dt) override;
 

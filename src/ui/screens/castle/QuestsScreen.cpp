@@ -9,7 +9,6 @@
 #include "ui/screens/castle/BoostsScreen.h"
 #include "ui/screens/castle/QuestButton.h"
 #include "ui/screens/castle/UpgradesScreen.h"
-#include "ui/screens/worldmap/GameWorld.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/UiRoot.h"
 #include "ui/windows/BoostInfoWindow.h"
@@ -121,7 +120,6 @@ void QuestsScreen::Create()
         const int slot = static_cast<int>(i);
         m_BoostButtons[i]->EnableBoostButton(slot < Gameplay::GetQuickBoostSlotCount(), slot);
     }
-    GameWorld::RemeberMapLocation(DatabaseIdentifiers::LocationTypes::Castle);
     if (ui::UiRoot* root = Root()) {
         root->SetFocus(m_AllQuests.empty() ? static_cast<ui::Widget*>(m_BoostButtons[0])
                                            : m_AllQuests.front()->m_Background);
