@@ -117,7 +117,7 @@ TEST(BoostButtonSpeech, WholeMinutesOnlyWhileMoreThanAMinuteIsLeft)
 {
     ui_test::GameUi ui; // loads the texts
     const std::pair<float, const char*> cases[] = {
-        {61.0f, "Boost running, 1 minutes and 1 seconds left, Market Day"},
+        {61.0f, "Boost running, 1 minute and 1 second left, Market Day"},
         {60.0f, "Boost running, 0 minutes and 60 seconds left, Market Day"},
         {899.6f, "Boost running, 14 minutes and 60 seconds left, Market Day"},
         {0.4f, "Boost running, 0 minutes and 0 seconds left, Market Day"},

@@ -31,8 +31,9 @@ using TestHooks = InterfaceGameplayHooks<ProgressionHooks>;
 
 class Game : public ui_test::PlayerInput<Game>, public ui_test::HeardSpeech {
 public:
+    // `language`: as the player's --lang option, set before the first screen is built.
     explicit Game(int width = 540, int height = 960, bool reader = true,
-                  SDL_Renderer* renderer = nullptr)
+                  SDL_Renderer* renderer = nullptr, const std::string& language = {})
     {
         Orvane_AccessibilityManager::ResetStatics();
         LocationScreen::ResetStatics();
@@ -48,7 +49,9 @@ public:
         m_Hooks.Attach(m_Progression.get());
         m_Host->Game().SetHooks(&m_Hooks);
 
-        m_App = std::make_unique<GameApp>(ui_test::Options());
+        GameAppOptions appOptions = ui_test::Options();
+        appOptions.language = language;
+        m_App = std::make_unique<GameApp>(std::move(appOptions));
         // The reader's keys over the widget tree, installed before the first screen as the
         // desktop game does.
         m_Access = std::make_unique<ui::AccessibleInterface>(m_App->Root());

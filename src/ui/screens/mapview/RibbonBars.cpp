@@ -206,6 +206,7 @@ RibbonBar::RibbonBar() : ui::Widget("RibbonBar")
     m_Count->SetMargins({34, 0, 6, 2});
     m_Count->SetFontStyle(ui::FontStyle::Bold);
     m_Count->SetColor({0.36f, 0.2f, 0.08f, 1.0f});
+    m_Count->SetDecorative(true); // the title reads the count in words
     m_Count->SetWrap(false);
     auto& warning = ribbon.Add<ui::Sprite>("icon_warning", "Warning");
     warning.Place(ui::Anchor::Left(), {12, -4}, {38, 38});
@@ -226,13 +227,9 @@ void RibbonBar::Refresh()
     const auto [owned, all] = ribbon_bars::OwnedProductionLocations();
     m_Title->SetText(Localization::Get("WorldMap_Kingdom"));
     m_Count->SetText(fmt::format("{}/{}", owned, all));
-    std::string spoken = Localization::Get("WorldMap_LocationsOwned_XX_YY");
-    if (const auto at = spoken.find("XX"); at != std::string::npos) {
-        spoken.replace(at, 2, std::to_string(owned));
-    }
-    if (const auto at = spoken.find("YY"); at != std::string::npos) {
-        spoken.replace(at, 2, std::to_string(all));
-    }
+    std::string spoken = Localization::Fill(Localization::Get("WorldMap_LocationsOwned_XX_YY"),
+                                            "XX", std::to_string(owned));
+    spoken = Localization::Fill(spoken, "YY", std::to_string(all));
     const auto troubled = ribbon_bars::LocationsWithProductionErrors();
     m_WarningSprite->SetVisible(!troubled.empty());
     if (!troubled.empty()) {
