@@ -19,6 +19,7 @@
 #include "ui/LanguageChoice.h"
 #include "ui/Preloader.h"
 #include "ui/menus/Menus.h"
+#include "ui/screens/castle/QuestsScreen.h"
 #include "ui/screens/homestead/HomesteadScreen.h"
 #include "ui/screens/location/LocationScreen.h"
 #include "ui/screens/main/MainScreen.h"
@@ -69,6 +70,7 @@ void GameApp::RegisterInterfaceResources(ScreenSystem::Registry& registry)
     MerchantScreen::Register(registry);
     MoreGamesScreen::Register(registry);
     restart_scene::Register(registry);
+    QuestsScreen::Register(registry);
     // Last: stand-ins only where no real screen or window registered itself.
     PlaceholderScreen::RegisterMissing(registry);
     PlaceholderWindow::RegisterMissing(registry);

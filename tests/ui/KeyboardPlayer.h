@@ -1,15 +1,21 @@
 #pragma once
-// A player at the keyboard with the screen reader on: Tab through the focus order until an
-// element's reading begins as asked, Enter on it, and everything the reader said in between.
+// A player at the keyboard, listening to what the reader says: Tab moves until the focus reads
+// as wanted (each stop must have been read aloud), Enter activates. Works with any harness that
+// has Press(key) and Said(); the speech checks every play test uses sit beside it.
 #include "accessibility/Orvane_AccessibilityManager.h"
-#include "ui/worldmap/WorldMapTestGame.h"
 
+#include <SDL.h>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 namespace ui_test {
+
+inline bool Contains(const std::vector<std::string>& said, const std::string& text)
+{
+    return std::find(said.begin(), said.end(), text) != said.end();
+}
 
 inline std::string Joined(const std::vector<std::string>& said)
 {
@@ -20,20 +26,14 @@ inline std::string Joined(const std::vector<std::string>& said)
     return all;
 }
 
-inline bool Contains(const std::vector<std::string>& said, const std::string& text)
-{
-    return std::find(said.begin(), said.end(), text) != said.end();
-}
-
 inline bool StartsWith(const std::string& text, const std::string& prefix)
 {
     return text.rfind(prefix, 0) == 0;
 }
 
-// A player at the keyboard, listening to what the reader says.
-class Player {
+template <class Game> class KeyboardPlayer {
 public:
-    explicit Player(world_map_test::Game& game) : m_Game(game) {}
+    explicit KeyboardPlayer(Game& game) : m_Game(game) {}
 
     std::string Focus() const
     {
@@ -88,7 +88,7 @@ private:
         }
     }
 
-    world_map_test::Game& m_Game;
+    Game& m_Game;
     std::vector<std::string> m_Heard;
 };
 

@@ -7,6 +7,7 @@
 #include "ui/screens/homestead/HomesteadPicture.h"
 #include "ui/screens/homestead/HomesteadScreen.h"
 #include "ui/windows/ConfirmationWindow.h"
+#include "ui/worldmap/WorldMapTestGame.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,7 @@ TEST(HomesteadPlay, TwoLevelsWithGoodsOneWithGemsAndTheMapFollows)
     Game game;
     ASSERT_TRUE(game.ToMapView());
     Gameplay& play = game.Play();
-    ui_test::Player player(game);
+    ui_test::KeyboardPlayer<world_map_test::Game> player(game);
     HomesteadScreen& screen = OpenHomestead(game);
     HomesteadPicture& picture = *screen.m_AllLayers;
     EXPECT_EQ(picture.ShownLevel(), -1);

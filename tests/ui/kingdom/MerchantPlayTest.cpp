@@ -5,6 +5,7 @@
 #include "ui/KeyboardPlayer.h"
 #include "ui/screens/merchant/MerchantScreen.h"
 #include "ui/toolkit/Slider.h"
+#include "ui/worldmap/WorldMapTestGame.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ TEST(MerchantPlay, AStoredOrderShowsWhatIsStillWanted)
         {Products::Logs, 700, 0}, {Products::Timber, 2500, 2500}, {Products::Grain, 9000, 100}};
     OnlineServices::SetMerchantQuestJSON(order.ToJson());
     game.Play().AddProduct(Products::Logs, 120);
-    ui_test::Player player(game);
+    ui_test::KeyboardPlayer<world_map_test::Game> player(game);
 
     MerchantScreen& screen = OpenMerchant(game);
     EXPECT_TRUE(screen.m_SalesContainer->IsVisible());

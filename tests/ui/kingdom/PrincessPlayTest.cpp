@@ -7,6 +7,7 @@
 #include "ui/menus/MenuText.h"
 #include "ui/screens/princess/PrincessScreen.h"
 #include "ui/toolkit/ProgressBar.h"
+#include "ui/worldmap/WorldMapTestGame.h"
 
 #include <gtest/gtest.h>
 
@@ -39,9 +40,9 @@ TEST(PrincessPlay, TheFirstGiftAtOnceTheNextTwentyTwoHoursLater)
     Game game;
     ASSERT_TRUE(game.ToMapView());
     Gameplay& play = game.Play();
-    ui_test::Player player(game);
+    ui_test::KeyboardPlayer<world_map_test::Game> player(game);
     // The map's ribbon tells of the waiting gift.
-    auto* ribbonTimer = game.Root().Tree().Find<ui::Label>("PrincessTimerLabel");
+    auto* ribbonTimer = game.Root().Tree().Find<ui::Label>("PrincessTimer");
     ASSERT_NE(ribbonTimer, nullptr);
     game.Step();
     EXPECT_EQ(ribbonTimer->Text(), "00:00");
@@ -103,7 +104,7 @@ TEST(PrincessPlay, TheFirstGiftAtOnceTheNextTwentyTwoHoursLater)
     game.Back();
     game.Step(40);
     EXPECT_EQ(ScreenSystem::GetCurrentScreenID(), ScreenId::MapView);
-    ribbonTimer = game.Root().Tree().Find<ui::Label>("PrincessTimerLabel");
+    ribbonTimer = game.Root().Tree().Find<ui::Label>("PrincessTimer");
     ASSERT_NE(ribbonTimer, nullptr);
     EXPECT_EQ(ribbonTimer->Text(), Gameplay::FormatTimeAsClockString(22.0f * 3600.0f));
     EXPECT_EQ(ribbonTimer->GetColor().g, 1.0f);

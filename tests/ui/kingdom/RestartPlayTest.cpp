@@ -9,6 +9,7 @@
 #include "ui/toolkit/ScrollView.h"
 #include "ui/windows/ConfirmationWindow.h"
 #include "ui/windows/ResetGameWindow.h"
+#include "ui/worldmap/WorldMapTestGame.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ TEST(RestartPlay, ByKeyboardTheRewardsCountUpAndANewRoundKeepsWhatLasts)
     ASSERT_TRUE(game.ToMapView());
     PlayARound(game);
     Gameplay& play = game.Play();
-    ui_test::Player player(game);
+    ui_test::KeyboardPlayer<world_map_test::Game> player(game);
     const std::uint32_t gems = play.GetPlayerGemCount();
     const std::vector<Quest*> claimed = game.Catalogue().GetQuestsClaimedThisRound();
     ASSERT_EQ(claimed.size(), 3u);
