@@ -48,6 +48,33 @@ MaybeRefusal FindQuest(const GameParts& parts, const std::string& id, Quest::Que
     return std::nullopt;
 }
 
+// A whole save set can be swapped in only while no restart is replacing it.
+MaybeRefusal CheckSaveReplacement(const GameParts& parts)
+{
+    if (SaveGame::saveGame == nullptr) {
+        return Unavailable("saving");
+    }
+    if (parts.progression != nullptr && parts.progression->GetRestarter().IsRestarting()) {
+        return Refusal{RefusalReason::Busy, "a restart is running"};
+    }
+    return std::nullopt;
+}
+
+// The records in the store were replaced: the live game goes and comes back from them.
+void ReloadFromRecords(const GameParts& parts)
+{
+    Gameplay& game = parts.game;
+    if (game.m_IsCatchingUp) {
+        game.StopCatchup();
+    }
+    game.SetNotActivelyPlaying();
+    if (parts.progression != nullptr) {
+        parts.progression->GetRestarter().ReloadScene();
+    } else {
+        game.ContinueGame(false);
+    }
+}
+
 } // namespace
 
 MaybeRefusal StartBoost::Check(const GameParts& parts) const
@@ -248,11 +275,8 @@ std::uint32_t RestartWithRewards::Apply(const GameParts& parts) const
 
 MaybeRefusal ImportSave::Check(const GameParts& parts) const
 {
-    if (SaveGame::saveGame == nullptr) {
-        return Unavailable("saving");
-    }
-    if (parts.progression != nullptr && parts.progression->GetRestarter().IsRestarting()) {
-        return Refusal{RefusalReason::Busy, "a restart is running"};
+    if (MaybeRefusal refused = CheckSaveReplacement(parts)) {
+        return refused;
     }
     std::string error;
     if (!SaveGame::IsImportStringValid(text, error)) {
@@ -264,19 +288,27 @@ MaybeRefusal ImportSave::Check(const GameParts& parts) const
 void ImportSave::Apply(const GameParts& parts) const
 {
     std::string error;
-    if (!SaveGame::saveGame->LoadFromImportString(text, error)) {
-        return;
+    if (SaveGame::saveGame->LoadFromImportString(text, error)) {
+        ReloadFromRecords(parts);
     }
-    // The live game goes and comes back from the imported records.
-    Gameplay& game = parts.game;
-    if (game.m_IsCatchingUp) {
-        game.StopCatchup();
+}
+
+MaybeRefusal RestoreImportBackup::Check(const GameParts& parts) const
+{
+    if (MaybeRefusal refused = CheckSaveReplacement(parts)) {
+        return refused;
     }
-    game.SetNotActivelyPlaying();
-    if (parts.progression != nullptr) {
-        parts.progression->GetRestarter().ReloadScene();
-    } else {
-        game.ContinueGame(false);
+    if (!SaveGame::HasImportBackup()) {
+        return Refusal{RefusalReason::NothingToRestore, "There is no replaced save to restore."};
+    }
+    return std::nullopt;
+}
+
+void RestoreImportBackup::Apply(const GameParts& parts) const
+{
+    std::string error;
+    if (SaveGame::saveGame->RestoreImportBackup(error)) {
+        ReloadFromRecords(parts);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The player's actions beyond the economy: quick boosts, quests, the homestead, the princess's
-// gift, treasure chests, rewarded videos, the restart with rewards and the import of a save.
+// gift, treasure chests, rewarded videos, the restart with rewards, the import of a save and its
+// undoing.
 #include "actions/EconomyActions.h"
 #include "actions/GameParts.h"
 #include "actions/Outcome.h"
@@ -86,6 +87,12 @@ struct RestartWithRewards {
 // changes nothing.
 struct ImportSave {
     std::string text;
+    MaybeRefusal Check(const GameParts& parts) const;
+    void Apply(const GameParts& parts) const;
+};
+
+// The save that the last import replaced comes back, and the game reloads from it.
+struct RestoreImportBackup {
     MaybeRefusal Check(const GameParts& parts) const;
     void Apply(const GameParts& parts) const;
 };

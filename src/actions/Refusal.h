@@ -39,6 +39,7 @@ enum class RefusalReason : std::uint8_t {
     Busy,
     CatchingUp,
     InvalidSave,
+    NothingToRestore,
     NotAvailable,
 };
 

@@ -30,6 +30,7 @@ struct LaunchOptions {
     std::string language; // a language name ("German") or a code ("de"); empty: the device's
     std::filesystem::path screenshot;
     int frames = 0; // 0: run until the player quits
+    bool screenReader = false;
     std::vector<std::string> debug;
 };
 
@@ -99,6 +100,7 @@ int Run(const LaunchOptions& options)
     appOptions.language = options.language;
     appOptions.deviceLocale = device.locale;
     appOptions.storeFile = options.dataDir / preference_keys::kStoreFileName;
+    appOptions.screenReader = options.screenReader;
     const bool capturing = options.frames > 0 || !options.screenshot.empty();
     const int framesToRun = capturing ? std::max(options.frames, 1) : 0;
     const int exitCode =
@@ -134,6 +136,8 @@ int main(int argc, char* argv[])
                 return IsLanguageText(value) ? std::string() : "not a language name or code";
             },
             "LANG"));
+    app.add_flag("--screen-reader", options.screenReader,
+                 "Turn the screen reader on (it stays on until switched off in the options)");
     app.add_option("--screenshot", screenshot,
                    "Write a PNG of the last frame to FILE, then quit (see --frames)")
         ->type_name("FILE");

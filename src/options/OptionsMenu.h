@@ -25,6 +25,14 @@ public:
     static std::string MapDeviceLanguage(std::string_view deviceLanguage);
     static void OnLanguageButton(std::string_view language);
 
+    // The menu's switches: each takes effect at once and writes its key. Music and effects wait
+    // for the store's next flush; notifications, the reader and the settings record flush now.
+    static void SetMusicEnabled(bool enabled);
+    static void SetSFXEnabled(bool enabled);
+    static void SetNotificationsEnabled(bool enabled);
+    static void SetScreenReaderEnabled(bool enabled);
+    static void SetVoiceNotificationForVideoAd(bool enabled);
+
     // Back to a fresh device's values (tests).
     static void ResetStatics();
 };

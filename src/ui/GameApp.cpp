@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Time.h"
+#include "options/OptionsMenu.h"
 #include "platform/DeviceLanguage.h"
 #include "platform/Events.h"
 #include "platform/FrameLimiter.h"
@@ -22,12 +23,14 @@
 #include "ui/GameWindow.h"
 #include "ui/LanguageChoice.h"
 #include "ui/Preloader.h"
+#include "ui/SceneReload.h"
 #include "ui/menus/Menus.h"
 #include "ui/screens/location/LocationScreen.h"
 #include "ui/screens/main/MainScreen.h"
 #include "ui/screens/mapview/MapViewScreen.h"
 #include "ui/screens/mapview/PlaceholderScreen.h"
 #include "ui/screens/market/MarketScreen.h"
+#include "ui/screens/options/OptionsMenuWindow.h"
 #include "ui/screens/worldmap/GameWorld.h"
 #include "ui/screens/worldmap/InterfaceGameplayHooks.h"
 #include "ui/windows/AwayReportWindow.h"
@@ -60,6 +63,7 @@ void GameApp::RegisterInterfaceResources(ScreenSystem::Registry& registry)
     LocationScreen::Register(registry);
     BuildingInfoWindow::Register(registry);
     WatchAdWindow::Register(registry);
+    OptionsMenuWindow::Register(registry);
     // Last: stand-ins only where no real screen or window registered itself.
     PlaceholderScreen::RegisterMissing(registry);
     PlaceholderWindow::RegisterMissing(registry);
@@ -87,7 +91,9 @@ GameApp::GameApp(GameAppOptions options) : m_Options(std::move(options))
                                "played.");
         }
         m_Hooks = std::make_unique<AppGameplayHooks>();
-        m_Progression = std::make_unique<Progression>(m_Host->Game(), m_Host->Scheduler());
+        m_SceneLoader = std::make_unique<InterfaceSceneLoader>();
+        m_Progression =
+            std::make_unique<Progression>(m_Host->Game(), m_Host->Scheduler(), m_SceneLoader.get());
         m_Hooks->Attach(m_Progression.get());
         // Ad offer, reminders, analytics and the rate prompt.
         m_RateRecord = std::make_unique<SaveGameRateAppRecord>();
@@ -127,6 +133,7 @@ GameApp::~GameApp()
     m_Services.reset();
     m_RateRecord.reset();
     m_Progression.reset();
+    m_SceneLoader.reset();
     m_Host.reset();
     engine::RoutineScheduler::ResetInstance();
 }
@@ -251,6 +258,9 @@ int GameApp::RunInWindow(platform::Window& window, GameAppOptions options, int f
     GameApp app(std::move(options));
     // Voice, screen reader, sound, reminders: before the first screen, so it can be read.
     ui::DesktopServices desktop(app.Root(), dataDir, sounds);
+    if (app.m_Options.screenReader) {
+        OptionsMenu::SetScreenReaderEnabled(true);
+    }
     SDL_Point pixels = window.OutputSize();
     int windowWidth = 0;
     int windowHeight = 0;
@@ -259,6 +269,7 @@ int GameApp::RunInWindow(platform::Window& window, GameAppOptions options, int f
     app.Start(window.Renderer());
 
     platform::FrameLimiter limiter(engine::Time::kTargetFrameRate);
+    std::string voiceLanguage;
     bool minimised = false;
     float dt = 1.0f / engine::Time::kTargetFrameRate;
     for (int frame = 1;; ++frame) {
@@ -278,6 +289,11 @@ int GameApp::RunInWindow(platform::Window& window, GameAppOptions options, int f
         app.Resize(pixels.x, pixels.y, windowWidth, windowHeight);
 
         app.Frame(events.input, events.back, dt);
+        // The voice speaks the language the texts are in, also after a change in the options.
+        if (Localization::GetLanguage() != voiceLanguage) {
+            voiceLanguage = Localization::GetLanguage();
+            desktop.SetLanguage(voiceLanguage);
+        }
         desktop.Frame(dt);
         if (app.QuitRequested()) {
             break;

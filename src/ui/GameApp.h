@@ -20,6 +20,7 @@ class Progression;
 class SaveGameRateAppRecord;
 class AppGameplayHooks;
 class WatchAdScreens;
+class InterfaceSceneLoader;
 
 namespace platform {
 struct FrameEvents;
@@ -41,6 +42,8 @@ struct GameAppOptions {
     // Resource paths built once out of sight before the first frame.
     std::vector<std::string> preload = {"UIElements/Screens/Screen_MapView",
                                         "UIElements/ConfirmationWindow"};
+    // --screen-reader: the reader on from the first screen, and stored so.
+    bool screenReader = false;
 };
 
 class GameApp {
@@ -88,6 +91,8 @@ private:
     // The game first: it owns the store the interface reads, and goes last.
     std::unique_ptr<GameHost> m_Host;
     std::unique_ptr<AppGameplayHooks> m_Hooks;
+    // How the restart, an import and the reader's switch bring the game back in the window.
+    std::unique_ptr<InterfaceSceneLoader> m_SceneLoader;
     std::unique_ptr<Progression> m_Progression;
     std::unique_ptr<SaveGameRateAppRecord> m_RateRecord;
     std::unique_ptr<GameServices> m_Services;

@@ -458,6 +458,29 @@ const ActionCase kCases[] = {
      [](ActionsFixture&) { return actions::ImportSave{"not a save"}; },
      RefusalReason::InvalidSave,
      {}},
+    {"RestoreWithoutAnImportBefore",
+     Nothing,
+     [](ActionsFixture&) { return actions::RestoreImportBackup{}; },
+     RefusalReason::NothingToRestore,
+     {}},
+    {"RestoreTheSaveAnImportReplaced",
+     [](ActionsFixture& f) {
+         f.Own(Location::Lumberyard);
+         f.game().SaveGame_Full();
+         const std::string exported = f.records().SaveToExportString();
+         f.Own(Location::Farm);
+         f.game().SaveGame_Full();
+         ASSERT_FALSE(actions::Perform(f.Parts(), actions::ImportSave{exported}).Refused());
+         f.host().FinishCatchup();
+         ASSERT_FALSE(f.game().OwnsLocation(Location::Farm));
+     },
+     [](ActionsFixture&) { return actions::RestoreImportBackup{}; }, std::nullopt,
+     [](ActionsFixture& f) {
+         f.host().FinishCatchup();
+         EXPECT_TRUE(f.game().OwnsLocation(Location::Farm));
+         EXPECT_TRUE(f.game().OwnsLocation(Location::Lumberyard));
+         EXPECT_FALSE(SaveGame::HasImportBackup());
+     }},
     {"Grant", Nothing,
      [](ActionsFixture&) {
          return actions::Grant{5, 3};

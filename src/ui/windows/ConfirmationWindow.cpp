@@ -1,6 +1,8 @@
 #include "ui/windows/ConfirmationWindow.h"
 
 #include "core/Localization.h"
+#include "engine/Services.h"
+#include "ui/ScreenSpeech.h"
 #include "ui/toolkit/UiRoot.h"
 #include "ui/toolkit/WidgetTweens.h"
 #include "ui/windows/TextInputField.h"
@@ -121,8 +123,39 @@ ConfirmationWindow_SaveGame::ConfirmationWindow_SaveGame()
     m_InputField = &m_MainContainer->Add<TextInputField>("InputField");
     m_InputField->SetAnchor(ui::Anchor::TopStretch());
     m_InputField->SetMargins({34, 0, 34, 0});
-    m_InputField->SetPosition({0, 92});
-    m_InputField->SetSize({0, 60});
+    m_InputField->SetPosition({0, 80});
+    m_InputField->SetSize({0, 56});
+    m_InputField->SetAccessibleText(Localization::Get("SaveGame_TextField"));
+    m_CopyButton = &window_style::FrameButton(*m_MainContainer, "CopyButton",
+                                              Localization::Get("SaveGameExport_Copy"),
+                                              window_style::ButtonKind::Secondary, -105);
+    m_CopyButton->SetVisible(false);
+    Keep(m_CopyButton->OnClick().Subscribe([this](ui::Widget&) { OnCopy(); }));
+}
+
+ui::Widget* ConfirmationWindow_SaveGame::FirstFocus()
+{
+    // Importing starts in the text; exporting on the copy button.
+    return m_CopyButton->IsVisible() ? static_cast<ui::Widget*>(m_CopyButton) : m_InputField;
+}
+
+void ConfirmationWindow_SaveGame::ShowAsExport(const std::string& heading, const std::string& note)
+{
+    m_MainContainer->SetSize({kFrameWidth, window_style::ScreenHeightShare(2.5f)});
+    m_HeadingLabel->SetText(heading);
+    m_TextLabel->SetText(note);
+    m_TextLabel->SetMargins({34, 148, 34, 96});
+    m_TextLabel->SetFontSize(22.0f);
+    m_TextLabel->SetVisible(true);
+    m_CancelButton->SetVisible(false);
+    m_CopyButton->SetVisible(true);
+}
+
+void ConfirmationWindow_SaveGame::OnCopy()
+{
+    if (engine::Services::GetClipboard().SetText(m_InputField->Value())) {
+        screen_speech::Say(Localization::Get("SaveGameExport_Copied"));
+    }
 }
 
 void ConfirmationWindow_SaveGame::Init(const std::string& startingText,

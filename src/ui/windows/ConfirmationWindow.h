@@ -58,9 +58,16 @@ public:
     void Init(const std::string& startingText, std::function<void(const std::string&)> onOK,
               GenericCallbackFunc onCancel);
     void CloseTweenDone() override;
+    // Shows the text for the player to take away instead of asking for one: a note under it,
+    // a copy button beside OK, no cancel.
+    void ShowAsExport(const std::string& heading, const std::string& note);
+    void OnCopy();
 
     ui::Button* m_OKButton = nullptr;
+    ui::Button* m_CopyButton = nullptr;
     TextInputField* m_InputField = nullptr;
     std::function<void(const std::string&)> m_OnOKCallback;
     GenericCallbackFunc m_OnCancelCallback;
+
+    ui::Widget* FirstFocus() override;
 };

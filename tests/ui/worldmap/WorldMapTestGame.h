@@ -1,8 +1,8 @@
 #pragma once
 // The whole game under the interface for world-map tests: a headless host with the progression
-// (so chests come and go) and the interface's hooks, the app with its screens and windows on
-// top, the screen reader speaking into a recorder, and helpers that tap, drag and press keys as
-// a player would while everything runs frame by frame.
+// (so chests come and go, and a reload brings the screens back) and the interface's hooks, the app
+// with its screens and windows on top, the screen reader speaking into a recorder, and helpers that
+// tap, drag and press keys as a player would while everything runs frame by frame.
 #include "accessibility/Orvane_AccessibilityManager.h"
 #include "engine/Clock.h"
 #include "engine/Services.h"
@@ -11,6 +11,7 @@
 #include "progression/ProgressionHost.h"
 #include "simulation/GameHost.h"
 #include "ui/AccessibleWidgets.h"
+#include "ui/SceneReload.h"
 #include "ui/screens/UiTestApp.h"
 #include "ui/screens/location/LocationScreen.h"
 #include "ui/screens/worldmap/GameWorld.h"
@@ -44,7 +45,8 @@ public:
         options.now = engine::TimePoint{std::chrono::seconds{1'700'000'000}};
         options.continueGame = false;
         m_Host = std::make_unique<GameHost>(options);
-        m_Progression = std::make_unique<Progression>(m_Host->Game(), m_Host->Scheduler());
+        m_Progression =
+            std::make_unique<Progression>(m_Host->Game(), m_Host->Scheduler(), &m_SceneLoader);
         m_Hooks.Attach(m_Progression.get());
         m_Host->Game().SetHooks(&m_Hooks);
 
@@ -178,6 +180,8 @@ public:
 private:
     std::unique_ptr<GameHost> m_Host;
     TestHooks m_Hooks;
+    // The reload as the window does it: the screens go and the title continues the game.
+    InterfaceSceneLoader m_SceneLoader;
     std::unique_ptr<Progression> m_Progression;
     std::unique_ptr<GameApp> m_App;
     std::unique_ptr<ui::AccessibleInterface> m_Access;

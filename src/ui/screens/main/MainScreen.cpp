@@ -174,6 +174,12 @@ void MainScreen::ReallyQuit()
 
 void MainScreen::OnBack()
 {
+    // Over the title the back key closes the options first, as it does over the map.
+    if (ScreenSystem* system = ScreenSystem::Instance(); system && system->m_OptionsMenu) {
+        ScreenSystem::CloseOpenWindows();
+        ScreenSystem::ShowOptionsMenu(false);
+        return;
+    }
     if (ScreenSystem::IsCatchingUp()) {
         return;
     }
