@@ -11,6 +11,7 @@
 #include "ui/screens/options/OptionsMenuWindow.h"
 #include "ui/windows/ConfirmationWindow.h"
 #include "ui/windows/WindowInit.h"
+#include "ui/windows/WindowStyle.h"
 
 #include <array>
 #include <string_view>
@@ -18,11 +19,19 @@
 
 namespace {
 
-// A result window with OK only, its heading and text also spoken.
+// A result window with OK only, its heading and text also spoken. Taller than a question, for a
+// result and its reason.
 void ShowResult(const std::string& headingKey, const std::string& text)
 {
     const std::string heading = Localization::Get(headingKey);
     ScreenSystem::ShowConfirmationWindow(heading, text, false, nullptr, nullptr);
+    if (ScreenSystem* system = ScreenSystem::Instance()) {
+        if (auto* window = FindWindowPart<ConfirmationWindow>(system->m_ConfirmationWindow.Get())) {
+            window->m_MainContainer->SetSize(
+                {window->m_MainContainer->Size().x, window_style::ScreenHeightShare(2.6f)});
+            window->m_TextLabel->SetFontSize(24.0f);
+        }
+    }
     screen_speech::Say(heading + ". " + text);
 }
 
