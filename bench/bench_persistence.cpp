@@ -36,15 +36,17 @@ std::unique_ptr<SaveGame> LateGame()
     for (std::int32_t l = 3; l <= 10; ++l) {
         low.m_LocationOwned[static_cast<std::size_t>(l)] = true;
         auto& buildings = save->GetLocationData(static_cast<Location>(l))->buildingData;
-        for (int b = 0; b < 25; ++b)
+        for (int b = 0; b < 25; ++b) {
             buildings.push_back({b % 4 == 0 ? 1 : 0, 1234 + b, 6000, 3, 17, 359'900, 1 + b % 32});
+        }
     }
     for (int q = 0; q < 120; ++q) {
         const std::string id = "Sell_Product" + std::to_string(q);
-        if (q < 100)
+        if (q < 100) {
             save->questData.grandFatheredQuests.push_back(id);
-        else if (q < 105)
+        } else if (q < 105) {
             save->questData.activeQuests.push_back(id);
+        }
         save->activeQuestData.SetQuestProgress(id, 1'000'000ull + static_cast<unsigned>(q));
     }
     save->boostData.m_BoostSlots = {{true, "QB_Gold", 600.0f, 250.5f, true, 300},
@@ -58,8 +60,9 @@ std::unique_ptr<SaveGame> LateGame()
 void BM_SaveAllLateGame(benchmark::State& state)
 {
     auto save = LateGame();
-    for (auto _ : state)
+    for (auto _ : state) {
         benchmark::DoNotOptimize(save->SaveAll());
+    }
 }
 BENCHMARK(BM_SaveAllLateGame)->Unit(benchmark::kMicrosecond);
 

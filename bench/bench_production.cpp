@@ -21,6 +21,8 @@ std::atomic<std::uint64_t> gAllocations{0};
 void* operator new(std::size_t size)
 {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
+    // The counting allocator itself.
+    // NOLINTNEXTLINE(cppcoreguidelines-no-malloc,cppcoreguidelines-owning-memory)
     if (void* p = std::malloc(size == 0 ? 1 : size)) {
         return p;
     }
@@ -28,11 +30,11 @@ void* operator new(std::size_t size)
 }
 void operator delete(void* p) noexcept
 {
-    std::free(p);
+    std::free(p); // NOLINT(cppcoreguidelines-no-malloc,cppcoreguidelines-owning-memory)
 }
 void operator delete(void* p, std::size_t) noexcept
 {
-    std::free(p);
+    std::free(p); // NOLINT(cppcoreguidelines-no-malloc,cppcoreguidelines-owning-memory)
 }
 
 namespace {

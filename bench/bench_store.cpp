@@ -16,14 +16,16 @@ public:
     {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "hm-bench-store-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
+        if (mkdtemp(pattern.data())) {
             m_Path = pattern;
+        }
     }
     ~ScratchDir()
     {
         std::error_code ec;
-        if (!m_Path.empty())
+        if (!m_Path.empty()) {
             std::filesystem::remove_all(m_Path, ec);
+        }
     }
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;

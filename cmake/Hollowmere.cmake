@@ -1,6 +1,6 @@
 # Shared compile settings and helpers for every target.
 add_library(hm_warnings INTERFACE)
-target_compile_options(hm_warnings INTERFACE -Wall -Wextra -Wpedantic)
+target_compile_options(hm_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Woverloaded-virtual)
 if(HM_WERROR)
     target_compile_options(hm_warnings INTERFACE -Werror)
 endif()

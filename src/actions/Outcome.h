@@ -21,5 +21,7 @@ private:
     T m_Value{};
 };
 
+namespace actions {
 // An apply that returns nothing.
 using Done = std::monostate;
+} // namespace actions

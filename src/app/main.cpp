@@ -7,12 +7,14 @@
 #include "platform/DeviceLanguage.h"
 #include "platform/SystemServices.h"
 #include "platform/Window.h"
+#include "platform/notify/ReminderHandoff.h"
 #include "ui/GameApp.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fmt/format.h>
 #include <optional>
@@ -112,9 +114,7 @@ int Run(const LaunchOptions& options)
     return exitCode;
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+int Main(int argc, char* argv[])
 {
     CLI::App app{"Hollowmere, an idle crafting game.", "hollowmere"};
     app.set_version_flag("--version", std::string("hollowmere ") + HM_VERSION);
@@ -153,10 +153,18 @@ int main(int argc, char* argv[])
     // For the package's build: the manual page from this same table. No group: not in --help.
     bool manualPage = false;
     app.add_flag("--manual-page", manualPage, "Print the manual page")->group("");
+    // A reminder the game handed to the desktop when it quit: DUE (Unix seconds) TITLE TEXT.
+    std::vector<std::string> reminder;
+    app.add_option("--deliver-reminder", reminder, "Show a reminder at its time")
+        ->expected(3)
+        ->group("");
     CLI11_PARSE(app, argc, argv);
     if (manualPage) {
         std::fputs(ManualPage(app, HM_VERSION).c_str(), stdout);
         return 0;
+    }
+    if (reminder.size() == 3) {
+        return platform::DeliverReminder(reminder[0], reminder[1], reminder[2]);
     }
 
     if (!dataDir.empty()) {
@@ -170,4 +178,16 @@ int main(int argc, char* argv[])
     }
     options.screenshot = screenshot;
     return Run(options);
+}
+
+} // namespace
+
+// Nothing the game does may end in an uncaught exception: it is reported and the game quits.
+int main(int argc, char* argv[])
+{
+    try {
+        return Main(argc, argv);
+    } catch (const std::exception& e) {
+        return Fail(std::string("Unexpected error: ") + e.what());
+    }
 }

@@ -62,7 +62,7 @@ public:
         return value->get<bool>();
     }
 
-    std::string String(const char* key, std::optional<std::string> fallback)
+    std::string String(const char* key, const std::optional<std::string>& fallback)
     {
         const json* value = Find(key, fallback.has_value());
         if (value == nullptr) {

@@ -1,6 +1,7 @@
 #include "core/Formatting.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -95,9 +96,11 @@ std::string HumanFriendlyInteger::FriendlyInteger_German(std::uint64_t n)
         const std::uint64_t a = n % 1000;
         if (a != 0) {
             if (thousands > 0 || n < 1000 || a > 20) {
-                text = dreiergruppe(a, thousands) +
-                       std::string(Entry(tausendergruppen, static_cast<std::uint64_t>(thousands))) +
-                       " " + text;
+                std::string group = dreiergruppe(a, thousands);
+                group += Entry(tausendergruppen, static_cast<std::uint64_t>(thousands));
+                group += ' ';
+                group += text;
+                text = std::move(group);
             } else {
                 // The lowest group of 1 to 20 below higher groups joins without a space.
                 text = dreiergruppe(a, 0) + std::string(Entry(tausendergruppen, 0));
@@ -131,7 +134,7 @@ std::string HumanFriendlyInteger::zweiergruppe(std::uint64_t n, int thousands)
     if (n <= 19) {
         return std::string(Entry(teens_g, n - 10));
     }
-    const std::string ten(Entry(zehner, n / 10 - 2));
+    std::string ten(Entry(zehner, n / 10 - 2));
     if (n % 10 != 0) {
         return std::string(Entry(einer, n % 10)) + "und" + ten;
     }

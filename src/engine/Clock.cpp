@@ -39,12 +39,14 @@ constexpr std::uint64_t kTicksMask = kKindUtc - 1;
 
 bool EqualsNoCase(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size())
+    if (a.size() != b.size()) {
         return false;
+    }
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
+            std::tolower(static_cast<unsigned char>(b[i]))) {
             return false;
+        }
     }
     return true;
 }
@@ -52,10 +54,12 @@ bool EqualsNoCase(std::string_view a, std::string_view b)
 std::string_view Trim(std::string_view text)
 {
     auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && space(text.front()))
+    while (!text.empty() && space(text.front())) {
         text.remove_prefix(1);
-    while (!text.empty() && space(text.back()))
+    }
+    while (!text.empty() && space(text.back())) {
         text.remove_suffix(1);
+    }
     return text;
 }
 
@@ -75,17 +79,20 @@ struct Reader {
     bool Spaces()
     {
         const std::size_t start = pos;
-        while (pos < text.size() && text[pos] == ' ')
+        while (pos < text.size() && text[pos] == ' ') {
             ++pos;
+        }
         return pos > start;
     }
     std::optional<std::string_view> Letters(std::size_t count)
     {
-        if (pos + count > text.size())
+        if (pos + count > text.size()) {
             return std::nullopt;
+        }
         for (std::size_t i = 0; i < count; ++i) {
-            if (!std::isalpha(static_cast<unsigned char>(text[pos + i])))
+            if (!std::isalpha(static_cast<unsigned char>(text[pos + i]))) {
                 return std::nullopt;
+            }
         }
         auto word = text.substr(pos, count);
         pos += count;
@@ -101,8 +108,9 @@ struct Reader {
             value = value * 10 + (text[pos + n] - '0');
             ++n;
         }
-        if (n < minDigits)
+        if (n < minDigits) {
             return std::nullopt;
+        }
         pos += n;
         return value;
     }
@@ -113,8 +121,9 @@ template <std::size_t N>
 std::optional<unsigned> IndexOf(const std::array<std::string_view, N>& names, std::string_view word)
 {
     for (std::size_t i = 0; i < N; ++i) {
-        if (EqualsNoCase(names[i], word))
+        if (EqualsNoCase(names[i], word)) {
             return static_cast<unsigned>(i);
+        }
     }
     return std::nullopt;
 }
@@ -124,8 +133,9 @@ std::optional<unsigned> IndexOf(const std::array<std::string_view, N>& names, st
 TimePoint Clock::UtcNow()
 {
     const auto& state = State();
-    if (state.injected)
+    if (state.injected) {
         return state.now;
+    }
     return floor<seconds>(system_clock::now());
 }
 
@@ -137,8 +147,9 @@ void Clock::SetNow(TimePoint now)
 void Clock::Advance(std::chrono::seconds by)
 {
     auto& state = State();
-    if (!state.injected)
+    if (!state.injected) {
         state = {true, UtcNow()};
+    }
     state.now += by;
 }
 
@@ -172,40 +183,50 @@ std::optional<TimePoint> ParseRfc1123(std::string_view text)
     std::optional<unsigned> dayName;
     if (r.pos < r.text.size() && std::isalpha(static_cast<unsigned char>(r.text[0]))) {
         auto word = r.Letters(3);
-        if (!word || !(dayName = IndexOf(kDays, *word)) || !r.Literal(','))
+        if (!word || !(dayName = IndexOf(kDays, *word)) || !r.Literal(',')) {
             return std::nullopt;
+        }
         r.Spaces();
     }
     auto dayNumber = r.Number(1, 2);
-    if (!dayNumber || !r.Spaces())
+    if (!dayNumber || !r.Spaces()) {
         return std::nullopt;
+    }
     auto monthWord = r.Letters(3);
     std::optional<unsigned> month = monthWord ? IndexOf(kMonths, *monthWord) : std::nullopt;
-    if (!month || !r.Spaces())
+    if (!month || !r.Spaces()) {
         return std::nullopt;
+    }
     auto yearNumber = r.Number(4, 4);
-    if (!yearNumber || !r.Spaces())
+    if (!yearNumber || !r.Spaces()) {
         return std::nullopt;
+    }
     auto hour = r.Number(2, 2);
-    if (!hour || !r.Literal(':'))
+    if (!hour || !r.Literal(':')) {
         return std::nullopt;
+    }
     auto minute = r.Number(2, 2);
-    if (!minute || !r.Literal(':'))
+    if (!minute || !r.Literal(':')) {
         return std::nullopt;
+    }
     auto second = r.Number(2, 2);
-    if (!second || !r.Spaces())
+    if (!second || !r.Spaces()) {
         return std::nullopt;
+    }
     auto zone = r.Letters(3);
-    if (!zone || !(EqualsNoCase(*zone, "GMT") || EqualsNoCase(*zone, "UTC")) || !r.AtEnd())
+    if (!zone || !(EqualsNoCase(*zone, "GMT") || EqualsNoCase(*zone, "UTC")) || !r.AtEnd()) {
         return std::nullopt;
+    }
 
     const year_month_day ymd{year{*yearNumber}, std::chrono::month{*month + 1},
                              day{static_cast<unsigned>(*dayNumber)}};
-    if (*yearNumber < 1 || !ymd.ok() || *hour > 23 || *minute > 59 || *second > 59)
+    if (*yearNumber < 1 || !ymd.ok() || *hour > 23 || *minute > 59 || *second > 59) {
         return std::nullopt;
+    }
     const sys_days date{ymd};
-    if (dayName && weekday{date}.c_encoding() != *dayName)
+    if (dayName && weekday{date}.c_encoding() != *dayName) {
         return std::nullopt;
+    }
     return TimePoint{date} + hours{*hour} + minutes{*minute} + seconds{*second};
 }
 
@@ -219,8 +240,9 @@ TimePoint FromTicks(std::int64_t ticks)
     const std::int64_t sinceEpoch = ticks - kEpochTicks;
     // Floor division, so ticks before 1970 fall to the whole second that holds them.
     std::int64_t secs = sinceEpoch / kTicksPerSecond;
-    if (sinceEpoch % kTicksPerSecond < 0)
+    if (sinceEpoch % kTicksPerSecond < 0) {
         --secs;
+    }
     return TimePoint{seconds{secs}};
 }
 
@@ -232,13 +254,15 @@ std::string TicksToText(std::int64_t ticks)
 std::optional<std::int64_t> TextToTicks(std::string_view text)
 {
     text = Trim(text);
-    if (!text.empty() && text.front() == '+')
+    if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);
+    }
     std::int64_t value = 0;
     const auto* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc{} || ptr != end)
+    if (text.empty() || ec != std::errc{} || ptr != end) {
         return std::nullopt;
+    }
     return value;
 }
 
@@ -253,10 +277,12 @@ std::optional<TimePoint> FromDateValue(std::int64_t value)
     std::int64_t ticks = static_cast<std::int64_t>(bits & kTicksMask);
     // A local-time value holds the UTC ticks too, wrapped into the top of the range when the
     // offset pushed them below zero.
-    if ((bits & kKindLocal) != 0 && ticks > static_cast<std::int64_t>(kKindUtc) - 864'000'000'000)
+    if ((bits & kKindLocal) != 0 && ticks > static_cast<std::int64_t>(kKindUtc) - 864'000'000'000) {
         ticks -= static_cast<std::int64_t>(kKindUtc);
-    if (ticks < 0 || ticks > kMaxTicks)
+    }
+    if (ticks < 0 || ticks > kMaxTicks) {
         return std::nullopt;
+    }
     return FromTicks(ticks);
 }
 
@@ -268,8 +294,9 @@ std::string FormatDateValue(TimePoint t)
 std::optional<TimePoint> ParseDateValue(std::string_view text)
 {
     auto value = TextToTicks(text);
-    if (!value)
+    if (!value) {
         return std::nullopt;
+    }
     return FromDateValue(*value);
 }
 

@@ -14,12 +14,13 @@ std::optional<std::size_t> FindTooDeep(std::string_view text, int maxDepth)
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (inString) {
-            if (escaped)
+            if (escaped) {
                 escaped = false;
-            else if (c == '\\')
+            } else if (c == '\\') {
                 escaped = true;
-            else if (c == '"')
+            } else if (c == '"') {
                 inString = false;
+            }
             continue;
         }
         switch (c) {
@@ -28,8 +29,9 @@ std::optional<std::size_t> FindTooDeep(std::string_view text, int maxDepth)
             break;
         case '[':
         case '{':
-            if (++depth > maxDepth)
+            if (++depth > maxDepth) {
                 return i;
+            }
             break;
         case ']':
         case '}':
@@ -46,12 +48,14 @@ std::optional<std::size_t> FindTooDeep(std::string_view text, int maxDepth)
 
 ParseResult Parse(std::string_view text, const ParseLimits& limits)
 {
-    if (text.size() > limits.maxLength)
+    if (text.size() > limits.maxLength) {
         return {std::nullopt,
                 fmt::format("text of {} bytes is longer than {}", text.size(), limits.maxLength)};
-    if (auto at = FindTooDeep(text, limits.maxDepth))
+    }
+    if (auto at = FindTooDeep(text, limits.maxDepth)) {
         return {std::nullopt,
                 fmt::format("nesting deeper than {} at byte {}", limits.maxDepth, *at)};
+    }
     try {
         return {Json::parse(text.begin(), text.end()), {}};
     } catch (const Json::exception& e) {

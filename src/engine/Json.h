@@ -35,11 +35,13 @@ std::string DumpLine(const Json& value);
 // present but does not fit.
 template <class T> bool ReadField(const Json& object, std::string_view key, T& field)
 {
-    if (!object.is_object())
+    if (!object.is_object()) {
         return false;
+    }
     auto it = object.find(key);
-    if (it == object.end())
+    if (it == object.end()) {
         return true;
+    }
     try {
         T value = it->template get<T>();
         field = std::move(value);

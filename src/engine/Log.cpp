@@ -73,8 +73,9 @@ bool OpenFile(const std::filesystem::path& file)
 {
     auto& state = State();
     std::lock_guard lock(state.mutex);
-    if (state.file.is_open())
+    if (state.file.is_open()) {
         state.file.close();
+    }
     state.file.clear();
     state.file.open(file, std::ios::out | std::ios::app);
     return state.file.is_open();
@@ -84,8 +85,9 @@ void CloseFile()
 {
     auto& state = State();
     std::lock_guard lock(state.mutex);
-    if (state.file.is_open())
+    if (state.file.is_open()) {
         state.file.close();
+    }
 }
 
 void SetSink(Sink sink)
@@ -99,10 +101,11 @@ void SetDebug(std::string_view component, bool enabled)
 {
     auto& state = State();
     std::lock_guard lock(state.mutex);
-    if (enabled)
+    if (enabled) {
         state.debug.insert_or_assign(std::string(component), true);
-    else if (auto it = state.debug.find(component); it != state.debug.end())
+    } else if (auto it = state.debug.find(component); it != state.debug.end()) {
         state.debug.erase(it);
+    }
 }
 
 bool IsDebug(std::string_view component)

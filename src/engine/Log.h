@@ -48,8 +48,9 @@ template <class... Args> void Error(fmt::format_string<Args...> f, Args&&... arg
 template <class... Args>
 void Debug(std::string_view component, fmt::format_string<Args...> f, Args&&... args)
 {
-    if (IsDebug(component))
+    if (IsDebug(component)) {
         Write(Level::Info, fmt::format(f, std::forward<Args>(args)...));
+    }
 }
 
 } // namespace engine::log

@@ -33,8 +33,9 @@ Subscription& Subscription::operator=(Subscription&& other) noexcept
 void Subscription::Reset()
 {
     // The node drops inactive handlers lazily; a broadcast in progress sees the flag.
-    if (auto handler = m_Handler.lock())
+    if (auto handler = m_Handler.lock()) {
         handler->active = false;
+    }
     m_Handler.reset();
 }
 
@@ -54,11 +55,13 @@ MessageNode::~MessageNode()
 {
     SetParent(nullptr);
     for (auto& weakChild : m_State->children) {
-        if (auto child = weakChild.lock())
+        if (auto child = weakChild.lock()) {
             child->parent = nullptr;
+        }
     }
-    for (auto& handler : m_State->handlers)
+    for (auto& handler : m_State->handlers) {
         handler->active = false;
+    }
     m_State->owner = nullptr;
 }
 
@@ -66,8 +69,9 @@ bool MessageNode::SetParent(MessageNode* parent)
 {
     State* newParent = parent ? parent->m_State.get() : nullptr;
     for (State* p = newParent; p; p = p->parent) {
-        if (p == m_State.get())
+        if (p == m_State.get()) {
             return false;
+        }
     }
     if (State* old = m_State->parent) {
         auto& siblings = old->children;
@@ -79,8 +83,9 @@ bool MessageNode::SetParent(MessageNode* parent)
                        siblings.end());
     }
     m_State->parent = newParent;
-    if (newParent)
+    if (newParent) {
         newParent->children.push_back(m_State);
+    }
     return true;
 }
 
@@ -121,13 +126,15 @@ void MessageNode::BroadcastFrom(const std::shared_ptr<State>& node, std::string_
     // shared ownership keeps each handler alive while it runs even if it unsubscribes itself.
     std::vector<std::shared_ptr<Subscription::Handler>> handlers;
     for (const auto& h : node->handlers) {
-        if (h->active && h->message == message)
+        if (h->active && h->message == message) {
             handlers.push_back(h);
+        }
     }
     const std::vector<std::weak_ptr<State>> children = node->children;
     for (const auto& h : handlers) {
-        if (!h->active || !h->fn)
+        if (!h->active || !h->fn) {
             continue;
+        }
         try {
             h->fn();
         } catch (const std::exception& e) {
@@ -137,8 +144,9 @@ void MessageNode::BroadcastFrom(const std::shared_ptr<State>& node, std::string_
     for (const auto& weakChild : children) {
         auto child = weakChild.lock();
         // A child destroyed or moved elsewhere during the broadcast is skipped.
-        if (child && child->owner && child->parent == node.get())
+        if (child && child->owner && child->parent == node.get()) {
             BroadcastFrom(child, message);
+        }
     }
 }
 

@@ -33,10 +33,11 @@ bool IsAvailableLanguage(const std::string& language)
     for (int32_t i = 0; i < count; ++i) {
         const char* name = uloc_getAvailable(i);
         std::string_view available(name);
-        if (available == language ||
-            (available.size() > language.size() &&
-             available.substr(0, language.size()) == language && available[language.size()] == '_'))
+        if (available == language || (available.size() > language.size() &&
+                                      available.substr(0, language.size()) == language &&
+                                      available[language.size()] == '_')) {
             return true;
+        }
     }
     return false;
 }
@@ -82,8 +83,9 @@ std::string Format(const icu::number::LocalizedNumberFormatter& formatter, doubl
     std::string out;
     if (U_SUCCESS(status)) {
         auto text = formatted.toString(status);
-        if (U_SUCCESS(status))
+        if (U_SUCCESS(status)) {
             text.toUTF8String(out);
+        }
     }
     if (U_FAILURE(status)) {
         log::Error("[Formatting] Could not format {}: {}", value, u_errorName(status));
@@ -102,8 +104,9 @@ struct ParsedTag {
 ParsedTag ParseTag(std::string_view tag)
 {
     ParsedTag parsed;
-    if (auto cut = tag.find_first_of(".@"); cut != std::string_view::npos)
+    if (auto cut = tag.find_first_of(".@"); cut != std::string_view::npos) {
         tag = tag.substr(0, cut);
+    }
     std::size_t index = 0;
     while (!tag.empty()) {
         const auto sep = tag.find_first_of("_-");
@@ -115,20 +118,24 @@ ParsedTag ParseTag(std::string_view tag)
             digits = digits && std::isdigit(static_cast<unsigned char>(c));
         }
         if (index == 0) {
-            if (!alpha || part.size() < 2 || part.size() > 3)
+            if (!alpha || part.size() < 2 || part.size() > 3) {
                 return {};
-            for (auto& c : part)
+            }
+            for (auto& c : part) {
                 c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            }
             parsed.language = part == "in" ? "id" : part; // the old code for Indonesian
         } else if (alpha && part.size() == 4 && parsed.script.empty() && parsed.region.empty()) {
-            for (auto& c : part)
+            for (auto& c : part) {
                 c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            }
             part[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(part[0])));
             parsed.script = part;
         } else if (((alpha && part.size() == 2) || (digits && part.size() == 3)) &&
                    parsed.region.empty()) {
-            for (auto& c : part)
+            for (auto& c : part) {
                 c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            }
             parsed.region = part;
         }
         ++index;
@@ -152,15 +159,18 @@ std::string LanguageName(const ParsedTag& tag)
         // The platform tells the two scripts apart and keeps "Chinese" for the bare language.
         const std::string& s = tag.script;
         const std::string& r = tag.region;
-        if (s == "Hant" || (s.empty() && (r == "TW" || r == "HK" || r == "MO")))
+        if (s == "Hant" || (s.empty() && (r == "TW" || r == "HK" || r == "MO"))) {
             return "ChineseTraditional";
-        if (s == "Hans" || !r.empty())
+        }
+        if (s == "Hans" || !r.empty()) {
             return "ChineseSimplified";
+        }
         return "Chinese";
     }
     for (const auto& e : kNames) {
-        if (tag.language == e.code)
+        if (tag.language == e.code) {
             return e.name;
+        }
     }
     return "English";
 }
@@ -171,10 +181,12 @@ void NumberFormat::SetCulture(std::string_view locale)
 {
     const ParsedTag tag = ParseTag(locale);
     std::string culture = tag.language;
-    if (!culture.empty() && !tag.script.empty())
+    if (!culture.empty() && !tag.script.empty()) {
         culture += "_" + tag.script;
-    if (!culture.empty() && !tag.region.empty())
+    }
+    if (!culture.empty() && !tag.region.empty()) {
         culture += "_" + tag.region;
+    }
     if (culture.empty() || !IsAvailableLanguage(tag.language)) {
         log::Warning("[Formatting] Unknown culture \"{}\", using {}", locale, kFallbackCulture);
         culture = kFallbackCulture;
@@ -208,16 +220,18 @@ std::string NumberFormat::TwoDigits(int value)
     const unsigned magnitude =
         negative ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
     std::string digits = std::to_string(magnitude);
-    if (digits.size() < 2)
+    if (digits.size() < 2) {
         digits.insert(0, 2 - digits.size(), '0');
+    }
     return negative ? "-" + digits : digits;
 }
 
 DeviceLocale DeviceLocaleFromTag(std::string_view tag)
 {
     const ParsedTag parsed = ParseTag(tag);
-    if (parsed.language.empty() || !IsAvailableLanguage(parsed.language))
+    if (parsed.language.empty() || !IsAvailableLanguage(parsed.language)) {
         return {"English", kFallbackCulture};
+    }
     std::string region = parsed.region;
     if (region.empty()) {
         // A bare language takes its most likely country: "de" -> "de_DE".
@@ -225,14 +239,17 @@ DeviceLocale DeviceLocaleFromTag(std::string_view tag)
         icu::Locale likely(
             (parsed.language + (parsed.script.empty() ? "" : "_" + parsed.script)).c_str());
         likely.addLikelySubtags(status);
-        if (U_SUCCESS(status))
+        if (U_SUCCESS(status)) {
             region = likely.getCountry();
+        }
     }
     std::string locale = parsed.language;
-    if (!parsed.script.empty())
+    if (!parsed.script.empty()) {
         locale += "_" + parsed.script;
-    if (!region.empty())
+    }
+    if (!region.empty()) {
         locale += "_" + region;
+    }
     return {LanguageName(parsed), locale};
 }
 
@@ -240,8 +257,9 @@ DeviceLocale DeviceLocaleFromEnvironment()
 {
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(name);
-        if (value && *value)
+        if (value && *value) {
             return DeviceLocaleFromTag(value);
+        }
     }
     return {"English", kFallbackCulture};
 }

@@ -83,16 +83,18 @@ int Exec(sqlite3* db, const char* sql)
 std::optional<std::string> QueryText(sqlite3* db, std::string_view sql, int& code)
 {
     Stmt stmt = Prepare(db, sql, code);
-    if (code != SQLITE_OK)
+    if (code != SQLITE_OK) {
         return std::nullopt;
+    }
     code = sqlite3_step(stmt.get());
     if (code == SQLITE_ROW) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0));
         code = SQLITE_OK;
         return std::string(text ? text : "");
     }
-    if (code == SQLITE_DONE)
+    if (code == SQLITE_DONE) {
         code = SQLITE_OK;
+    }
     return std::nullopt;
 }
 
@@ -118,11 +120,13 @@ constexpr std::string_view kCompanions[] = {"-wal", "-shm", "-journal"};
 bool AnyExists(const fs::path& file)
 {
     std::error_code ec;
-    if (fs::exists(file, ec))
+    if (fs::exists(file, ec)) {
         return true;
+    }
     for (auto suffix : kCompanions) {
-        if (fs::exists(WithSuffix(file, suffix), ec))
+        if (fs::exists(WithSuffix(file, suffix), ec)) {
             return true;
+        }
     }
     return false;
 }
@@ -134,8 +138,9 @@ std::optional<fs::path> MoveAside(const fs::path& file)
     const fs::path base = WithSuffix(file, ".damaged-" + TimeStamp(Clock::UtcNow()));
     fs::path target = base;
     for (int n = 2; AnyExists(target); ++n) {
-        if (n > 1000)
+        if (n > 1000) {
             return std::nullopt;
+        }
         target = WithSuffix(base, fmt::format("-{}", n));
     }
     std::error_code ec;
@@ -148,8 +153,9 @@ std::optional<fs::path> MoveAside(const fs::path& file)
     }
     for (auto suffix : kCompanions) {
         const fs::path companion = WithSuffix(file, suffix);
-        if (!fs::exists(companion, ec))
+        if (!fs::exists(companion, ec)) {
             continue;
+        }
         fs::rename(companion, WithSuffix(target, suffix), ec);
         if (ec) {
             // A stale journal left beside a fresh store could be replayed into it.
@@ -186,10 +192,12 @@ struct PreferenceStore::Impl {
     template <class T> T Get(std::string_view key, T defaultValue) const
     {
         auto it = values.find(key);
-        if (it == values.end())
+        if (it == values.end()) {
             return defaultValue;
-        if (const T* value = std::get_if<T>(&it->second))
+        }
+        if (const T* value = std::get_if<T>(&it->second)) {
             return *value;
+        }
         return defaultValue;
     }
 
@@ -199,8 +207,9 @@ struct PreferenceStore::Impl {
         if (it == values.end()) {
             values.emplace(std::string(key), std::move(value));
         } else {
-            if (it->second == value)
+            if (it->second == value) {
                 return;
+            }
             it->second = std::move(value);
         }
         MarkDirty(key);
@@ -214,29 +223,36 @@ OpenError PreferenceStore::Impl::Open(const fs::path& path)
         sqlite3_open_v2(path.c_str(), &raw,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     db.reset(raw);
-    if (code != SQLITE_OK)
+    if (code != SQLITE_OK) {
         return ErrorOf(db.get(), code, "open");
+    }
     sqlite3_extended_result_codes(db.get(), 1);
     sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
     // Until the file is known to be ours, closing it must not fold its journal into it.
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
-    if (OpenError error = Validate(); error.failure != Failure::None)
+    if (OpenError error = Validate(); error.failure != Failure::None) {
         return error;
+    }
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
     int rc = SQLITE_OK;
     const auto mode = QueryText(db.get(), "PRAGMA journal_mode=WAL", rc);
-    if (rc != SQLITE_OK)
+    if (rc != SQLITE_OK) {
         return ErrorOf(db.get(), rc, "journal mode");
-    if (mode != "wal")
+    }
+    if (mode != "wal") {
         return {Failure::Unavailable, "journal mode: the file system refuses write-ahead logging"};
-    if (rc = Exec(db.get(), "PRAGMA synchronous=FULL"); rc != SQLITE_OK)
+    }
+    if (rc = Exec(db.get(), "PRAGMA synchronous=FULL"); rc != SQLITE_OK) {
         return ErrorOf(db.get(), rc, "synchronous");
-    if (OpenError error = CreateSchema(); error.failure != Failure::None)
+    }
+    if (OpenError error = CreateSchema(); error.failure != Failure::None) {
         return error;
-    if (OpenError error = PrepareStatements(); error.failure != Failure::None)
+    }
+    if (OpenError error = PrepareStatements(); error.failure != Failure::None) {
         return error;
+    }
     return LoadRows();
 }
 
@@ -244,8 +260,9 @@ OpenError PreferenceStore::Impl::Validate()
 {
     int rc = SQLITE_OK;
     const auto integrity = QueryText(db.get(), "PRAGMA integrity_check", rc);
-    if (rc != SQLITE_OK)
+    if (rc != SQLITE_OK) {
         return ErrorOf(db.get(), rc, "integrity check");
+    }
     if (integrity != "ok") {
         std::string report = integrity.value_or("?");
         std::replace(report.begin(), report.end(), '\n', ' ');
@@ -253,22 +270,28 @@ OpenError PreferenceStore::Impl::Validate()
     }
 
     const auto appId = QueryText(db.get(), "PRAGMA application_id", rc);
-    if (rc != SQLITE_OK)
+    if (rc != SQLITE_OK) {
         return ErrorOf(db.get(), rc, "application id");
+    }
     const auto version = QueryText(db.get(), "PRAGMA user_version", rc);
-    if (rc != SQLITE_OK)
+    if (rc != SQLITE_OK) {
         return ErrorOf(db.get(), rc, "schema version");
+    }
     const auto objects = QueryText(db.get(), "SELECT count(*) FROM sqlite_schema", rc);
-    if (rc != SQLITE_OK)
+    if (rc != SQLITE_OK) {
         return ErrorOf(db.get(), rc, "schema");
+    }
 
-    if (appId == "0" && version == "0" && objects == "0")
+    if (appId == "0" && version == "0" && objects == "0") {
         return {}; // a new, empty file
-    if (appId != std::to_string(kApplicationId) || version != std::to_string(kSchemaVersion))
+    }
+    if (appId != std::to_string(kApplicationId) || version != std::to_string(kSchemaVersion)) {
         return {Failure::Damaged, "not a preference store of this game"};
+    }
     Stmt probe = Prepare(db.get(), "SELECT key, kind, value FROM prefs", rc);
-    if (rc != SQLITE_OK)
+    if (rc != SQLITE_OK) {
         return {Failure::Damaged, fmt::format("wrong schema: {}", sqlite3_errmsg(db.get()))};
+    }
     return {};
 }
 
@@ -276,10 +299,12 @@ OpenError PreferenceStore::Impl::CreateSchema()
 {
     int rc = SQLITE_OK;
     const auto appId = QueryText(db.get(), "PRAGMA application_id", rc);
-    if (rc != SQLITE_OK)
+    if (rc != SQLITE_OK) {
         return ErrorOf(db.get(), rc, "application id");
-    if (appId == std::to_string(kApplicationId))
+    }
+    if (appId == std::to_string(kApplicationId)) {
         return {};
+    }
     const std::string sql = fmt::format(
         "BEGIN IMMEDIATE;"
         "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)"
@@ -304,14 +329,17 @@ OpenError PreferenceStore::Impl::PrepareStatements()
                 "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)"
                 " ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
                 rc);
-    if (rc != SQLITE_OK)
+    if (rc != SQLITE_OK) {
         return ErrorOf(db.get(), rc, "prepare");
+    }
     remove = Prepare(db.get(), "DELETE FROM prefs WHERE key = ?1", rc);
-    if (rc != SQLITE_OK)
+    if (rc != SQLITE_OK) {
         return ErrorOf(db.get(), rc, "prepare");
+    }
     removeAll = Prepare(db.get(), "DELETE FROM prefs", rc);
-    if (rc != SQLITE_OK)
+    if (rc != SQLITE_OK) {
         return ErrorOf(db.get(), rc, "prepare");
+    }
     return {};
 }
 
@@ -319,8 +347,9 @@ OpenError PreferenceStore::Impl::LoadRows()
 {
     int rc = SQLITE_OK;
     Stmt select = Prepare(db.get(), "SELECT key, kind, value FROM prefs", rc);
-    if (rc != SQLITE_OK)
+    if (rc != SQLITE_OK) {
         return ErrorOf(db.get(), rc, "read");
+    }
     while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
         sqlite3_stmt* row = select.get();
         const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
@@ -330,14 +359,16 @@ OpenError PreferenceStore::Impl::LoadRows()
         std::optional<Value> value;
         if (kind == static_cast<int>(Kind::Int) && type == SQLITE_INTEGER) {
             const sqlite3_int64 v = sqlite3_column_int64(row, 2);
-            if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+            if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) {
                 value = static_cast<int>(v);
+            }
         } else if (kind == static_cast<int>(Kind::Float)) {
             // SQLite keeps a NaN as NULL.
-            if (type == SQLITE_NULL)
+            if (type == SQLITE_NULL) {
                 value = std::numeric_limits<float>::quiet_NaN();
-            else if (type == SQLITE_FLOAT || type == SQLITE_INTEGER)
+            } else if (type == SQLITE_FLOAT || type == SQLITE_INTEGER) {
                 value = static_cast<float>(sqlite3_column_double(row, 2));
+            }
         } else if (kind == static_cast<int>(Kind::String) &&
                    (type == SQLITE_TEXT || type == SQLITE_BLOB)) {
             const auto* bytes = static_cast<const char*>(sqlite3_column_blob(row, 2));
@@ -365,17 +396,20 @@ bool PreferenceStore::Impl::Write()
     auto fail = [&](std::string_view what) {
         log::Error("[Load&Save] Could not save the preferences ({}): {}", what,
                    sqlite3_errmsg(handle));
-        if (!sqlite3_get_autocommit(handle))
+        if (!sqlite3_get_autocommit(handle)) {
             Exec(handle, "ROLLBACK");
+        }
         return false;
     };
-    if (rc != SQLITE_OK)
+    if (rc != SQLITE_OK) {
         return fail("begin");
+    }
     if (clearAll) {
         rc = sqlite3_step(removeAll.get());
         sqlite3_reset(removeAll.get());
-        if (rc != SQLITE_DONE)
+        if (rc != SQLITE_DONE) {
             return fail("delete all");
+        }
     }
     for (const std::string& key : dirty) {
         auto it = values.find(key);
@@ -384,11 +418,11 @@ bool PreferenceStore::Impl::Write()
         if (it != values.end()) {
             const Value& value = it->second;
             sqlite3_bind_int(stmt, 2, static_cast<int>(value.index()));
-            if (const int* i = std::get_if<int>(&value))
+            if (const int* i = std::get_if<int>(&value)) {
                 sqlite3_bind_int(stmt, 3, *i);
-            else if (const float* f = std::get_if<float>(&value))
+            } else if (const float* f = std::get_if<float>(&value)) {
                 sqlite3_bind_double(stmt, 3, static_cast<double>(*f));
-            else {
+            } else {
                 const auto& s = std::get<std::string>(value);
                 sqlite3_bind_text(stmt, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
             }
@@ -396,11 +430,13 @@ bool PreferenceStore::Impl::Write()
         rc = sqlite3_step(stmt);
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
-        if (rc != SQLITE_DONE)
+        if (rc != SQLITE_DONE) {
             return fail(it == values.end() ? "delete" : "write");
+        }
     }
-    if (rc = Exec(handle, "COMMIT"); rc != SQLITE_OK)
+    if (rc = Exec(handle, "COMMIT"); rc != SQLITE_OK) {
         return fail("commit");
+    }
     return true;
 }
 
@@ -416,8 +452,9 @@ PreferenceStore::PreferenceStore(const fs::path& file) : m_Impl(std::make_unique
 {
     m_Impl->file = file;
     std::error_code ec;
-    if (file.has_parent_path())
+    if (file.has_parent_path()) {
         fs::create_directories(file.parent_path(), ec);
+    }
 
     OpenError error = m_Impl->Open(file);
     if (error.failure == Failure::Damaged) {
@@ -471,8 +508,9 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
 {
     auto it = m_Impl->values.find(key);
     if (it != m_Impl->values.end()) {
-        if (const auto* value = std::get_if<std::string>(&it->second))
+        if (const auto* value = std::get_if<std::string>(&it->second)) {
             return *value;
+        }
     }
     return std::string(defaultValue);
 }
@@ -495,8 +533,9 @@ void PreferenceStore::SetString(std::string_view key, std::string_view value)
 void PreferenceStore::DeleteKey(std::string_view key)
 {
     auto it = m_Impl->values.find(key);
-    if (it == m_Impl->values.end())
+    if (it == m_Impl->values.end()) {
         return;
+    }
     m_Impl->values.erase(it);
     m_Impl->MarkDirty(key);
 }
@@ -511,8 +550,9 @@ void PreferenceStore::DeleteAll()
 bool PreferenceStore::Flush()
 {
     Impl& impl = *m_Impl;
-    if (impl.dirty.empty() && !impl.clearAll)
+    if (impl.dirty.empty() && !impl.clearAll) {
         return true;
+    }
     if (!impl.file) {
         impl.dirty.clear();
         impl.clearAll = false;
@@ -524,8 +564,9 @@ bool PreferenceStore::Flush()
             impl.file->string());
         return false;
     }
-    if (!impl.Write())
+    if (!impl.Write()) {
         return false;
+    }
     impl.dirty.clear();
     impl.clearAll = false;
     return true;
@@ -564,8 +605,9 @@ std::unique_ptr<PreferenceStore>& InstanceSlot()
 PreferenceStore& PreferenceStore::Instance()
 {
     auto& slot = InstanceSlot();
-    if (!slot)
+    if (!slot) {
         slot = std::make_unique<PreferenceStore>();
+    }
     return *slot;
 }
 

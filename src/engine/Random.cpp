@@ -14,8 +14,9 @@ std::uint64_t Below(std::mt19937_64& gen, std::uint64_t span)
     const std::uint64_t limit = std::numeric_limits<std::uint64_t>::max() -
                                 std::numeric_limits<std::uint64_t>::max() % span;
     std::uint64_t r = gen();
-    while (r >= limit)
+    while (r >= limit) {
         r = gen();
+    }
     return r % span;
 }
 
@@ -34,10 +35,12 @@ void Random::Seed(std::uint64_t seed)
 
 int Random::Range(int low, int high)
 {
-    if (low > high)
+    if (low > high) {
         std::swap(low, high);
-    if (low == high)
+    }
+    if (low == high) {
         return low;
+    }
     const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(high) - low);
     return static_cast<int>(static_cast<std::int64_t>(low) +
                             static_cast<std::int64_t>(Below(Generator(), span)));
@@ -45,10 +48,12 @@ int Random::Range(int low, int high)
 
 float Random::Range(float low, float high)
 {
-    if (std::isnan(low) || std::isnan(high))
+    if (std::isnan(low) || std::isnan(high)) {
         return std::isnan(low) ? high : low;
-    if (low > high)
+    }
+    if (low > high) {
         std::swap(low, high);
+    }
     // 2^24 + 1 equally likely steps, both ends included.
     constexpr std::uint64_t kSteps = 1u << 24;
     const double t = static_cast<double>(Below(Generator(), kSteps + 1)) / kSteps;

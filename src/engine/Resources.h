@@ -33,8 +33,9 @@ public:
     }
     void Unregister(std::string_view path)
     {
-        if (auto it = m_Factories.find(path); it != m_Factories.end())
+        if (auto it = m_Factories.find(path); it != m_Factories.end()) {
             m_Factories.erase(it);
+        }
     }
     void Clear() { m_Factories.clear(); }
 
@@ -46,8 +47,9 @@ public:
     std::vector<std::string> Paths() const
     {
         std::vector<std::string> paths;
-        for (const auto& [path, factory] : m_Factories)
+        for (const auto& [path, factory] : m_Factories) {
             paths.push_back(path);
+        }
         return paths;
     }
 
@@ -62,8 +64,9 @@ public:
         }
         try {
             auto object = it->second(std::forward<Args>(args)...);
-            if (!object)
+            if (!object) {
                 detail::LogResourceFailed(path, "its factory made nothing");
+            }
             return object;
         } catch (const std::exception& e) {
             detail::LogResourceFailed(path, e.what());

@@ -58,8 +58,9 @@ bool WaitForRoutine::await_suspend(Routine::Handle h) const noexcept
         log::Error("[Routines] A routine cannot wait for itself; not waiting");
         return false;
     }
-    if (!promise.scheduler || !promise.scheduler->IsRunning(handle))
+    if (!promise.scheduler || !promise.scheduler->IsRunning(handle)) {
         return false;
+    }
     promise.wait.kind = detail::Wait::Kind::Routine;
     promise.wait.routine = handle;
     return true;
@@ -71,15 +72,17 @@ RoutineScheduler::~RoutineScheduler()
 {
     m_Destroying = true;
     for (auto* list : {&m_Routines, &m_Pending}) {
-        for (auto& entry : *list)
+        for (auto& entry : *list) {
             DestroyFrames(*entry);
+        }
     }
 }
 
 RoutineHandle RoutineScheduler::Start(Routine routine, const void* owner)
 {
-    if (!routine || m_Destroying)
+    if (!routine || m_Destroying) {
         return {};
+    }
     auto entry = std::make_unique<Entry>();
     entry->handle = RoutineHandle{m_NextId++};
     entry->owner = owner;
@@ -96,8 +99,9 @@ RoutineHandle RoutineScheduler::Start(Routine routine, const void* owner)
     m_Routines.push_back(std::move(entry));
     started.started = true;
     Run(started);
-    if (!m_InUpdate && m_Busy == 0)
+    if (!m_InUpdate && m_Busy == 0) {
         Compact();
+    }
     return handle;
 }
 
@@ -108,8 +112,9 @@ void RoutineScheduler::Run(Entry& entry)
     while (!entry.ended && !entry.stack.empty()) {
         const Routine::Handle frame = entry.stack.back();
         frame.resume();
-        if (entry.ended)
+        if (entry.ended) {
             break;
+        }
         auto& promise = frame.promise();
         if (frame.done()) {
             const bool failed = promise.failed;
@@ -192,30 +197,36 @@ void RoutineScheduler::Update()
     m_InUpdate = true;
 
     // Whatever starts from here on begins at the next Update.
-    for (auto& pending : m_Pending)
+    for (auto& pending : m_Pending) {
         m_Routines.push_back(std::move(pending));
+    }
     m_Pending.clear();
     const std::size_t routineCount = m_Routines.size();
 
-    for (auto& pending : m_PendingInvocations)
+    for (auto& pending : m_PendingInvocations) {
         m_Invocations.push_back(std::move(pending));
+    }
     m_PendingInvocations.clear();
     for (std::size_t i = 0; i < m_Invocations.size(); ++i) {
         Invocation& call = *m_Invocations[i];
-        if (call.cancelled)
+        if (call.cancelled) {
             continue;
+        }
         call.remaining -= Time::DeltaTime();
-        if (call.remaining > kTimeEpsilon)
+        if (call.remaining > kTimeEpsilon) {
             continue;
-        if (call.interval < 0.0)
+        }
+        if (call.interval < 0.0) {
             call.cancelled = true;
-        else
+        } else {
             call.remaining = std::max(0.0, call.remaining + call.interval);
+        }
         // Keep the function alive while it runs, even if it cancels itself.
         auto fn = call.fn;
         try {
-            if (fn)
+            if (fn) {
                 fn();
+            }
         } catch (const std::exception& e) {
             log::Error("[Routines] Delayed call \"{}\" threw: {}", call.name, e.what());
         }
@@ -223,8 +234,9 @@ void RoutineScheduler::Update()
 
     for (std::size_t i = 0; i < routineCount; ++i) {
         Entry& entry = *m_Routines[i];
-        if (entry.ended)
+        if (entry.ended) {
             continue;
+        }
         if (!entry.started) {
             entry.started = true;
             Run(entry);
@@ -239,8 +251,9 @@ void RoutineScheduler::Update()
 
 void RoutineScheduler::Compact()
 {
-    if (m_Busy > 0 || m_InUpdate || m_Destroying)
+    if (m_Busy > 0 || m_InUpdate || m_Destroying) {
         return;
+    }
     auto ended = [](const std::unique_ptr<Entry>& e) { return e->ended; };
     m_Routines.erase(std::remove_if(m_Routines.begin(), m_Routines.end(), ended), m_Routines.end());
     m_Pending.erase(std::remove_if(m_Pending.begin(), m_Pending.end(), ended), m_Pending.end());
@@ -254,12 +267,14 @@ void RoutineScheduler::Compact()
 
 RoutineScheduler::Entry* RoutineScheduler::Find(RoutineHandle handle) const
 {
-    if (!handle)
+    if (!handle) {
         return nullptr;
+    }
     for (const auto* list : {&m_Routines, &m_Pending}) {
         for (const auto& entry : *list) {
-            if (entry->handle == handle && !entry->ended)
+            if (entry->handle == handle && !entry->ended) {
                 return entry.get();
+            }
         }
     }
     return nullptr;
@@ -268,16 +283,18 @@ RoutineScheduler::Entry* RoutineScheduler::Find(RoutineHandle handle) const
 void RoutineScheduler::Stop(RoutineHandle handle)
 {
     Entry* entry = Find(handle);
-    if (!entry)
+    if (!entry) {
         return;
+    }
     if (entry->running) {
         // It stopped itself (or a routine it awaits did): it ends when it next waits.
         entry->ended = true;
         return;
     }
     DestroyFrames(*entry);
-    if (!m_InUpdate && m_Busy == 0)
+    if (!m_InUpdate && m_Busy == 0) {
         Compact();
+    }
 }
 
 void RoutineScheduler::StopAll(const void* owner)
@@ -285,12 +302,14 @@ void RoutineScheduler::StopAll(const void* owner)
     std::vector<RoutineHandle> handles;
     for (const auto* list : {&m_Routines, &m_Pending}) {
         for (const auto& entry : *list) {
-            if (entry->owner == owner && !entry->ended)
+            if (entry->owner == owner && !entry->ended) {
                 handles.push_back(entry->handle);
+            }
         }
     }
-    for (auto handle : handles)
+    for (auto handle : handles) {
         Stop(handle);
+    }
 }
 
 void RoutineScheduler::StopAll()
@@ -298,12 +317,14 @@ void RoutineScheduler::StopAll()
     std::vector<RoutineHandle> handles;
     for (const auto* list : {&m_Routines, &m_Pending}) {
         for (const auto& entry : *list) {
-            if (!entry->ended)
+            if (!entry->ended) {
                 handles.push_back(entry->handle);
+            }
         }
     }
-    for (auto handle : handles)
+    for (auto handle : handles) {
         Stop(handle);
+    }
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const
@@ -330,8 +351,9 @@ void RoutineScheduler::Invoke(const void* owner, std::string name, float delaySe
 void RoutineScheduler::InvokeRepeating(const void* owner, std::string name, float delaySeconds,
                                        float intervalSeconds, std::function<void()> fn)
 {
-    if (m_Destroying)
+    if (m_Destroying) {
         return;
+    }
     auto call = std::make_unique<Invocation>();
     call->owner = owner;
     call->name = std::move(name);
@@ -345,8 +367,9 @@ void RoutineScheduler::CancelInvoke(const void* owner, std::string_view name)
 {
     for (auto* list : {&m_Invocations, &m_PendingInvocations}) {
         for (auto& call : *list) {
-            if (call->owner == owner && call->name == name)
+            if (call->owner == owner && call->name == name) {
                 call->cancelled = true;
+            }
         }
     }
 }
@@ -355,8 +378,9 @@ void RoutineScheduler::CancelInvoke(const void* owner)
 {
     for (auto* list : {&m_Invocations, &m_PendingInvocations}) {
         for (auto& call : *list) {
-            if (call->owner == owner)
+            if (call->owner == owner) {
                 call->cancelled = true;
+            }
         }
     }
 }
@@ -365,8 +389,9 @@ bool RoutineScheduler::IsInvoking(const void* owner, std::string_view name) cons
 {
     for (const auto* list : {&m_Invocations, &m_PendingInvocations}) {
         for (const auto& call : *list) {
-            if (!call->cancelled && call->owner == owner && call->name == name)
+            if (!call->cancelled && call->owner == owner && call->name == name) {
                 return true;
+            }
         }
     }
     return false;
@@ -376,8 +401,9 @@ bool RoutineScheduler::IsInvoking(const void* owner) const
 {
     for (const auto* list : {&m_Invocations, &m_PendingInvocations}) {
         for (const auto& call : *list) {
-            if (!call->cancelled && call->owner == owner)
+            if (!call->cancelled && call->owner == owner) {
                 return true;
+            }
         }
     }
     return false;
@@ -386,8 +412,9 @@ bool RoutineScheduler::IsInvoking(const void* owner) const
 RoutineScheduler& RoutineScheduler::Instance()
 {
     auto& slot = InstanceSlot();
-    if (!slot)
+    if (!slot) {
         slot = std::make_unique<RoutineScheduler>();
+    }
     return *slot;
 }
 

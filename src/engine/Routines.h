@@ -100,8 +100,9 @@ private:
     Handle Release() { return std::exchange(m_Handle, {}); }
     void Reset()
     {
-        if (m_Handle)
+        if (m_Handle) {
             std::exchange(m_Handle, {}).destroy();
+        }
     }
 
     Handle m_Handle;

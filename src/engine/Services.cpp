@@ -27,8 +27,9 @@ ServiceSet& Set()
 // Fills an empty slot with its default on first use.
 template <class Default, class Base> Base& Get(std::unique_ptr<Base>& slot)
 {
-    if (!slot)
+    if (!slot) {
         slot = std::make_unique<Default>();
+    }
     return *slot;
 }
 

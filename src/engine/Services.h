@@ -121,15 +121,17 @@ public:
     ConsentStatus Consent() const override { return ConsentStatus::NotRequired; }
     void RequestConsent(std::function<void(ConsentStatus)> done) override
     {
-        if (done)
+        if (done) {
             done(ConsentStatus::NotRequired);
+        }
     }
     void Load() override {}
     bool IsReady() const override { return false; }
     void Show(std::function<void(VideoResult)> done) override
     {
-        if (done)
+        if (done) {
             done(VideoResult::Failed);
+        }
     }
 };
 

@@ -50,15 +50,17 @@ float Time::TimeScale()
 void Time::SetTimeScale(float scale)
 {
     // A negative or non-finite scale would run timers backwards or poison them for good.
-    if (!std::isfinite(scale) || scale < 0.0f)
+    if (!std::isfinite(scale) || scale < 0.0f) {
         scale = 0.0f;
+    }
     State().scale = scale;
 }
 
 void Time::BeginFrame(float unscaledDelta)
 {
-    if (!std::isfinite(unscaledDelta) || unscaledDelta < 0.0f)
+    if (!std::isfinite(unscaledDelta) || unscaledDelta < 0.0f) {
         unscaledDelta = 0.0f;
+    }
     auto& s = State();
     s.unscaledDelta = unscaledDelta;
     s.delta = unscaledDelta * s.scale;

@@ -22,8 +22,9 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
     std::size_t start = 0;
     while (true) {
         const std::size_t at = text.find(from, start);
-        if (at == std::string_view::npos)
+        if (at == std::string_view::npos) {
             break;
+        }
         out.append(text.substr(start, at - start));
         out.append(to);
         start = at + from.size();
@@ -61,16 +62,19 @@ std::optional<std::u32string> DecodeUtf8(std::string_view text)
         } else {
             return std::nullopt;
         }
-        if (text.size() - i <= static_cast<std::size_t>(extra) && extra > 0)
+        if (text.size() - i <= static_cast<std::size_t>(extra) && extra > 0) {
             return std::nullopt;
+        }
         for (int k = 1; k <= extra; ++k) {
             const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-            if ((next & 0xC0) != 0x80)
+            if ((next & 0xC0) != 0x80) {
                 return std::nullopt;
+            }
             c = (c << 6) | (next & 0x3F);
         }
-        if (c < minimum || !IsScalarValue(c))
+        if (c < minimum || !IsScalarValue(c)) {
             return std::nullopt;
+        }
         out.push_back(c);
         i += static_cast<std::size_t>(extra) + 1;
     }
@@ -108,8 +112,9 @@ std::string EscapeLineBreaks(std::string_view text)
     std::size_t start = 0;
     while (true) {
         const std::size_t at = text.find_first_of("\n\r\t", start);
-        if (at == std::string_view::npos)
+        if (at == std::string_view::npos) {
             break;
+        }
         out.append(text.substr(start, at - start));
         out.append(text[at] == '\n' ? "***" : text[at] == '\r' ? "|||" : "@@@");
         start = at + 1;
@@ -127,12 +132,14 @@ std::u32string ShiftUp(std::u32string_view text)
 {
     std::u32string out(text);
     for (char32_t& c : out) {
-        if (IsKeptControl(c))
+        if (IsKeptControl(c)) {
             continue;
+        }
         c += kCharacterOffset;
         // Never into the surrogate block, which UTF-8 cannot carry: step over it.
-        if (c >= 0xD800 && c <= 0xDFFF)
+        if (c >= 0xD800 && c <= 0xDFFF) {
             c += 0x800;
+        }
     }
     return out;
 }
@@ -141,15 +148,19 @@ std::optional<std::u32string> ShiftDown(std::u32string_view text)
 {
     std::u32string out(text);
     for (char32_t& c : out) {
-        if (IsKeptControl(c))
+        if (IsKeptControl(c)) {
             continue;
-        if (c < kCharacterOffset)
+        }
+        if (c < kCharacterOffset) {
             return std::nullopt;
+        }
         c -= kCharacterOffset;
-        if (c >= 0xD800 && c <= 0xDFFF)
+        if (c >= 0xD800 && c <= 0xDFFF) {
             c -= 0x800;
-        if (!IsScalarValue(c))
+        }
+        if (!IsScalarValue(c)) {
             return std::nullopt;
+        }
     }
     return out;
 }
@@ -173,8 +184,9 @@ std::string Seal(std::string_view escapedBody)
     std::string out(escapedBody);
     std::uint32_t hash = kFnvBasis;
     for (char& c : out) {
-        if (!IsKeptControl(static_cast<unsigned char>(c)))
+        if (!IsKeptControl(static_cast<unsigned char>(c))) {
             c = static_cast<char>(static_cast<unsigned char>(c) + kCharacterOffset);
+        }
         hash ^= static_cast<unsigned char>(c);
         hash *= kFnvPrime;
     }

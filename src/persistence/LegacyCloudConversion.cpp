@@ -36,8 +36,9 @@ public:
     }
     std::optional<char> NextChar()
     {
-        if (m_Rest.empty())
+        if (m_Rest.empty()) {
             return std::nullopt;
+        }
         const char c = m_Rest.front();
         m_Rest.remove_prefix(1);
         return c;
@@ -66,16 +67,18 @@ std::int32_t Count(std::string_view text, int base = 16)
 std::optional<Products> ProductCode(char c)
 {
     const int v = static_cast<unsigned char>(c) - 65;
-    if (v < 0 || v >= DatabaseIdentifiers::sProductCount)
+    if (v < 0 || v >= DatabaseIdentifiers::sProductCount) {
         return std::nullopt;
+    }
     return static_cast<Products>(v);
 }
 
 std::optional<LocationTypes> LocationCode(char c)
 {
     const int v = static_cast<unsigned char>(c) - 65;
-    if (v < 0 || v >= DatabaseIdentifiers::sLocationCount)
+    if (v < 0 || v >= DatabaseIdentifiers::sLocationCount) {
         return std::nullopt;
+    }
     return static_cast<LocationTypes>(v);
 }
 
@@ -94,8 +97,9 @@ template <class F> void ForEachPart(std::string_view text, char separator, F&& f
     while (!text.empty()) {
         const auto at = text.find(separator);
         f(text.substr(0, at));
-        if (at == std::string_view::npos)
+        if (at == std::string_view::npos) {
             break;
+        }
         text.remove_prefix(at + 1);
     }
 }
@@ -103,8 +107,9 @@ template <class F> void ForEachPart(std::string_view text, char separator, F&& f
 void ConvertProducts(std::string_view field)
 {
     ForEachPart(field, '|', [](std::string_view entry) {
-        if (entry.empty())
+        if (entry.empty()) {
             return;
+        }
         const auto product = ProductCode(entry.front());
         if (!product) {
             Debug("Skipping the product code {:?}", entry.front());
@@ -124,8 +129,9 @@ void ConvertProducts(std::string_view field)
 void ConvertLocations(std::string_view field)
 {
     ForEachPart(field, '|', [](std::string_view entry) {
-        if (entry.empty())
+        if (entry.empty()) {
             return;
+        }
         const auto location = LocationCode(entry.front());
         if (!location) {
             Debug("Skipping the location code {:?}", entry.front());
@@ -142,10 +148,12 @@ void ConvertLocations(std::string_view field)
         std::int32_t machines = 0;
         while (!buildings.empty() && index < LegacySaveConversion::kMaxBuildingsPerLocation) {
             const bool manual = buildings.front() == 'm';
-            if (manual)
+            if (manual) {
                 buildings.remove_prefix(1);
-            if (buildings.empty())
+            }
+            if (buildings.empty()) {
                 break;
+            }
             const auto product = ProductCode(buildings.front());
             buildings.remove_prefix(1);
             const std::string prefix = fmt::format("{}_{:03}_", name, index);
@@ -163,30 +171,36 @@ void ConvertQuests(std::string_view field, const LegacySaveConversion::QuestGrou
 {
     auto group = [&groupOf](char shortID) {
         std::string id = groupOf ? groupOf(std::string_view(&shortID, 1)) : std::string();
-        if (id.empty())
+        if (id.empty()) {
             engine::log::Error("[Cloud Save] Could not find a group ID for quest with short ID {}",
                                shortID);
+        }
         return id;
     };
     const auto bar = field.find('|');
     const std::string_view claimed = field.substr(0, bar);
     for (std::size_t i = 0; i + 1 < claimed.size(); i += 2) {
         const std::string groupID = group(claimed[i]);
-        if (groupID.empty())
+        if (groupID.empty()) {
             continue;
+        }
         const auto last = static_cast<std::int32_t>(Number(claimed.substr(i + 1, 1)));
-        for (std::int32_t k = 0; k <= last; ++k)
+        for (std::int32_t k = 0; k <= last; ++k) {
             LoadAndSave::SaveValue(LegacySaveConversion::QuestKey(groupID, k), 2);
+        }
         Debug("Quests {} 0 to {} claimed", groupID, last);
     }
-    if (bar == std::string_view::npos)
+    if (bar == std::string_view::npos) {
         return;
+    }
     ForEachPart(field.substr(bar + 1), ',', [&group](std::string_view entry) {
-        if (entry.size() < 2)
+        if (entry.size() < 2) {
             return;
+        }
         const std::string groupID = group(entry[0]);
-        if (groupID.empty())
+        if (groupID.empty()) {
             return;
+        }
         const auto k = static_cast<std::int32_t>(Number(entry.substr(1, 1)));
         // The 64-bit task value is kept in its low 32 bits, as the int key holds them.
         const auto value =
@@ -202,18 +216,21 @@ void ConvertQuests(std::string_view field, const LegacySaveConversion::QuestGrou
 
 std::string LegacySaveConversion::QuestKey(std::string_view groupID, std::int32_t index)
 {
-    if (groupID.starts_with("Sell_"))
+    if (groupID.starts_with("Sell_")) {
         return fmt::format("Quest_{}{:02}", groupID, index);
-    if (groupID.starts_with("RefreshAll_"))
+    }
+    if (groupID.starts_with("RefreshAll_")) {
         return fmt::format("Quest_{}", groupID);
+    }
     return fmt::format("Quest_{}{}", groupID, index);
 }
 
 std::optional<DatabaseIdentifiers::Products>
 LegacySaveConversion::ProductFromLegacyName(std::string_view name)
 {
-    if (name.empty())
+    if (name.empty()) {
         return Products::None;
+    }
     auto same = [name](std::string_view other) {
         return name.size() == other.size() &&
                std::equal(name.begin(), name.end(), other.begin(), [](char a, char b) {
@@ -221,13 +238,16 @@ LegacySaveConversion::ProductFromLegacyName(std::string_view name)
                           std::tolower(static_cast<unsigned char>(b));
                });
     };
-    if (same("Wood"))
+    if (same("Wood")) {
         return Products::Logs;
-    if (same("Wheat"))
+    }
+    if (same("Wheat")) {
         return Products::Grain;
+    }
     for (std::int32_t i = 0; i < DatabaseIdentifiers::sProductCount; ++i) {
-        if (same(DatabaseIdentifiers::ProductTypeName(static_cast<Products>(i))))
+        if (same(DatabaseIdentifiers::ProductTypeName(static_cast<Products>(i)))) {
             return static_cast<Products>(i);
+        }
     }
     return std::nullopt;
 }
@@ -261,8 +281,9 @@ bool LegacySaveConversion::SaveFromCloudString(std::string_view text,
     Debug("Money {}", money);
 
     for (char code : cursor.NextField()) {
-        if (const auto product = ProductCode(code))
+        if (const auto product = ProductCode(code)) {
             LoadAndSave::SaveValue(Name(*product) + "_Recipe", 1);
+        }
     }
     ConvertProducts(cursor.NextField());
     ConvertLocations(cursor.NextField());
@@ -273,8 +294,9 @@ bool LegacySaveConversion::SaveFromCloudString(std::string_view text,
     // The tail: restart counter (hexadecimal), two decimal digits of stamp level, one reserved
     // character.
     std::string_view rest = cursor.Rest();
-    if (!rest.empty())
+    if (!rest.empty()) {
         rest.remove_suffix(1);
+    }
     const std::size_t digits = std::min<std::size_t>(2, rest.size());
     const std::int32_t stamps = Count(rest.substr(rest.size() - digits), 10);
     const std::int32_t resets = Count(rest.substr(0, rest.size() - digits));

@@ -43,8 +43,9 @@ std::uint32_t NonNegative(std::int32_t value)
 // Bought extensions keep their number; each is worth the current extension size now.
 std::int32_t RevalueStorage(std::int32_t capacity, std::int32_t oldSize, std::int32_t newSize)
 {
-    if (oldSize == newSize)
+    if (oldSize == newSize) {
         return capacity;
+    }
     if (oldSize <= 0) {
         engine::log::Warning("[Load&Save] Old storage extension size {} cannot be re-valued; the "
                              "capacity {} is kept.",
@@ -65,8 +66,9 @@ void ConvertTips(SaveGame::TutorialData& tips)
          {&tips.m_FirstGameEver_Shown, &tips.m_HasTriedBoosts, &tips.m_HasAutomatedBuildings,
           &tips.m_MarketHallTip_Shown, &tips.m_HasSoldSomething, &tips.m_TimeToClaimQuests_Shown,
           &tips.m_HowToHarvest_Shown, &tips.m_CastleScreen_Shown, &tips.m_UpgradesScreen_Shown,
-          &tips.m_Princess_Shown, &tips.m_Homestead_Shown})
+          &tips.m_Princess_Shown, &tips.m_Homestead_Shown}) {
         *flag = true;
+    }
     tips.m_CurrentHelpArrowTutorialId = 0;
     tips.m_CurrentHelpArrowScreen = 14; // ScreenSystem::ScreenId None
     tips.m_CurrentHelpArrowTarget = 0;
@@ -83,8 +85,9 @@ SaveGame::BuildingData ConvertBuilding(const std::string& prefix, bool choosesRe
     building.pc = LoadInt(prefix + "ProductCount", 0);
     building.co =
         SaveGame::ConvertFloatSave(std::min(LoadFloat(prefix + "CarryOvertime", 0.0f), 5.0f));
-    if (!manual)
+    if (!manual) {
         building.rwt = SaveGame::ConvertFloatSave(LoadFloat(prefix + "RemainingWakeTime", -1.0f));
+    }
     if (choosesRecipe) {
         const auto product =
             LegacySaveConversion::ProductFromLegacyName(LoadString(prefix + "Product", ""));
@@ -97,11 +100,13 @@ void ConvertLocations(SaveGame& saveGame, const Database* database)
 {
     for (std::int32_t i = 0; i < DatabaseIdentifiers::sLocationCount; ++i) {
         const auto location = static_cast<LocationTypes>(i);
-        if (!DatabaseIdentifiers::IsProductionLocation(location))
+        if (!DatabaseIdentifiers::IsProductionLocation(location)) {
             continue;
+        }
         const std::string name(DatabaseIdentifiers::LocationTypeName(location));
-        if (LoadInt(name + "_Purchased", 0) <= 0)
+        if (LoadInt(name + "_Purchased", 0) <= 0) {
             continue;
+        }
         const std::int32_t defaultCount =
             database ? database->GetDefaultBuildingCount(location) : 1;
         std::int32_t count = std::max(LoadInt(name + "_BuildingCount", defaultCount), 1);
@@ -113,9 +118,10 @@ void ConvertLocations(SaveGame& saveGame, const Database* database)
         const bool choosesRecipe = database && database->DepartmentRequiresRecipes(location);
         SaveGame::LocationData* record = saveGame.GetLocationData(location);
         record->buildingData.clear();
-        for (std::int32_t k = 0; k < count; ++k)
+        for (std::int32_t k = 0; k < count; ++k) {
             record->buildingData.push_back(
                 ConvertBuilding(fmt::format("{}_{:03}_", name, k), choosesRecipe));
+        }
         saveGame.playerData_LowFrequency.m_LocationOwned[static_cast<std::size_t>(i)] = true;
     }
 }
@@ -141,8 +147,9 @@ void ConvertQuests(SaveGame& saveGame, const Database& database)
             continue;
         }
         list->push_back(id);
-        if (state != static_cast<std::int32_t>(Quest::QuestState::Grandfathered))
+        if (state != static_cast<std::int32_t>(Quest::QuestState::Grandfathered)) {
             saveGame.activeQuestData.SetQuestProgress(id, NonNegative(progress));
+        }
     }
 }
 
@@ -217,8 +224,9 @@ void LegacySaveConversion::ConvertLocalSave(SaveGame& saveGame, const Database* 
     }
 
     ConvertLocations(saveGame, database);
-    if (database)
+    if (database) {
         ConvertQuests(saveGame, *database);
+    }
     ConvertBoostSlots(saveGame, database, settings.quickBoostSlotCount);
 }
 
@@ -226,11 +234,13 @@ LegacySaveConversion::QuestGroupLookup
 LegacySaveConversion::CatalogueQuestGroups(const Database* database)
 {
     return [database](std::string_view shortID) -> std::string {
-        if (database == nullptr)
+        if (database == nullptr) {
             return {};
+        }
         for (const auto& quest : database->m_Quests) {
-            if (quest->m_ShortID == shortID)
+            if (quest->m_ShortID == shortID) {
                 return quest->m_GroupID;
+            }
         }
         return {};
     };

@@ -31,12 +31,15 @@ std::string_view KindName(PreferenceKind kind)
 
 std::optional<std::uint8_t> HexDigit(char c)
 {
-    if (c >= '0' && c <= '9')
+    if (c >= '0' && c <= '9') {
         return static_cast<std::uint8_t>(c - '0');
-    if (c >= 'a' && c <= 'f')
+    }
+    if (c >= 'a' && c <= 'f') {
         return static_cast<std::uint8_t>(c - 'a' + 10);
-    if (c >= 'A' && c <= 'F')
+    }
+    if (c >= 'A' && c <= 'F') {
         return static_cast<std::uint8_t>(c - 'A' + 10);
+    }
     return std::nullopt;
 }
 
@@ -50,8 +53,9 @@ LoadAndSave::LoadAndSave(bool useFile) : m_UseFile(useFile)
 
 LoadAndSave::~LoadAndSave()
 {
-    if (instance == this)
+    if (instance == this) {
         instance = nullptr;
+    }
 }
 
 void LoadAndSave::UpdateSaveFormat()
@@ -66,14 +70,16 @@ bool LoadAndSave::HasKey(std::string_view key)
 
 void LoadAndSave::DeleteKey(std::string_view key)
 {
-    if (m_UsePreferenceStore)
+    if (m_UsePreferenceStore) {
         engine::PreferenceStore::Instance().DeleteKey(key);
+    }
 }
 
 void LoadAndSave::DeleteSaveGame()
 {
-    if (m_UsePreferenceStore)
+    if (m_UsePreferenceStore) {
         engine::PreferenceStore::Instance().DeleteAll();
+    }
 }
 
 bool LoadAndSave::SaveFile()
@@ -135,8 +141,9 @@ void LoadAndSave::ResetStatics()
 
 void LoadAndSave::CheckDeclared(std::string_view key, PreferenceKind kind)
 {
-    if (!engine::log::IsDebug("Load&Save"))
+    if (!engine::log::IsDebug("Load&Save")) {
         return;
+    }
     const PreferenceKey* entry = preference_keys::Find(key);
     if (!entry) {
         engine::log::Info("[Load&Save] Key \"{}\" is not in the key inventory", key);
@@ -144,9 +151,10 @@ void LoadAndSave::CheckDeclared(std::string_view key, PreferenceKind kind)
     }
     const PreferenceKind declared =
         entry->kind == PreferenceKind::Json ? PreferenceKind::String : entry->kind;
-    if (declared != kind)
+    if (declared != kind) {
         engine::log::Info("[Load&Save] Key \"{}\" is declared as {} but used as {}", key,
                           KindName(declared), KindName(kind));
+    }
 }
 
 void LoadAndSave::LogUnsupportedType(std::string_view operation, std::string_view key,

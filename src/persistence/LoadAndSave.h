@@ -76,10 +76,12 @@ private:
 
 template <class T> T LoadAndSave::LoadValue(std::string_view key, T defaultVal)
 {
-    if (!HasKey(key))
+    if (!HasKey(key)) {
         return defaultVal;
-    if (!m_UsePreferenceStore)
+    }
+    if (!m_UsePreferenceStore) {
         return T{};
+    }
     engine::PreferenceStore& store = engine::PreferenceStore::Instance();
     if constexpr (std::is_same_v<T, std::string>) {
         CheckDeclared(key, PreferenceKind::String);
@@ -98,8 +100,9 @@ template <class T> T LoadAndSave::LoadValue(std::string_view key, T defaultVal)
 
 template <class T> void LoadAndSave::SaveValue(std::string_view key, const T& value)
 {
-    if (!m_UsePreferenceStore)
+    if (!m_UsePreferenceStore) {
         return;
+    }
     engine::PreferenceStore& store = engine::PreferenceStore::Instance();
     if constexpr (std::is_pointer_v<T> && std::is_convertible_v<T, std::string_view>) {
         CheckDeclared(key, PreferenceKind::String);

@@ -19,8 +19,9 @@ std::string KeyOf(std::string_view code)
 
 OnlineServices::~OnlineServices()
 {
-    if (instance == this)
+    if (instance == this) {
         instance = nullptr;
+    }
 }
 
 void OnlineServices::ResetStatics()
@@ -31,8 +32,9 @@ void OnlineServices::ResetStatics()
 
 bool OnlineServices::OnEnable()
 {
-    if (instance != nullptr && instance != this)
+    if (instance != nullptr && instance != this) {
         return false;
+    }
     instance = this;
     QuickLoad();
     return true;
@@ -40,14 +42,16 @@ bool OnlineServices::OnEnable()
 
 void OnlineServices::OnApplicationPause(bool paused)
 {
-    if (paused)
+    if (paused) {
         QuickSaveVirtualCurrency();
+    }
 }
 
 void OnlineServices::OnApplicationFocus(bool focus)
 {
-    if (!focus)
+    if (!focus) {
         QuickSaveVirtualCurrency();
+    }
 }
 
 OnlineServices::SVirtualBalance* OnlineServices::Find(std::string_view currencyCode)
@@ -83,8 +87,9 @@ void OnlineServices::ModifyVirtualCurrency(std::string_view currencyCode, std::i
         SaveBalances();
         return;
     }
-    if (changeAmount <= 0)
+    if (changeAmount <= 0) {
         return;
+    }
     m_VirtualCurrencyBalances.push_back(
         {std::string(currencyCode), static_cast<std::uint32_t>(std::min(changeAmount, top))});
     SaveBalances();
@@ -95,8 +100,9 @@ void OnlineServices::AddVirtualCurrency(std::uint32_t amount, VC_Source,
 {
     ModifyVirtualCurrency(kGems, amount);
     SaveBalances();
-    if (resultCallback)
+    if (resultCallback) {
         resultCallback(true, std::string());
+    }
 }
 
 void OnlineServices::SpendGems(std::uint32_t amount, identifiers::GemSpendPurpose,
@@ -104,23 +110,26 @@ void OnlineServices::SpendGems(std::uint32_t amount, identifiers::GemSpendPurpos
 {
     const std::uint32_t balance = GetVirtualCurrencyAmount(kGems);
     if (balance < amount) {
-        if (resultCallback)
+        if (resultCallback) {
             resultCallback(OnlineServices_ErrorCodes::VC_InsufficientFunds, "Not enough gems");
+        }
         return;
     }
     SetVirtualCurrencyBalance(kGems, balance - amount);
     // The spend and what the callback buys with it reach the disk in one flush: a game killed
     // in between must not keep the payment without the purchase.
     WriteBalances();
-    if (resultCallback)
+    if (resultCallback) {
         resultCallback(OnlineServices_ErrorCodes::NoError, std::string());
+    }
     engine::PreferenceStore::Instance().Flush();
 }
 
 void OnlineServices::SetMerchantQuestJSON(std::string_view text)
 {
-    if (!instance)
+    if (!instance) {
         return;
+    }
     instance->m_MerchantQuestJSON = text;
     engine::PreferenceStore::Instance().SetString(preference_keys::kMerchantQuest, text);
 }
@@ -132,20 +141,23 @@ std::string OnlineServices::GetMerchantQuestJSON()
 
 void OnlineServices::Log(std::string_view message)
 {
-    if (instance && (instance->m_DebugOutput || engine::log::IsDebug("Online Services")))
+    if (instance && (instance->m_DebugOutput || engine::log::IsDebug("Online Services"))) {
         engine::log::Info("[Online Services] {}", message);
+    }
 }
 
 void OnlineServices::LogWarning(std::string_view message)
 {
-    if (instance)
+    if (instance) {
         engine::log::Warning("[Online Services] {}", message);
+    }
 }
 
 void OnlineServices::LogError(std::string_view message)
 {
-    if (instance)
+    if (instance) {
         engine::log::Error("[Online Services] {}", message);
+    }
 }
 
 void OnlineServices::SaveBalances()
@@ -158,12 +170,14 @@ void OnlineServices::WriteBalances()
 {
     engine::PreferenceStore& store = engine::PreferenceStore::Instance();
     constexpr std::uint32_t intTop = std::numeric_limits<std::int32_t>::max();
-    for (std::string_view code : VIRTUAL_CURRENCY_CODES)
+    for (std::string_view code : VIRTUAL_CURRENCY_CODES) {
         store.SetInt(KeyOf(code),
                      static_cast<std::int32_t>(std::min(GetVirtualCurrencyAmount(code), intTop)));
+    }
     // The record object only; the next record save writes it.
-    if (SaveGame::saveGame)
+    if (SaveGame::saveGame) {
         SaveGame::saveGame->playerData_HighFrequency.m_Gems = GetVirtualCurrencyAmount(kGems);
+    }
 }
 
 void OnlineServices::QuickSaveVirtualCurrency()

@@ -25,8 +25,9 @@ public:
     {
         OnlineServices::SpendGems(
             amount, purpose, [&callback](OnlineServices_ErrorCodes code, const std::string&) {
-                if (callback)
+                if (callback) {
                     callback(static_cast<GemSpendResult>(static_cast<std::int32_t>(code)));
+                }
             });
     }
 };

@@ -102,14 +102,18 @@ bool AllDigits(std::string_view text)
 
 bool FitsPlaceholder(std::string_view placeholder, std::string_view part)
 {
-    if (placeholder == "<Product>")
+    if (placeholder == "<Product>") {
         return DatabaseIdentifiers::ProductFromName(part).has_value();
-    if (placeholder == "<Location>")
+    }
+    if (placeholder == "<Location>") {
         return DatabaseIdentifiers::LocationTypeFromName(part).has_value();
-    if (placeholder == "<n>")
+    }
+    if (placeholder == "<n>") {
         return part.size() == 3 && AllDigits(part);
-    if (placeholder == "<i>")
+    }
+    if (placeholder == "<i>") {
         return AllDigits(part);
+    }
     return !part.empty(); // <id>
 }
 
@@ -117,18 +121,21 @@ bool FitsPlaceholder(std::string_view placeholder, std::string_view part)
 bool MatchFrom(std::string_view pattern, std::string_view key)
 {
     const auto open = pattern.find('<');
-    if (open == std::string_view::npos)
+    if (open == std::string_view::npos) {
         return pattern == key;
-    if (key.substr(0, open) != pattern.substr(0, open))
+    }
+    if (key.substr(0, open) != pattern.substr(0, open)) {
         return false;
+    }
     const auto close = pattern.find('>', open);
     const std::string_view placeholder = pattern.substr(open, close - open + 1);
     const std::string_view restPattern = pattern.substr(close + 1);
     const std::string_view restKey = key.substr(open);
     for (std::size_t length = 1; length <= restKey.size(); ++length) {
         if (FitsPlaceholder(placeholder, restKey.substr(0, length)) &&
-            MatchFrom(restPattern, restKey.substr(length)))
+            MatchFrom(restPattern, restKey.substr(length))) {
             return true;
+        }
     }
     return false;
 }
@@ -138,12 +145,13 @@ std::size_t FixedTextLength(std::string_view pattern)
     std::size_t length = 0;
     bool inside = false;
     for (char c : pattern) {
-        if (c == '<')
+        if (c == '<') {
             inside = true;
-        else if (c == '>')
+        } else if (c == '>') {
             inside = false;
-        else if (!inside)
+        } else if (!inside) {
             ++length;
+        }
     }
     return length;
 }
@@ -163,14 +171,16 @@ bool Matches(const PreferenceKey& entry, std::string_view key)
 const PreferenceKey* Find(std::string_view key)
 {
     for (const PreferenceKey& entry : kKeys) {
-        if (!entry.IsPattern() && entry.key == key)
+        if (!entry.IsPattern() && entry.key == key) {
             return &entry;
+        }
     }
     const PreferenceKey* best = nullptr;
     for (const PreferenceKey& entry : kKeys) {
         if (entry.IsPattern() && MatchFrom(entry.key, key) &&
-            (!best || FixedTextLength(entry.key) > FixedTextLength(best->key)))
+            (!best || FixedTextLength(entry.key) > FixedTextLength(best->key))) {
             best = &entry;
+        }
     }
     return best;
 }

@@ -52,8 +52,9 @@ std::string Dump(const Json& value)
         return "null";
     }
     // These characters only ever stand inside strings, so a plain replacement keeps the JSON.
-    if (text.find_first_of("~*|@") == std::string::npos)
+    if (text.find_first_of("~*|@") == std::string::npos) {
         return text;
+    }
     std::string out;
     out.reserve(text.size());
     for (char c : text) {
@@ -79,12 +80,14 @@ std::string Dump(const Json& value)
 
 Json FloatValue(float value, float fallback)
 {
-    if (!std::isfinite(value))
+    if (!std::isfinite(value)) {
         value = std::isfinite(fallback) ? fallback : 0.0f;
+    }
     char buffer[32];
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof(buffer), value);
-    if (ec != std::errc())
+    if (ec != std::errc()) {
         return static_cast<double>(value);
+    }
     // Read back as a double without the C locale's say in the decimal point.
     double wide = static_cast<double>(value);
     std::from_chars(buffer, end, wide);
@@ -93,8 +96,9 @@ Json FloatValue(float value, float fallback)
 
 Json DoubleValue(double value, double fallback)
 {
-    if (!std::isfinite(value))
+    if (!std::isfinite(value)) {
         value = std::isfinite(fallback) ? fallback : 0.0;
+    }
     return value;
 }
 

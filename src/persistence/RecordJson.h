@@ -75,8 +75,9 @@ template <class T> bool FromJson(const Json& j, std::vector<T>& out, std::string
     values.reserve(j.size());
     for (const Json& item : j) {
         T value{};
-        if (!FromJson(item, value, error))
+        if (!FromJson(item, value, error)) {
             return false;
+        }
         values.push_back(std::move(value));
     }
     out = std::move(values);
@@ -111,10 +112,11 @@ template <class T> Json ToJson(const std::vector<T>& values)
 {
     Json array = Json::array();
     for (const T& value : values) {
-        if constexpr (std::is_same_v<T, bool>)
+        if constexpr (std::is_same_v<T, bool>) {
             array.push_back(static_cast<bool>(value));
-        else
+        } else {
             array.push_back(ToJson(value));
+        }
     }
     return array;
 }
@@ -132,11 +134,13 @@ public:
 
     template <class T> void operator()(std::string_view name, T& field)
     {
-        if (!m_Ok)
+        if (!m_Ok) {
             return;
+        }
         const auto it = m_Object.find(name);
-        if (it == m_Object.end())
+        if (it == m_Object.end()) {
             return;
+        }
         if (!FromJson(*it, field, m_Error)) {
             m_Error = std::string(name) + ": " + m_Error;
             m_Ok = false;
@@ -146,8 +150,9 @@ public:
     template <std::floating_point T> void operator()(std::string_view name, T& field, T fallback)
     {
         (*this)(name, field);
-        if (!std::isfinite(field))
+        if (!std::isfinite(field)) {
             field = fallback;
+        }
     }
 
     bool Ok() const { return m_Ok; }
@@ -220,13 +225,15 @@ public:
         out += '[';
         bool first = true;
         for (const T& value : values) {
-            if (!first)
+            if (!first) {
                 out += ',';
+            }
             first = false;
-            if constexpr (std::is_same_v<T, bool>)
+            if constexpr (std::is_same_v<T, bool>) {
                 Append(out, static_cast<bool>(value));
-            else
+            } else {
                 Append(out, value);
+            }
         }
         out += ']';
     }

@@ -18,8 +18,9 @@ SaveGame::SaveGame(bool debugOutput) : m_DebugOutput(debugOutput)
 
 SaveGame::~SaveGame()
 {
-    if (saveGame == this)
+    if (saveGame == this) {
         saveGame = nullptr;
+    }
 }
 
 void SaveGame::ResetStatics()
@@ -46,8 +47,9 @@ void SaveGame::Reset()
 
     locationData.clear();
     locationData.reserve(static_cast<std::size_t>(DatabaseIdentifiers::sLocationCount));
-    for (std::int32_t i = 0; i < DatabaseIdentifiers::sLocationCount; ++i)
+    for (std::int32_t i = 0; i < DatabaseIdentifiers::sLocationCount; ++i) {
         locationData.emplace_back(static_cast<LocationTypes>(i));
+    }
     RebuildAllData();
 }
 
@@ -57,8 +59,9 @@ void SaveGame::RebuildAllData()
     m_AllData.insert(m_AllData.end(),
                      {&tutorialData, &princessData, &playerData_HighFrequency,
                       &playerData_LowFrequency, &questData, &activeQuestData, &boostData});
-    for (LocationData& location : locationData)
+    for (LocationData& location : locationData) {
         m_AllData.push_back(&location);
+    }
 }
 
 bool SaveGame::SaveAll()
@@ -71,11 +74,13 @@ bool SaveGame::SaveAll()
     engine::PreferenceStore& store = engine::PreferenceStore::Instance();
     store.SetInt(keys::kHasSaveGame, saveGameVersion);
     playerData_LowFrequency.m_SaveGameVersion = SAVEGAME_VERSION;
-    for (const SaveGameData* record : m_AllData)
+    for (const SaveGameData* record : m_AllData) {
         record->Save();
+    }
     const bool flushed = store.Flush();
-    if (DebugOutput())
+    if (DebugOutput()) {
         engine::log::Info("[Load&Save] Saved.");
+    }
     return flushed;
 }
 
@@ -83,18 +88,21 @@ void SaveGame::LoadAll()
 {
     Reset();
     m_DamagedRecords.clear();
-    if (!HasLocalSaveGame())
+    if (!HasLocalSaveGame()) {
         return;
+    }
     engine::PreferenceStore& store = engine::PreferenceStore::Instance();
     const std::string now = engine::FormatRfc1123(engine::Clock::UtcNow());
     for (SaveGameData* record : m_AllData) {
         const std::string& id = record->GetSaveID();
         const std::string text = store.GetString(id, "");
-        if (DebugOutput())
+        if (DebugOutput()) {
             engine::log::Info("[Load&Save] Loading {} as {}", id, text);
+        }
         std::string error;
-        if (record->Load(text, error))
+        if (record->Load(text, error)) {
             continue;
+        }
         // Load changes nothing on failure, so the record still holds its defaults.
         const std::string aside = std::string(keys::kDamagedPrefix) + id;
         engine::log::Error("[Load&Save] The saved record {} could not be read ({}); it starts "
@@ -105,8 +113,9 @@ void SaveGame::LoadAll()
         m_DamagedRecords.push_back(id);
     }
     // The damaged texts must outlive the next save, which writes defaults over them.
-    if (!m_DamagedRecords.empty())
+    if (!m_DamagedRecords.empty()) {
         store.Flush();
+    }
 }
 
 bool SaveGame::HasLocalSaveGame()
@@ -127,13 +136,16 @@ const std::array<std::string, SaveGame::kRecordCount>& SaveGame::ExportOrder()
         std::array<std::string, kRecordCount> ids;
         std::size_t n = 0;
         for (std::string_view id :
-             {keys::kTutorialData, keys::kPrincessData, keys::kPlayerDataHF, keys::kPlayerDataLF})
+             {keys::kTutorialData, keys::kPrincessData, keys::kPlayerDataHF, keys::kPlayerDataLF}) {
             ids[n++] = std::string(id);
-        for (std::int32_t i = 0; i < DatabaseIdentifiers::sLocationCount; ++i)
+        }
+        for (std::int32_t i = 0; i < DatabaseIdentifiers::sLocationCount; ++i) {
             ids[n++] =
                 std::string(DatabaseIdentifiers::LocationTypeName(static_cast<LocationTypes>(i)));
-        for (std::string_view id : {keys::kQuestData, keys::kActiveQuestData, keys::kBoostData})
+        }
+        for (std::string_view id : {keys::kQuestData, keys::kActiveQuestData, keys::kBoostData}) {
             ids[n++] = std::string(id);
+        }
         return ids;
     }();
     return order;
@@ -142,8 +154,9 @@ const std::array<std::string, SaveGame::kRecordCount>& SaveGame::ExportOrder()
 SaveGame::SaveGameData* SaveGame::FindRecord(std::string_view saveID)
 {
     for (SaveGameData* record : m_AllData) {
-        if (record->GetSaveID() == saveID)
+        if (record->GetSaveID() == saveID) {
             return record;
+        }
     }
     return nullptr;
 }
@@ -157,15 +170,24 @@ SaveGame::LocationData* SaveGame::GetLocationData(LocationTypes location)
 std::int32_t SaveGame::ConvertFloatSave(float val)
 {
     // A NaN or infinite timer would otherwise be an undefined conversion and a lost value.
-    if (!std::isfinite(val))
+    if (!std::isfinite(val)) {
         return 0;
+    }
     // In float arithmetic, as the timers are kept: 0.29f x 100 is 29 there, 28.99... in double.
-    const double hundredths = static_cast<double>(std::floor(val * 100.0f));
+    double hundredths = static_cast<double>(std::floor(val * 100.0f));
+    // A value that was loaded from k hundredths saves as k again: 4.99f is a hair below 4.99,
+    // and without this every save and load would take a hundredth off it.
+    if (std::abs(hundredths) < 2.0e9 &&
+        ConvertFloatLoad(static_cast<std::int32_t>(hundredths) + 1) == val) {
+        hundredths += 1.0;
+    }
     constexpr double lo = std::numeric_limits<std::int32_t>::min();
     constexpr double hi = std::numeric_limits<std::int32_t>::max();
-    if (hundredths <= lo)
+    if (hundredths <= lo) {
         return std::numeric_limits<std::int32_t>::min();
-    if (hundredths >= hi)
+    }
+    if (hundredths >= hi) {
         return std::numeric_limits<std::int32_t>::max();
+    }
     return static_cast<std::int32_t>(hundredths);
 }

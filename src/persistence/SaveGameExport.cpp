@@ -26,8 +26,9 @@ std::string_view Trim(std::string_view text)
 {
     constexpr std::string_view space = " \t\n\r\v\f";
     const auto first = text.find_first_not_of(space);
-    if (first == std::string_view::npos)
+    if (first == std::string_view::npos) {
         return {};
+    }
     const auto last = text.find_last_not_of(space);
     return text.substr(first, last - first + 1);
 }
@@ -37,41 +38,52 @@ std::string Shown(std::string_view text)
 {
     constexpr std::size_t kMax = 40;
     std::string out;
-    for (char c : text.substr(0, kMax))
+    for (char c : text.substr(0, kMax)) {
         out += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
-    if (text.size() > kMax)
+    }
+    if (text.size() > kMax) {
         out += "...";
+    }
     return out;
 }
 
 std::unique_ptr<save_records::SaveGameData> MakeRecord(std::string_view saveID)
 {
     using namespace save_records;
-    if (saveID == keys::kTutorialData)
+    if (saveID == keys::kTutorialData) {
         return std::make_unique<TutorialData>();
-    if (saveID == keys::kPrincessData)
+    }
+    if (saveID == keys::kPrincessData) {
         return std::make_unique<PrincessData>();
-    if (saveID == keys::kPlayerDataHF)
+    }
+    if (saveID == keys::kPlayerDataHF) {
         return std::make_unique<PlayerData_HighFrequency>();
-    if (saveID == keys::kPlayerDataLF)
+    }
+    if (saveID == keys::kPlayerDataLF) {
         return std::make_unique<PlayerData_LowFrequency>();
-    if (saveID == keys::kQuestData)
+    }
+    if (saveID == keys::kQuestData) {
         return std::make_unique<QuestData>();
-    if (saveID == keys::kActiveQuestData)
+    }
+    if (saveID == keys::kActiveQuestData) {
         return std::make_unique<ActiveQuestData>();
-    if (saveID == keys::kBoostData)
+    }
+    if (saveID == keys::kBoostData) {
         return std::make_unique<BoostData>();
+    }
     if (auto location = DatabaseIdentifiers::LocationTypeFromName(saveID);
-        location && DatabaseIdentifiers::Index(*location) < DatabaseIdentifiers::sLocationCount)
+        location && DatabaseIdentifiers::Index(*location) < DatabaseIdentifiers::sLocationCount) {
         return std::make_unique<LocationData>(*location);
+    }
     return nullptr;
 }
 
 std::optional<std::string> StoredText(const engine::PreferenceStore& store, std::string_view key)
 {
     std::string text = store.GetString(key, kAbsent);
-    if (text == kAbsent)
+    if (text == kAbsent) {
         return std::nullopt;
+    }
     return text;
 }
 
@@ -84,15 +96,17 @@ std::string BackupKey(std::string_view saveID)
 void KeepReplacedSave(engine::PreferenceStore& store)
 {
     for (const std::string& id : SaveGame::ExportOrder()) {
-        if (auto stored = StoredText(store, id))
+        if (auto stored = StoredText(store, id)) {
             store.SetString(BackupKey(id), *stored);
-        else
+        } else {
             store.DeleteKey(BackupKey(id));
+        }
     }
-    if (store.HasKey(keys::kHasSaveGame))
+    if (store.HasKey(keys::kHasSaveGame)) {
         store.SetInt(keys::kBackupHasSaveGame, store.GetInt(keys::kHasSaveGame, 0));
-    else
+    } else {
         store.DeleteKey(keys::kBackupHasSaveGame);
+    }
     store.SetString(keys::kBackupTimeStamp, engine::FormatRfc1123(engine::Clock::UtcNow()));
 }
 
@@ -124,30 +138,36 @@ ReadImportRecords(std::string_view saveDataAsString, std::string& errorMessage, 
         errorMessage = std::move(message);
         return std::nullopt;
     };
-    if (saveDataAsString.size() > export_text::kMaxImportLength)
+    if (saveDataAsString.size() > export_text::kMaxImportLength) {
         return refuse(fmt::format("{} The text is longer than {} bytes.", kNotValid,
                                   export_text::kMaxImportLength));
+    }
     const std::string_view text = Trim(saveDataAsString);
-    if (text.empty())
+    if (text.empty()) {
         return refuse(std::string(kNotValid));
+    }
     const auto separator = text.rfind(export_text::kSeparator);
-    if (separator == std::string_view::npos)
+    if (separator == std::string_view::npos) {
         return refuse(std::string(kNoSeparator));
+    }
     const std::string_view given = text.substr(separator + export_text::kSeparator.size());
     const auto shifted = export_text::DecodeUtf8(text.substr(0, separator));
-    if (!shifted)
+    if (!shifted) {
         return refuse(fmt::format("{} The text is not UTF-8.", kNotValid));
+    }
     const std::string computed = std::to_string(export_text::Checksum(*shifted));
     if (computed != given) {
         engine::log::Warning("[Load&Save] Checksum invalid. Calculated {} but it should be {}",
                              computed, Shown(given));
         return refuse(std::string(kBadChecksum));
     }
-    if (debugOutput)
+    if (debugOutput) {
         engine::log::Info("[Load&Save] Valid Checksum");
+    }
     const auto unshifted = export_text::ShiftDown(*shifted);
-    if (!unshifted)
+    if (!unshifted) {
         return refuse(fmt::format("{} It holds characters outside the save format.", kNotValid));
+    }
     const std::string body = export_text::UnescapeLineBreaks(export_text::EncodeUtf8(*unshifted));
 
     // Split at line feeds, empty pieces kept; pieces pair up as key and record text.
@@ -156,8 +176,9 @@ ReadImportRecords(std::string_view saveDataAsString, std::string& errorMessage, 
         const auto end = body.find('\n', start);
         pieces.push_back(std::string_view(body).substr(
             start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos)
+        if (end == std::string::npos) {
             break;
+        }
         start = end + 1;
     }
 
@@ -169,13 +190,15 @@ ReadImportRecords(std::string_view saveDataAsString, std::string& errorMessage, 
         const std::string_view key = Trim(pieces[i]);
         const std::string_view value = Trim(pieces[i + 1]);
         const auto slot = std::find(order.begin(), order.end(), key);
-        if (slot == order.end())
+        if (slot == order.end()) {
             return refuse(
                 fmt::format("{} It holds the unknown entry \"{}\".", kNotValid, Shown(key)));
+        }
         auto& record = records[static_cast<std::size_t>(slot - order.begin())];
-        if (record)
+        if (record) {
             return refuse(
                 fmt::format("{} The entry \"{}\" appears more than once.", kNotValid, Shown(key)));
+        }
         record = MakeRecord(key);
         std::string error;
         if (value.empty() || !record->Load(value, error)) {
@@ -183,15 +206,18 @@ ReadImportRecords(std::string_view saveDataAsString, std::string& errorMessage, 
                                  value.empty() ? "empty" : error);
             return refuse(fmt::format("{} The entry \"{}\" is damaged.", kNotValid, key));
         }
-        if (debugOutput)
+        if (debugOutput) {
             engine::log::Info("[Load&Save] Saving {} key as {}", key, value);
+        }
     }
-    if (i < pieces.size() && !Trim(pieces[i]).empty())
+    if (i < pieces.size() && !Trim(pieces[i]).empty()) {
         return refuse(
             fmt::format("{} The entry \"{}\" has no record.", kNotValid, Shown(Trim(pieces[i]))));
+    }
     for (std::size_t k = 0; k < order.size(); ++k) {
-        if (!records[k])
+        if (!records[k]) {
             return refuse(fmt::format("{} The entry \"{}\" is missing.", kNotValid, order[k]));
+        }
     }
 
     return records;
@@ -214,13 +240,16 @@ bool SaveGame::LoadFromImportString(std::string_view saveDataAsString, std::stri
     // Accepted: keep the save it replaces, then write the records as read. A second import
     // before the reload keeps the copy of the save the player had before the first one.
     engine::PreferenceStore& store = engine::PreferenceStore::Instance();
-    if (!m_ImportedSinceReload)
+    if (!m_ImportedSinceReload) {
         KeepReplacedSave(store);
+    }
     store.SetInt(keys::kHasSaveGame, saveGameVersion);
-    for (const auto& record : records)
+    for (const auto& record : records) {
         store.SetString(record->GetSaveID(), record->ToJsonText());
-    if (!store.Flush())
+    }
+    if (!store.Flush()) {
         engine::log::Error("[Load&Save] The imported save could not be written to disk yet.");
+    }
     LoadAll();
     if (DebugOutput()) {
         const LocationData* farm = GetLocationData(LocationTypes::Farm);
@@ -246,20 +275,23 @@ bool SaveGame::RestoreImportBackup(std::string& errorMessage)
     }
     engine::PreferenceStore& store = engine::PreferenceStore::Instance();
     for (const std::string& id : ExportOrder()) {
-        if (auto kept = StoredText(store, BackupKey(id)))
+        if (auto kept = StoredText(store, BackupKey(id))) {
             store.SetString(id, *kept);
-        else if (StoredText(store, id))
+        } else if (StoredText(store, id)) {
             store.DeleteKey(id);
+        }
         store.DeleteKey(BackupKey(id));
     }
-    if (store.HasKey(keys::kBackupHasSaveGame))
+    if (store.HasKey(keys::kBackupHasSaveGame)) {
         store.SetInt(keys::kHasSaveGame, store.GetInt(keys::kBackupHasSaveGame, 0));
-    else
+    } else {
         store.DeleteKey(keys::kHasSaveGame);
+    }
     store.DeleteKey(keys::kBackupHasSaveGame);
     store.DeleteKey(keys::kBackupTimeStamp);
-    if (!store.Flush())
+    if (!store.Flush()) {
         engine::log::Error("[Load&Save] The restored save could not be written to disk yet.");
+    }
     engine::log::Info("[Load&Save] The save replaced by the last import was restored.");
     LoadAll();
     BlockFullSavesUntilReload();

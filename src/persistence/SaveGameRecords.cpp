@@ -10,15 +10,17 @@ namespace save_records {
 std::string SaveGameData::Save() const
 {
     std::string text = ToJsonText();
-    if (SaveGame::saveGame == nullptr || !SaveGame::saveGame->AreFullSavesBlocked())
+    if (SaveGame::saveGame == nullptr || !SaveGame::saveGame->AreFullSavesBlocked()) {
         engine::PreferenceStore::Instance().SetString(m_SaveID, text);
+    }
     return text;
 }
 
 bool SaveGameData::Load(std::string_view loadString, std::string& error)
 {
-    if (loadString.empty())
+    if (loadString.empty()) {
         return true;
+    }
     auto parsed = engine::json::Parse(loadString, record_json::kRecordLimits);
     if (!parsed) {
         error = parsed.error;
@@ -61,12 +63,15 @@ bool Contains(const std::vector<std::string>& list, std::string_view id)
 
 Quest::QuestState QuestData::GetQuestState(std::string_view id) const
 {
-    if (Contains(grandFatheredQuests, id))
+    if (Contains(grandFatheredQuests, id)) {
         return Quest::QuestState::Grandfathered;
-    if (Contains(finishedQuests, id))
+    }
+    if (Contains(finishedQuests, id)) {
         return Quest::QuestState::Done;
-    if (Contains(activeQuests, id))
+    }
+    if (Contains(activeQuests, id)) {
         return Quest::QuestState::Default;
+    }
     return Quest::QuestState::Inactive;
 }
 

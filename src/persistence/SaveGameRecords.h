@@ -74,10 +74,12 @@ public:
     bool ReadJson(const Json& j, std::string& error) override
     {
         Derived copy = Self();
-        if (!record_json::ReadFields(copy, j, error))
+        if (!record_json::ReadFields(copy, j, error)) {
             return false;
-        if constexpr (requires { copy.Normalize(); })
+        }
+        if constexpr (requires { copy.Normalize(); }) {
             copy.Normalize();
+        }
         static_cast<Derived&>(*this) = std::move(copy);
         return true;
     }

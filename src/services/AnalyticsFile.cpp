@@ -35,8 +35,9 @@ std::string AnalyticsFile::FormatLine(std::string_view name,
     line["time"] = engine::FormatRfc1123(engine::Clock::UtcNow());
     line["event"] = std::string(name);
     engine::json::Json values = engine::json::Json::object();
-    for (const auto& [key, value] : parameters) {
-        std::visit([&values, &key](const auto& v) { values[key] = v; }, value);
+    for (const auto& entry : parameters) {
+        const auto& key = entry.first;
+        std::visit([&values, &key](const auto& v) { values[key] = v; }, entry.second);
     }
     line["parameters"] = std::move(values);
     return engine::json::DumpLine(line);

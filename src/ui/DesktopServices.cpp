@@ -4,6 +4,7 @@
 #include "engine/Services.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/notify/DesktopNotifications.h"
+#include "platform/notify/ReminderHandoff.h"
 #include "platform/speech/Speech.h"
 #include "services/AnalyticsFile.h"
 #include "services/ServicesSettings.h"
@@ -15,8 +16,14 @@
 namespace ui {
 
 DesktopServices::DesktopServices(UiRoot& root, const std::filesystem::path& dataDir,
-                                 const std::filesystem::path& soundsDir)
+                                 const std::filesystem::path& soundsDir, bool handOffReminders)
 {
+    if (handOffReminders && !dataDir.empty()) {
+        m_Handoff =
+            std::make_unique<platform::ReminderHandoff>(dataDir, platform::CurrentExecutable());
+        // The game is back: what the last run left for the desktop is the game's again.
+        m_Handoff->WithdrawAll();
+    }
     Orvane_AccessibilityManager::LoadState();
     // Sound first: where the audio driver allows one device only, the game's sound keeps it and
     // the voice goes to speech-dispatcher or the log.
@@ -40,6 +47,10 @@ DesktopServices::~DesktopServices()
     engine::Services::SetRewardedVideo(0, nullptr);
     m_Showcase = nullptr;
     engine::Services::SetAnalytics(nullptr);
+    if (m_Handoff) {
+        const auto waiting = m_Notifications->TakeForHandoff();
+        m_Handoff->HandOff(waiting);
+    }
     m_Notifications.reset();
     m_Audio.reset();
     m_Access.reset();

@@ -11,6 +11,7 @@ class ShowcaseVideoProvider;
 
 namespace platform {
 class InstalledDesktopNotifications;
+class ReminderHandoff;
 class InstalledSpeech;
 } // namespace platform
 
@@ -22,8 +23,11 @@ class UiRoot;
 
 class DesktopServices {
 public:
+    // With `handOffReminders`, reminders handed to the desktop by the last run are withdrawn now
+    // and those still waiting when this one ends are handed over (a real play session; never a
+    // test or a screenshot run, whose reminders would outlive it).
     DesktopServices(UiRoot& root, const std::filesystem::path& dataDir,
-                    const std::filesystem::path& soundsDir);
+                    const std::filesystem::path& soundsDir, bool handOffReminders = false);
     ~DesktopServices();
     DesktopServices(const DesktopServices&) = delete;
     DesktopServices& operator=(const DesktopServices&) = delete;
@@ -42,6 +46,7 @@ private:
     std::unique_ptr<AccessibleInterface> m_Access;
     std::unique_ptr<SoundPlayer> m_Audio;
     std::unique_ptr<platform::InstalledDesktopNotifications> m_Notifications;
+    std::unique_ptr<platform::ReminderHandoff> m_Handoff;
     // Owned by the engine's services once installed.
     ShowcaseVideoProvider* m_Showcase = nullptr;
     std::unique_ptr<ShowcaseVideoPlayer> m_ShowcasePlayer;

@@ -153,6 +153,16 @@ void GameApp::OnApplicationFocus(bool focus)
     }
 }
 
+void GameApp::OnApplicationPause(bool paused)
+{
+    if (m_Host) {
+        m_Host->Game().OnApplicationPause(paused);
+    }
+    if (m_Services) {
+        m_Services->OnApplicationPause(paused);
+    }
+}
+
 void GameApp::ChooseLanguage()
 {
     const std::string device =
@@ -257,7 +267,7 @@ int GameApp::RunInWindow(platform::Window& window, GameAppOptions options, int f
     const std::filesystem::path sounds = options.assetsDir / "sounds";
     GameApp app(std::move(options));
     // Voice, screen reader, sound, reminders: before the first screen, so it can be read.
-    ui::DesktopServices desktop(app.Root(), dataDir, sounds);
+    ui::DesktopServices desktop(app.Root(), dataDir, sounds, frames <= 0);
     if (app.m_Options.screenReader) {
         OptionsMenu::SetScreenReaderEnabled(true);
     }
@@ -275,6 +285,11 @@ int GameApp::RunInWindow(platform::Window& window, GameAppOptions options, int f
     for (int frame = 1;; ++frame) {
         const platform::FrameEvents events = platform::PumpEvents(window.Handle());
         if (events.quit) {
+            // As a phone pauses an app before it is closed: the reminders of the time away are
+            // scheduled, and the desktop services hand them over when they go.
+            if (frames <= 0) {
+                app.OnApplicationPause(true);
+            }
             break;
         }
         const bool wasMinimised = minimised;
@@ -296,6 +311,9 @@ int GameApp::RunInWindow(platform::Window& window, GameAppOptions options, int f
         }
         desktop.Frame(dt);
         if (app.QuitRequested()) {
+            if (frames <= 0) {
+                app.OnApplicationPause(true);
+            }
             break;
         }
         if (!minimised) {

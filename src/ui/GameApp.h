@@ -78,6 +78,9 @@ public:
     // The player left the game (minimised) or came back: a save on leaving, and on coming back
     // the time away is caught up.
     void OnApplicationFocus(bool focus);
+    // The game goes to the background (and, on the desktop, before it quits): a save, and the
+    // reminders of the time away are scheduled.
+    void OnApplicationPause(bool paused);
 
     // The whole game in a window until the player quits or `frames` (> 0) have run; writes a
     // screenshot of the last frame when asked. Returns the process exit code.

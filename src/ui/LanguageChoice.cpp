@@ -115,7 +115,7 @@ std::string LanguageChoice::FromNameOrCode(std::string_view text)
     if (device.rfind("Chinese", 0) == 0) {
         return "Chinese";
     }
-    const std::string mapped = OptionsMenu::MapDeviceLanguage(device);
+    std::string mapped = OptionsMenu::MapDeviceLanguage(device);
     if (mapped == "English" && device != "English") {
         return {};
     }
@@ -124,7 +124,7 @@ std::string LanguageChoice::FromNameOrCode(std::string_view text)
 
 std::string LanguageChoice::Choose(const engine::PreferenceStore& store, std::string_view deviceTag)
 {
-    const std::string stored = store.GetString(kLanguageKey, "None");
+    std::string stored = store.GetString(kLanguageKey, "None");
     if (stored != "None" && IsOffered(stored)) {
         return stored;
     }
@@ -134,7 +134,7 @@ std::string LanguageChoice::Choose(const engine::PreferenceStore& store, std::st
 std::string LanguageChoice::ApplyAtStart(const engine::PreferenceStore& store,
                                          std::string_view deviceTag)
 {
-    const std::string language = Choose(store, deviceTag);
+    std::string language = Choose(store, deviceTag);
     Localization::SetLanguage(language);
     return language;
 }

@@ -20,7 +20,8 @@ SoundPlayer*& Registered()
 
 } // namespace
 
-SoundPlayer::SoundPlayer(std::unique_ptr<platform::AudioMixer> mixer, std::filesystem::path sounds)
+SoundPlayer::SoundPlayer(std::unique_ptr<platform::AudioMixer> mixer,
+                         const std::filesystem::path& sounds)
     : m_Mixer(std::move(mixer))
 {
     if (Registered()) {

@@ -14,7 +14,7 @@ class SoundPlayer {
 public:
     // Loads the effects from `sounds`; without a mixer (no audio device) it stays silent.
     explicit SoundPlayer(std::unique_ptr<platform::AudioMixer> mixer,
-                         std::filesystem::path sounds = DefaultSoundsFolder());
+                         const std::filesystem::path& sounds = DefaultSoundsFolder());
     ~SoundPlayer();
     SoundPlayer(const SoundPlayer&) = delete;
     SoundPlayer& operator=(const SoundPlayer&) = delete;

@@ -493,7 +493,7 @@ const ActionCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Actions, PlayerActionsTable, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(ActionsFixture, AnImportReplacesTheGameWithTheExportedOne)
 {

@@ -151,8 +151,9 @@ TEST(Ticks, SubSecondTicksFallToTheirSecond)
 
 TEST(Ticks, BadTextsAndValues)
 {
-    for (const char* text : {"", " ", "abc", "12x", "1.5", "0x10", "99999999999999999999", "--1"})
+    for (const char* text : {"", " ", "abc", "12x", "1.5", "0x10", "99999999999999999999", "--1"}) {
         EXPECT_EQ(engine::TextToTicks(text), std::nullopt) << text;
+    }
     EXPECT_EQ(engine::TextToTicks(" 42 "), 42);
     EXPECT_EQ(engine::TextToTicks("-7"), -7);
     EXPECT_EQ(engine::ParseDateValue("garbage"), std::nullopt);

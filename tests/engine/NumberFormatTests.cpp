@@ -77,8 +77,9 @@ TEST(NumberFormat, TwoDigitsIsPlainAndCultureFree)
                                {100, "100"},
                                {12345, "12345"},
                                {-5, "-05"},
-                               {INT32_MIN, "-2147483648"}})
+                               {INT32_MIN, "-2147483648"}}) {
         EXPECT_EQ(NumberFormat::TwoDigits(value), text);
+    }
     NumberFormat::SetCulture("en_US");
 }
 
@@ -126,19 +127,22 @@ class ScopedEnv {
 public:
     ScopedEnv(const char* name, const char* value) : m_Name(name)
     {
-        if (const char* old = std::getenv(name))
+        if (const char* old = std::getenv(name)) {
             m_Old = old;
-        if (value)
+        }
+        if (value) {
             setenv(name, value, 1);
-        else
+        } else {
             unsetenv(name);
+        }
     }
     ~ScopedEnv()
     {
-        if (m_Old)
+        if (m_Old) {
             setenv(m_Name, m_Old->c_str(), 1);
-        else
+        } else {
             unsetenv(m_Name);
+        }
     }
 
 private:

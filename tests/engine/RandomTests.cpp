@@ -12,11 +12,14 @@ TEST(Random, SameSeedSameSequence)
 {
     Random::Seed(42);
     std::vector<int> first;
-    for (int i = 0; i < 20; ++i)
+    first.reserve(20);
+    for (int i = 0; i < 20; ++i) {
         first.push_back(Random::Range(0, 1000));
+    }
     Random::Seed(42);
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 20; ++i) {
         EXPECT_EQ(Random::Range(0, 1000), first[i]);
+    }
 }
 
 struct IntCase {
@@ -57,12 +60,14 @@ TEST(Random, IntegersAreUniform)
     Random::Seed(12345);
     constexpr int kBuckets = 10, kDraws = 100000;
     std::vector<int> counts(kBuckets);
-    for (int i = 0; i < kDraws; ++i)
+    for (int i = 0; i < kDraws; ++i) {
         ++counts[Random::Range(0, kBuckets)];
+    }
     const double expected = double(kDraws) / kBuckets;
     double chi = 0;
-    for (int c : counts)
+    for (int c : counts) {
         chi += (c - expected) * (c - expected) / expected;
+    }
     EXPECT_LT(chi, 27.88);
 }
 
@@ -79,8 +84,9 @@ TEST(Random, FloatsCoverClosedRangeUniformly)
     }
     const double expected = double(kDraws) / kBuckets;
     double chi = 0;
-    for (int c : counts)
+    for (int c : counts) {
         chi += (c - expected) * (c - expected) / expected;
+    }
     EXPECT_LT(chi, 27.88);
 }
 

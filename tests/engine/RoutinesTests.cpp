@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         WaitCase{"PausedNeverEnds", WaitKind::Seconds, 1, 0, 1 / 60.f, {0}},
         WaitCase{"RealtimeIgnoresScale", WaitKind::Realtime, 1, 0, 1 / 60.f, {0, 60, 120}},
         WaitCase{"ZeroSecondsDoesNotWait", WaitKind::Seconds, 0, 1, 1 / 60.f, {0, 0, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 Routine _Forever(int* alive, int* steps)
 {
@@ -215,8 +215,9 @@ Routine _Nothing(int* count)
 
 Routine _ManyChildren(int count, int* childRuns, int* done)
 {
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         co_await _Nothing(childRuns);
+    }
     ++*done;
 }
 
@@ -365,8 +366,9 @@ struct StopOnDestroy {
 Routine _StopsOnDestroy(RoutineScheduler* s, RoutineHandle other)
 {
     StopOnDestroy stopper{s, other};
-    for (;;)
+    for (;;) {
         co_await engine::NextFrame();
+    }
 }
 
 TEST_F(RoutinesTest, StopCascadeFromFrameDestructorsIsSafe)
@@ -447,8 +449,9 @@ TEST_F(RoutinesTest, InvokeRepeatingUntilCancelledFromItsOwnCall)
 {
     int owner = 0, calls = 0;
     scheduler.InvokeRepeating(&owner, "Tick", 0.5f, 0.25f, [&] {
-        if (++calls == 3)
+        if (++calls == 3) {
             scheduler.CancelInvoke(&owner, "Tick");
+        }
     });
     driver.SetFrameSeconds(0.25f);
     driver.Step(10);

@@ -40,33 +40,38 @@ std::string CheckStore(const fs::path& file, int last, int* found = nullptr,
     engine::PreferenceStore::SetInstance(std::make_unique<engine::PreferenceStore>(file));
     std::string problem;
     const bool empty = !SaveGame::HasLocalSaveGame();
-    if (empty && !mayBeEmpty)
+    if (empty && !mayBeEmpty) {
         problem = "no save set";
+    }
     if (!empty) {
         engine::PreferenceStore& store = engine::PreferenceStore::Instance();
         SaveGame records;
-        if (store.MovedAside() || !store.IsDurable())
+        if (store.MovedAside() || !store.IsDurable()) {
             problem = "the store did not open cleanly";
-        else if (!records.DamagedRecords().empty())
+        } else if (!records.DamagedRecords().empty()) {
             problem = "damaged record " + records.DamagedRecords().front();
+        }
         const auto generation = kill_game::ConsistentGeneration(records);
         if (problem.empty()) {
-            if (!generation && !(last == 0 && kill_game::GenerationOf(records) == 0))
+            if (!generation && !(last == 0 && kill_game::GenerationOf(records) == 0)) {
                 problem = "the records hold different flushes";
-            else if (generation && *generation != last && *generation != last + 1)
+            } else if (generation && *generation != last && *generation != last + 1) {
                 problem = "generation " + std::to_string(*generation) + " after " +
                           std::to_string(last) + " was acknowledged";
-            if (found != nullptr)
+            }
+            if (found != nullptr) {
                 *found = generation.value_or(0);
+            }
         }
         const auto& owned = records.playerData_LowFrequency.m_LocationOwned;
         for (int l = 3; problem.empty() && l <= 10; ++l) {
             const auto type = static_cast<Database::LocationTypes>(l);
             const bool hasBuildings = !records.GetLocationData(type)->buildingData.empty();
-            if (owned[static_cast<std::size_t>(l)] != hasBuildings)
+            if (owned[static_cast<std::size_t>(l)] != hasBuildings) {
                 problem = std::string(Database::LocationTypeName(type)) +
                           (hasBuildings ? " has buildings but is not owned"
                                         : " is owned without buildings");
+            }
         }
     }
     ResetPersistence();
@@ -80,13 +85,15 @@ std::string CheckGameLoads(const fs::path& file)
     options.storeFile = file;
     GameHost host(options);
     const SaveGame& records = host.Records();
-    if (host.Game().GetMoney() != records.playerData_HighFrequency.m_Money)
+    if (host.Game().GetMoney() != records.playerData_HighFrequency.m_Money) {
         return "the loaded money differs from the record";
+    }
     for (int l = 3; l <= 10; ++l) {
         const auto type = static_cast<Database::LocationTypes>(l);
         if (host.Game().OwnsLocation(type) !=
-            records.playerData_LowFrequency.m_LocationOwned[static_cast<std::size_t>(l)])
+            records.playerData_LowFrequency.m_LocationOwned[static_cast<std::size_t>(l)]) {
             return "owned locations differ after loading";
+        }
     }
     host.StepFrames(10);
     return {};
@@ -162,6 +169,6 @@ TEST_P(GameKill, EveryKillLeavesOneWholeFlushThatLoads)
 INSTANTIATE_TEST_SUITE_P(Plans, GameKill,
                          ::testing::Values(KillPlan{"FromANewGame", 250, 20000, false},
                                            KillPlan{"FromASimulatorSave", 60, 20000, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 } // namespace

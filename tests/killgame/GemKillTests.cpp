@@ -65,6 +65,6 @@ INSTANTIATE_TEST_SUITE_P(
             [](ProgressionGame& g) {
                 return g.Catalogue().GetHomesteadLevelPrice(0)->GetGemPrice();
             }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "platform/notify/DesktopNotifications.h"
 #include "platform/notify/LibnotifySender.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
@@ -76,13 +77,25 @@ TEST_F(DesktopNotificationsTest, CancellingWithdrawsScheduledAndDeliveredSeparat
     EXPECT_EQ(log.closeAll, 1);
 }
 
-TEST(DesktopNotificationsQuit, PendingRemindersAreDroppedWithTheGame)
+TEST(DesktopNotificationsQuit, WaitingRemindersLeaveWithTheirWallClockTimeAndAreNotShown)
 {
     FakeSender::Log log;
     {
         DesktopNotifications service(std::make_unique<FakeSender>(log));
-        service.Schedule("a", "t", 1);
+        service.Schedule("later", "t", 3600);
+        service.Schedule("soon", "t", 60);
+        const auto before = std::chrono::duration_cast<std::chrono::seconds>(
+                                std::chrono::system_clock::now().time_since_epoch())
+                                .count();
+        const auto handed = service.TakeForHandoff();
+        ASSERT_EQ(handed.size(), 2u);
+        EXPECT_EQ(handed[0].title, "soon");
+        EXPECT_NEAR(static_cast<double>(handed[0].dueUnixSeconds - before), 60.0, 2.0);
+        EXPECT_NEAR(static_cast<double>(handed[1].dueUnixSeconds - before), 3600.0, 2.0);
+        EXPECT_EQ(service.Queue().Size(), 0u);
+        service.Schedule("dropped", "t", 1);
     }
+    // The service itself shows nothing once it has gone.
     EXPECT_TRUE(log.shown.empty());
 }
 
@@ -121,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
         BusCase{"EmptyAddress", {{"DBUS_SESSION_BUS_ADDRESS", ""}}, false, false},
         BusCase{"RuntimeBus", {{"XDG_RUNTIME_DIR", "/run/user/1000"}}, true, true},
         BusCase{"RuntimeWithoutBus", {{"XDG_RUNTIME_DIR", "/run/user/1000"}}, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(LibnotifySender, WithoutADesktopItWarnsOnceAndShowsNothing)
 {

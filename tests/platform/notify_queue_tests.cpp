@@ -14,6 +14,7 @@ const NotificationQueue::TimePoint kStart{seconds(1000)};
 std::vector<std::string> Titles(const std::vector<NotificationQueue::Pending>& due)
 {
     std::vector<std::string> titles;
+    titles.reserve(due.size());
     for (const auto& p : due) {
         titles.push_back(p.title);
     }
@@ -54,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         DueCase{"EqualTimesInSchedulingOrder", {{"b", 60}, {"a", 60}}, 60, {"b", "a"}, 0},
         DueCase{"NegativeDelayIsDueAtOnce", {{"a", -5}}, 0, {"a"}, 0},
         DueCase{"ZeroDelay", {{"a", 0}}, 0, {"a"}, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(NotificationQueue, ClearDropsEverythingAndNextDueFollows)
 {

@@ -23,8 +23,9 @@ bool WriteAll(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
         const ssize_t n = write(fd, bytes.data(), bytes.size());
-        if (n <= 0)
+        if (n <= 0) {
             return false;
+        }
         bytes.remove_prefix(static_cast<size_t>(n));
     }
     return true;
@@ -43,13 +44,16 @@ int RunStore(const char* file, std::size_t valueBytes)
         return 2;
     }
     for (int generation = store.GetInt(kGenerationKey) + 1;; ++generation) {
-        for (int k = 0; k < kCrashKeyCount; ++k)
+        for (int k = 0; k < kCrashKeyCount; ++k) {
             store.SetString(CrashKey(k), CrashValue(generation, k, valueBytes));
+        }
         store.SetInt(kGenerationKey, generation);
-        if (!store.Flush())
+        if (!store.Flush()) {
             return 3;
-        if (!Acknowledge(generation))
+        }
+        if (!Acknowledge(generation)) {
             return 4;
+        }
     }
 }
 
@@ -66,24 +70,29 @@ int ReadPlainGeneration(const char* file)
 int RunPlain(const char* file, std::size_t valueBytes)
 {
     const int fd = open(file, O_WRONLY | O_CREAT, 0644);
-    if (fd < 0)
+    if (fd < 0) {
         return 2;
+    }
     constexpr std::size_t kPiece = 64;
     for (int generation = ReadPlainGeneration(file) + 1;; ++generation) {
         std::string text;
-        for (int k = 0; k < kCrashKeyCount; ++k)
+        for (int k = 0; k < kCrashKeyCount; ++k) {
             text += CrashKey(k) + "=" + CrashValue(generation, k, valueBytes) + "\n";
+        }
         char number[16];
         std::snprintf(number, sizeof number, "%010d", generation);
         text += std::string(kGenerationKey) + "=" + number + "\n";
-        if (lseek(fd, 0, SEEK_SET) != 0)
+        if (lseek(fd, 0, SEEK_SET) != 0) {
             return 3;
-        for (std::size_t at = 0; at < text.size(); at += kPiece) {
-            if (!WriteAll(fd, std::string_view(text).substr(at, kPiece)))
-                return 3;
         }
-        if (!Acknowledge(generation))
+        for (std::size_t at = 0; at < text.size(); at += kPiece) {
+            if (!WriteAll(fd, std::string_view(text).substr(at, kPiece))) {
+                return 3;
+            }
+        }
+        if (!Acknowledge(generation)) {
             return 4;
+        }
     }
 }
 
@@ -97,9 +106,11 @@ int main(int argc, char** argv)
     }
     const std::string_view mode = argv[1];
     const auto valueBytes = static_cast<std::size_t>(std::strtoul(argv[3], nullptr, 10));
-    if (mode == "store")
+    if (mode == "store") {
         return RunStore(argv[2], valueBytes);
-    if (mode == "plain")
+    }
+    if (mode == "plain") {
         return RunPlain(argv[2], valueBytes);
+    }
     return 1;
 }

@@ -24,26 +24,30 @@ public:
     {
         int out[2];
         int in[2];
-        if (pipe2(out, O_CLOEXEC) != 0 || pipe2(in, O_CLOEXEC) != 0)
+        if (pipe2(out, O_CLOEXEC) != 0 || pipe2(in, O_CLOEXEC) != 0) {
             throw std::runtime_error("pipe2 failed");
+        }
         m_Read = out[0];
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
         posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
         std::vector<char*> argv;
-        for (std::string& a : args)
+        for (std::string& a : args) {
             argv.push_back(a.data());
+        }
         argv.push_back(nullptr);
         const int rc = posix_spawn(&m_Pid, argv[0], &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         close(out[1]);
         close(in[0]);
-        if (!input.empty() && write(in[1], input.data(), input.size()) < 0)
+        if (!input.empty() && write(in[1], input.data(), input.size()) < 0) {
             m_Pid = rc == 0 ? m_Pid : -1;
+        }
         close(in[1]);
-        if (rc != 0)
+        if (rc != 0) {
             throw std::runtime_error("cannot start " + args[0]);
+        }
     }
     ~ChildProcess()
     {
@@ -60,11 +64,14 @@ public:
     bool WaitForLine()
     {
         while (m_Output.find('\n') == std::string::npos) {
-            if (!ReadSome())
+            if (!ReadSome()) {
                 return false;
+            }
         }
         return true;
     }
+    // What the child has printed so far.
+    const std::string& Output() const { return m_Output; }
     // The exit status of a program that ends by itself.
     int Wait()
     {
@@ -87,8 +94,9 @@ public:
         }
         int last = 0;
         std::istringstream lines(m_Output);
-        for (std::string line; std::getline(lines, line);)
+        for (std::string line; std::getline(lines, line);) {
             last = std::stoi(line);
+        }
         return {last, WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL};
     }
 
@@ -97,8 +105,9 @@ private:
     {
         char buffer[4096];
         const ssize_t n = read(m_Read, buffer, sizeof buffer);
-        if (n <= 0)
+        if (n <= 0) {
             return false;
+        }
         m_Output.append(buffer, static_cast<size_t>(n));
         return true;
     }

@@ -113,7 +113,7 @@ public:
     }
 
 private:
-    std::optional<XmlDocument> Fail(std::string& error, std::string what)
+    std::optional<XmlDocument> Fail(std::string& error, const std::string& what)
     {
         error = what + " at byte " + std::to_string(m_Pos);
         return std::nullopt;

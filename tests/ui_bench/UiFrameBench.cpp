@@ -56,9 +56,10 @@ struct Stage {
             ui::Widget& parent = i % 5 == 0 ? static_cast<ui::Widget&>(front) : back;
             auto& sprite =
                 parent.Add<ui::Sprite>(names[static_cast<std::size_t>(i) % names.size()]);
+            const int column = i % 15;
+            const int row = i / 15;
             sprite.Place(ui::Anchor::TopLeft(),
-                         {static_cast<float>((i % 15) * 36), static_cast<float>((i / 15) * 48)},
-                         {48, 48});
+                         {static_cast<float>(column * 36), static_cast<float>(row * 48)}, {48, 48});
             if (i % 10 == 0 && !std::getenv("HM_BENCH_NO_SPIN")) {
                 sprite.AddTween<ui::RotationTween>(0.0f, 360.0f, 2.0f)
                     .SetStyle(ui::TweenStyle::Loop);

@@ -90,10 +90,10 @@ struct Stage {
         }
         play.Update();
         // Products fly all the time: a visible button finishes every few frames.
-        if (LocationScreen* screen = LocationScreen::Instance();
-            screen != nullptr && !screen->m_AllBuildings.empty() && frame % 6 == 0) {
+        if (LocationScreen* location = LocationScreen::Instance();
+            location != nullptr && !location->m_AllBuildings.empty() && frame % 6 == 0) {
             BuildingButton* button =
-                screen->m_AllBuildings[static_cast<std::size_t>(frame / 6) % 6];
+                location->m_AllBuildings[static_cast<std::size_t>(frame / 6) % 6];
             button->m_SpawnTimer = 0.0f;
             button->OnProductionFinished(Products::Logs, 2, 0);
         }

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-using sfxgen::Note;
 using sfxgen::Sound;
 using sfxgen::Wave;
 

@@ -48,6 +48,9 @@ public:
             Decide();
             m_Session.Host().StepSeconds(kDecisionSeconds);
             CheckMilestones();
+            if (m_Options.hourly && std::fmod(t + kDecisionSeconds, 3600.0) < kDecisionSeconds) {
+                m_Options.hourly(m_Session);
+            }
         }
     }
 
@@ -60,6 +63,9 @@ public:
         m_Game.OnApplicationFocus(true);
         m_Session.Host().FinishCatchup();
         CheckMilestones();
+        if (m_Options.hourly) {
+            m_Options.hourly(m_Session);
+        }
     }
 
     bool Done() const { return m_Options.stopWhenWon && m_Won; }

@@ -4,9 +4,12 @@
 // the homestead, opens gifts and chests and restarts when a round has nothing left to give.
 // Days are four active hours and twenty away.
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
+
+class ProgressionGame;
 
 struct BotOptions {
     double days = 42.0;
@@ -16,6 +19,9 @@ struct BotOptions {
     // Length of one simulated frame while active; the player acts once a second.
     float frameSeconds = 0.5f;
     bool stopWhenWon = true;
+    // Called after every hour of active play and after every time away, with the running game
+    // (the soak checks its invariants there).
+    std::function<void(ProgressionGame&)> hourly;
 };
 
 struct BotMilestone {

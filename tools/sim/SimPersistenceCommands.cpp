@@ -122,7 +122,7 @@ std::optional<std::optional<std::string>>
 SimScript::ExecutePersistence(const std::vector<std::string>& words)
 {
     using Result = std::optional<std::optional<std::string>>;
-    const Result done = std::optional<std::string>{};
+    Result done = std::optional<std::string>{};
     const auto refuse = [](std::string why) { return Result{std::move(why)}; };
     Gameplay& game = m_Host->Game();
     const std::string& command = words[0];

@@ -6,10 +6,13 @@
 #include "engine/Log.h"
 
 #include <CLI/CLI.hpp>
+#include <exception>
 #include <fstream>
 #include <iostream>
 
-int main(int argc, char** argv)
+namespace {
+
+int Main(int argc, char** argv)
 {
     CLI::App app{"Plays Hollowmere without a window, from a script of commands.\n\n" +
                  SimScript::HelpText()};
@@ -67,4 +70,16 @@ int main(int argc, char** argv)
         refused = sim.RunAll(in, std::cerr);
     }
     return refused == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        return Main(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "hollowmere-sim: " << e.what() << '\n';
+        return 2;
+    }
 }

@@ -79,8 +79,9 @@ public:
     {
         std::vector<Event> found;
         for (const auto& e : events) {
-            if (e.name == name)
+            if (e.name == name) {
                 found.push_back(e);
+            }
         }
         return found;
     }
@@ -98,14 +99,16 @@ public:
     {
         ++consentRequests;
         consent = consentAnswer;
-        if (done)
+        if (done) {
             done(consent);
+        }
     }
     void Load() override
     {
         ++loads;
-        if (loadMakesReady)
+        if (loadMakesReady) {
             ready = true;
+        }
     }
     bool IsReady() const override { return ready; }
     void Show(std::function<void(VideoResult)> done) override
@@ -113,16 +116,18 @@ public:
         ++shows;
         ready = false;
         m_Pending = std::move(done);
-        if (completeAtOnce)
+        if (completeAtOnce) {
             Complete(result);
+        }
     }
     // Finishes the video being shown, if any.
     void Complete(VideoResult outcome)
     {
         auto done = std::move(m_Pending);
         m_Pending = nullptr;
-        if (done)
+        if (done) {
             done(outcome);
+        }
     }
     bool IsShowing() const { return static_cast<bool>(m_Pending); }
 

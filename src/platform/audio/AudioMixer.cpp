@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace platform {
@@ -104,7 +105,7 @@ bool AudioMixer::PlayEffect(std::string_view name, float volume)
         return false;
     }
     const float clamped = std::clamp(volume, 0.0f, 1.0f);
-    Mix_Volume(channel, static_cast<int>(clamped * MIX_MAX_VOLUME + 0.5f));
+    Mix_Volume(channel, static_cast<int>(std::lround(clamped * MIX_MAX_VOLUME)));
     return true;
 }
 

@@ -46,6 +46,21 @@ int DesktopNotifications::Poll()
     return shown;
 }
 
+std::vector<HandedReminder> DesktopNotifications::TakeForHandoff()
+{
+    const auto steadyNow = m_Now();
+    const auto wallNow = std::chrono::system_clock::now();
+    std::vector<HandedReminder> handed;
+    for (const NotificationQueue::Pending& pending : m_Queue.TakeAll()) {
+        const auto due = wallNow + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                                       pending.due - steadyNow);
+        handed.push_back(
+            {pending.title, pending.text,
+             std::chrono::duration_cast<std::chrono::seconds>(due.time_since_epoch()).count()});
+    }
+    return handed;
+}
+
 InstalledDesktopNotifications::InstalledDesktopNotifications(
     std::unique_ptr<NotificationSender> sender)
 {
@@ -68,6 +83,14 @@ int InstalledDesktopNotifications::Poll()
         return 0;
     }
     return m_Service->Poll();
+}
+
+std::vector<HandedReminder> InstalledDesktopNotifications::TakeForHandoff()
+{
+    if (&engine::Services::GetNotifications() != m_Service) {
+        return {};
+    }
+    return m_Service->TakeForHandoff();
 }
 
 } // namespace platform

@@ -1,13 +1,16 @@
 #pragma once
 // The engine's local notifications on the desktop: scheduled reminders wait in a queue and are
 // shown when due, checked by Poll from the frame loop (which keeps running while the window is
-// minimised). What is still waiting when the game quits is dropped: no reminder outlives the game.
+// minimised). What is still waiting when the game quits is handed to the desktop (see
+// ReminderHandoff), so that it arrives with the game closed.
 #include "engine/Services.h"
 #include "platform/notify/NotificationQueue.h"
+#include "platform/notify/ReminderHandoff.h"
 
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -43,6 +46,8 @@ public:
 
     // Shows what is due; returns how many were shown.
     int Poll();
+    // Everything still waiting, with its due time on the wall clock; the queue is left empty.
+    std::vector<HandedReminder> TakeForHandoff();
     const NotificationQueue& Queue() const { return m_Queue; }
 
 private:
@@ -61,6 +66,8 @@ public:
     InstalledDesktopNotifications& operator=(const InstalledDesktopNotifications&) = delete;
 
     int Poll();
+    // See DesktopNotifications::TakeForHandoff; empty when the service was replaced.
+    std::vector<HandedReminder> TakeForHandoff();
 
 private:
     DesktopNotifications* m_Service;

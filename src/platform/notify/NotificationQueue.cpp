@@ -35,4 +35,14 @@ std::optional<NotificationQueue::TimePoint> NotificationQueue::NextDue() const
         ->due;
 }
 
+std::vector<NotificationQueue::Pending> NotificationQueue::TakeAll()
+{
+    std::vector<Pending> all = std::move(m_Pending);
+    m_Pending.clear();
+    std::sort(all.begin(), all.end(), [](const Pending& a, const Pending& b) {
+        return a.due != b.due ? a.due < b.due : a.order < b.order;
+    });
+    return all;
+}
+
 } // namespace platform

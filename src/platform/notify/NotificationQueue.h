@@ -29,6 +29,8 @@ public:
     // Removes and returns everything due at `now`, earliest first, equal times in scheduling
     // order.
     std::vector<Pending> TakeDue(TimePoint now);
+    // Removes and returns everything still waiting, earliest first.
+    std::vector<Pending> TakeAll();
     void Clear() { m_Pending.clear(); }
     std::size_t Size() const { return m_Pending.size(); }
     std::optional<TimePoint> NextDue() const;

@@ -51,6 +51,8 @@ bool DaemonSocketMayExist()
 {
     char* error = nullptr;
     SPDConnectionAddress* address = spd_get_default_address(&error);
+    // The library hands out its texts from malloc.
+    // NOLINTNEXTLINE(cppcoreguidelines-no-malloc,cppcoreguidelines-owning-memory)
     std::free(error);
     if (!address) {
         return false;
@@ -86,6 +88,7 @@ SpeechDispatcherSpeech::Connect(std::chrono::milliseconds timeout, bool autospaw
         std::lock_guard lock(attempt->mutex);
         if (error) {
             attempt->error = error;
+            // NOLINTNEXTLINE(cppcoreguidelines-no-malloc,cppcoreguidelines-owning-memory)
             std::free(error);
         }
         if (attempt->abandoned) {

@@ -39,7 +39,7 @@ ui::Label& TextLabel(ui::Widget& parent, std::string name, float size, ui::Color
 }
 
 // One picture of a recipe: the picture, and its count below it among the same parent's children.
-ui::Sprite& IngredientSlot(ui::Widget& container, std::string name, float x, bool product)
+ui::Sprite& IngredientSlot(ui::Widget& container, const std::string& name, float x, bool product)
 {
     auto& slot = container.Add<ui::Widget>(name + "_Slot");
     const float size = product ? kIngredientSize + 18.0f : kIngredientSize;

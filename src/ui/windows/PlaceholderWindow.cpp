@@ -4,7 +4,7 @@
 #include "ui/toolkit/UiRoot.h"
 #include "ui/windows/WindowStyle.h"
 
-PlaceholderWindow::PlaceholderWindow(std::string name, std::string titleKey,
+PlaceholderWindow::PlaceholderWindow(std::string name, const std::string& titleKey,
                                      std::function<void()> close)
     : GameWindow(std::move(name)), m_Close(std::move(close))
 {

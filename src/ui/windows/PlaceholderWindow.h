@@ -25,7 +25,7 @@ class PlaceholderWindow
       public AnimatedClose {
 public:
     // `titleKey` names the window; `close` hides it through its Show operation.
-    PlaceholderWindow(std::string name, std::string titleKey, std::function<void()> close);
+    PlaceholderWindow(std::string name, const std::string& titleKey, std::function<void()> close);
 
     void Init() override {}
     void Init(bool) override {}

@@ -28,8 +28,9 @@ inline std::string CrashValue(int generation, int keyIndex, std::size_t bytes)
     value += '/';
     value += std::to_string(keyIndex);
     value += ':';
-    while (value.size() < bytes)
+    while (value.size() < bytes) {
         value += value; // doubling keeps even unoptimised builds quick
+    }
     value.resize(bytes);
     return value;
 }
@@ -45,24 +46,30 @@ struct CrashVerdict {
 
 inline CrashVerdict JudgeSnapshot(const CrashSnapshot& snapshot, std::size_t valueBytes)
 {
-    if (snapshot.empty())
+    if (snapshot.empty()) {
         return {true, 0, {}};
+    }
     auto it = snapshot.find(kGenerationKey);
     int generation = 0;
-    if (it == snapshot.end())
+    if (it == snapshot.end()) {
         return {false, 0, "no generation key"};
+    }
     const std::string& text = it->second;
     if (std::from_chars(text.data(), text.data() + text.size(), generation).ec != std::errc{} ||
-        generation <= 0)
+        generation <= 0) {
         return {false, 0, "unreadable generation \"" + text + "\""};
-    if (snapshot.size() != kCrashKeyCount + 1)
+    }
+    if (snapshot.size() != kCrashKeyCount + 1) {
         return {false, generation, "holds " + std::to_string(snapshot.size()) + " keys"};
+    }
     for (int k = 0; k < kCrashKeyCount; ++k) {
         auto value = snapshot.find(CrashKey(k));
-        if (value == snapshot.end())
+        if (value == snapshot.end()) {
             return {false, generation, "missing " + CrashKey(k)};
-        if (value->second != CrashValue(generation, k, valueBytes))
+        }
+        if (value->second != CrashValue(generation, k, valueBytes)) {
             return {false, generation, CrashKey(k) + " is not of generation " + text};
+        }
     }
     return {true, generation, {}};
 }

@@ -36,30 +36,36 @@ CrashSnapshot ReadBack(Mode mode, const fs::path& file, std::string& problem)
         std::istringstream lines(ReadBytes(file));
         for (std::string line; std::getline(lines, line);) {
             const auto eq = line.find('=');
-            if (eq == std::string::npos)
+            if (eq == std::string::npos) {
                 snapshot["<garbage>"] = line;
-            else
+            } else {
                 snapshot[line.substr(0, eq)] = line.substr(eq + 1);
+            }
         }
-        if (auto it = snapshot.find(kGenerationKey); it != snapshot.end())
+        if (auto it = snapshot.find(kGenerationKey); it != snapshot.end()) {
             it->second = std::to_string(std::atoi(it->second.c_str()));
+        }
         return snapshot;
     }
     {
         engine::PreferenceStore store(file);
-        if (store.MovedAside())
+        if (store.MovedAside()) {
             problem = "the store was moved aside as damaged";
-        else if (!store.IsDurable())
+        } else if (!store.IsDurable()) {
             problem = "the store did not open";
-        for (int k = 0; k < kCrashKeyCount; ++k) {
-            if (store.HasKey(CrashKey(k)))
-                snapshot[CrashKey(k)] = store.GetString(CrashKey(k));
         }
-        if (store.HasKey(kGenerationKey))
+        for (int k = 0; k < kCrashKeyCount; ++k) {
+            if (store.HasKey(CrashKey(k))) {
+                snapshot[CrashKey(k)] = store.GetString(CrashKey(k));
+            }
+        }
+        if (store.HasKey(kGenerationKey)) {
             snapshot[kGenerationKey] = std::to_string(store.GetInt(kGenerationKey));
+        }
     }
-    if (problem.empty() && !RawDb(file).IntegrityOk())
+    if (problem.empty() && !RawDb(file).IntegrityOk()) {
         problem = "integrity check failed";
+    }
     return snapshot;
 }
 
@@ -89,8 +95,9 @@ KillFigures KillRepeatedly(const KillPlan& plan, const fs::path& file)
         if (random() % 5 == 0) {
             std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
         } else {
-            if (!writer.WaitForLine())
+            if (!writer.WaitForLine()) {
                 ADD_FAILURE() << "the writer stopped before its first save";
+            }
             const auto delay =
                 static_cast<int>(random() % static_cast<unsigned>(plan.maxDelayMicros));
             std::this_thread::sleep_for(std::chrono::microseconds(delay));
@@ -103,25 +110,30 @@ KillFigures KillRepeatedly(const KillPlan& plan, const fs::path& file)
         std::string problem;
         const CrashSnapshot snapshot = ReadBack(plan.mode, file, problem);
         const CrashVerdict verdict = JudgeSnapshot(snapshot, plan.valueBytes);
-        if (problem.empty() && !verdict.whole)
+        if (problem.empty() && !verdict.whole) {
             problem = verdict.problem;
+        }
         if (problem.empty() && verdict.generation != acknowledged &&
-            verdict.generation != acknowledged + 1)
+            verdict.generation != acknowledged + 1) {
             problem = "holds generation " + std::to_string(verdict.generation) +
                       " after generation " + std::to_string(acknowledged) + " was acknowledged";
+        }
         if (problem.empty()) {
-            if (verdict.generation == acknowledged + 1)
+            if (verdict.generation == acknowledged + 1) {
                 ++figures.aheadOfAcknowledgement;
+            }
             known = verdict.generation;
             figures.highestGeneration = std::max(figures.highestGeneration, known);
             continue;
         }
         ++figures.torn;
-        if (figures.examples.size() < 5)
+        if (figures.examples.size() < 5) {
             figures.examples.push_back("kill " + std::to_string(i + 1) + ": " + problem);
+        }
         // Start over from nothing, so that one torn save is counted once.
-        for (const char* suffix : {"", "-wal", "-shm"})
+        for (const char* suffix : {"", "-wal", "-shm"}) {
             fs::remove(file.string() + suffix);
+        }
         known = 0;
     }
     return figures;
@@ -133,8 +145,9 @@ std::string Describe(const KillFigures& f)
                        std::to_string(f.aheadOfAcknowledgement) +
                        " a generation ahead of the last acknowledgement, highest generation " +
                        std::to_string(f.highestGeneration);
-    for (const auto& example : f.examples)
+    for (const auto& example : f.examples) {
         text += "\n  " + example;
+    }
     return text;
 }
 

@@ -240,9 +240,10 @@ struct DamageCase {
 void WriteValidStore(const fs::path& file, int keys)
 {
     PreferenceStore store(file);
-    for (int i = 0; i < keys; ++i)
+    for (int i = 0; i < keys; ++i) {
         store.SetString(fmt::format("key{:04}", i),
                         std::string(200, static_cast<char>('a' + i % 26)));
+    }
     ASSERT_TRUE(store.Flush());
 }
 
@@ -250,7 +251,7 @@ const DamageCase kDamageCases[] = {
     {"TextFile", [](const fs::path& f) { store_test::WriteBytes(f, "Money=1000\nGems=10\n"); }},
     {"TruncatedHeader",
      [](const fs::path& f) {
-         store_test::WriteBytes(f, std::string("SQLite format 3\0\x10", 18));
+         store_test::WriteBytes(f, std::string("SQLite format 3\0\x10\0", 18));
      }},
     {"OtherDatabase",
      [](const fs::path& f) {
@@ -272,8 +273,9 @@ const DamageCase kDamageCases[] = {
          WriteValidStore(f, 400);
          std::string bytes = store_test::ReadBytes(f);
          ASSERT_GT(bytes.size(), 4u * 4096u);
-         for (size_t i = 2 * 4096 + 8; i < 3 * 4096; ++i)
+         for (size_t i = 2 * 4096 + 8; i < 3 * 4096; ++i) {
              bytes[i] = static_cast<char>(i * 7);
+         }
          store_test::WriteBytes(f, bytes);
      }},
 };
@@ -285,8 +287,9 @@ TEST_P(PreferenceStoreDamage, IsMovedAsideAndTheStoreStartsEmpty)
 {
     GetParam().damage(File());
     const fs::path wal = fs::path(File().string() + "-wal");
-    if (!fs::exists(wal))
+    if (!fs::exists(wal)) {
         store_test::WriteBytes(wal, "stale journal");
+    }
     const std::string original = store_test::ReadBytes(File());
     const std::string originalWal = store_test::ReadBytes(wal);
 
@@ -312,7 +315,7 @@ TEST_P(PreferenceStoreDamage, IsMovedAsideAndTheStoreStartsEmpty)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, PreferenceStoreDamage, ::testing::ValuesIn(kDamageCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(PreferenceStoreFile, SecondDamageInTheSameSecondGetsItsOwnName)
 {

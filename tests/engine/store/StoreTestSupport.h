@@ -18,8 +18,9 @@ public:
     TempDir()
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "hm-store-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
+        if (!mkdtemp(pattern.data())) {
             throw std::runtime_error("mkdtemp failed");
+        }
         m_Path = pattern;
     }
     ~TempDir()
@@ -55,8 +56,9 @@ public:
     explicit RawDb(const std::filesystem::path& file)
     {
         if (sqlite3_open_v2(file.c_str(), &m_Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                            nullptr) != SQLITE_OK)
+                            nullptr) != SQLITE_OK) {
             throw std::runtime_error("cannot open " + file.string());
+        }
     }
     ~RawDb() { sqlite3_close_v2(m_Db); }
     RawDb(const RawDb&) = delete;
@@ -71,8 +73,9 @@ public:
     std::optional<std::vector<std::string>> Column(const std::string& sql) const
     {
         sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(m_Db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
+        if (sqlite3_prepare_v2(m_Db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
             return std::nullopt;
+        }
         std::vector<std::string> rows;
         int rc = SQLITE_OK;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -80,8 +83,9 @@ public:
             rows.emplace_back(text ? text : "");
         }
         sqlite3_finalize(stmt);
-        if (rc != SQLITE_DONE)
+        if (rc != SQLITE_DONE) {
             return std::nullopt;
+        }
         return rows;
     }
 

@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                  true,
                  {}},
         MaskCase{"EmptyTextSparesApp", kApp, {}, Interrupt::Elements, "", false, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(AudioQueueTest, SpeaksInOrderAsTheVoiceFinishes)
 {

@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                               {"Options", "Music, switch, on", "Volume, slider, 90%",
                                "Volume, slider, 100%", "Close, button", "Volume, slider, 100%"},
                               {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(ReaderTest, ReaderOffSpeaksNothingButTheKeyboardStillWorks)
 {

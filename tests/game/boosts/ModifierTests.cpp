@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"ChestValue", Reward::TreasureChestValue, Location::None, Location::None, 2.0f},
         // A bag of gold never counts as a percentage.
         MatchCase{"BagOfGold", Reward::InstantMoney, Location::None, Location::None, 1.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(BoostModifiers, ClaimedQuestsCountOnlyAtTheirKey)
 {
@@ -318,6 +318,6 @@ INSTANTIATE_TEST_SUITE_P(
         ProductionChange{"GameLoaded",
                          [](FakeBoostGame& game) { game.m_Boosts.CalculateAllModifiers(true); },
                          1.0f, 0}),
-    [](const ::testing::TestParamInfo<ProductionChange>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ProductionChange>& caseInfo) { return caseInfo.param.name; });
 
 } // namespace

@@ -117,6 +117,6 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"quickBoosts": [{"id": "X", "reward": "SalesPrice", "value": 5,
                        "locked": true, "requirement": {"type": "MinFame"}}]})",
                    "unknown requirement"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 } // namespace

@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A removed boost that owes nothing keeps running down its saved time.
         LoadCase{"RemovedNothingOwed", {true, "Gone", 900.0f, 450.0f, false, 0}, true, 0},
         LoadCase{"Empty", {}, false, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(QuickBoostSlotTest, SaveAndLoadRoundTripAndExtraRecordsAreIgnored)
 {

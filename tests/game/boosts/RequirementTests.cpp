@@ -105,6 +105,6 @@ INSTANTIATE_TEST_SUITE_P(
         RequirementCase{"MinMoneyInBank", Requirement::MinMoneyInBank, 5, true, true},
         RequirementCase{"QuestWithoutQuest", Requirement::QuestCompleted, 0, true, true},
         RequirementCase{"None", Requirement::None, 0, true, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 } // namespace

@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                         false, "ProductionInput"},
         DescriptionCase{"NoKeyNone", Reward::None, 0, Location::None, Product::None, false,
                         "None"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(RewardDescriptionReader, ScreenReaderWordingForGlobalBuildingCosts)
 {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <numeric>
 
 namespace {
@@ -15,15 +16,11 @@ class ContentTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        catalogue = new Database();
+        catalogue = std::make_unique<Database>();
         loaded = catalogue->LoadFromFolder(Database::DefaultFolder());
     }
-    static void TearDownTestSuite()
-    {
-        delete catalogue;
-        catalogue = nullptr;
-    }
-    static inline Database* catalogue = nullptr;
+    static void TearDownTestSuite() { catalogue.reset(); }
+    static inline std::unique_ptr<Database> catalogue;
     static inline bool loaded = false;
 };
 

@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         MoneyCase{"German", "de_DE", true, false, 1025, "eintausend  fünfundzwanzig "},
         MoneyCase{"French", "fr_FR", true, false, 5000, "reader 5000"},
         MoneyCase{"English", "en_US", true, true, 1'250'000, "1,250,000"}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+    [](const auto& caseInfo) { return "Case" + std::to_string(caseInfo.index); });
 
 TEST_F(FormatterTest, NumberStringIsTheMoneyStringOfTheCount)
 {

@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CsvCase{"ByteOrderMark", "\xEF\xBB\xBFKEY,English\n", {{"KEY", "English"}}},
                       CsvCase{"StrayQuoteIsText", "k,5\" tall\n", {{"k", "5\" tall"}}},
                       CsvCase{"Utf8", "k,fünf\n", {{"k", "fünf"}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(CsvParsingErrors, UnterminatedQuoteNamesTheLine)
 {

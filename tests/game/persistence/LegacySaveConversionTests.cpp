@@ -80,8 +80,9 @@ TEST_F(LegacyConversion, OnlyTheMarkerGivesAFreshGameWithTheTipsDone)
     EXPECT_EQ(low.m_CurrentEstateLevel, -1);
     EXPECT_EQ(low.m_SuppressRateAppScreen, 1);
     EXPECT_EQ(low.m_LocationOwned, std::vector<bool>(13, false));
-    for (const auto& location : save->locationData)
+    for (const auto& location : save->locationData) {
         EXPECT_TRUE(location.buildingData.empty()) << location.GetSaveID();
+    }
     EXPECT_TRUE(save->tutorialData.m_FirstGameEver_Shown && save->tutorialData.m_Homestead_Shown &&
                 save->tutorialData.m_TimeToClaimQuests_Shown);
     EXPECT_EQ(save->tutorialData.m_CurrentHelpArrowScreen, 14);
@@ -302,8 +303,9 @@ TEST_F(LegacyConversion, AVersionOneCloudTextBecomesOldKeysThatConvertOnTheNextS
                 {"PunchCard_Level", 5},
                 {"GameResetCounter", 26},
                 {"HasActiveGame", 1}};
-    for (const auto& c : ints)
+    for (const auto& c : ints) {
         EXPECT_EQ(Store().GetInt(c.key, -999), c.value) << c.key;
+    }
     EXPECT_EQ(Store().GetString("MoneyString"), "1000");
     EXPECT_EQ(Store().GetString("Farm_000_Product"), "Logs");
     EXPECT_EQ(Store().GetString("Farm_001_Product"), "Grain");

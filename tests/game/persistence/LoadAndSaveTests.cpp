@@ -82,8 +82,9 @@ TEST_F(LoadAndSaveTest, UnsupportedTypesAreLoggedAndIgnored)
     LoadAndSave::SaveValue("l", std::int64_t{7});
     EXPECT_EQ(log.Count(Level::Error, "[Load&Save] SaveValue: key"), 4);
     EXPECT_TRUE(log.Contains("key \"b\" has the unsupported type bool"));
-    for (const char* key : {"d", "b", "u", "l"})
+    for (const char* key : {"d", "b", "u", "l"}) {
         EXPECT_FALSE(Store().HasKey(key)) << key;
+    }
 
     // An absent key returns the default before the type is looked at, as for supported types.
     log.Clear();

@@ -37,8 +37,9 @@ protected:
     static std::string List(const std::string& item, int n)
     {
         std::string text = "[";
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n; ++i) {
             text += (i ? "," : "") + item;
+        }
         return text + "]";
     }
 };

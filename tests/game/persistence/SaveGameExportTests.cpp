@@ -83,8 +83,9 @@ protected:
     static std::vector<std::string> RecordTexts(const SaveGame& save)
     {
         std::vector<std::string> texts;
-        for (const auto* record : save.m_AllData)
+        for (const auto* record : save.m_AllData) {
             texts.push_back(record->ToJsonText());
+        }
         return texts;
     }
 
@@ -100,16 +101,18 @@ TEST_F(SaveGameExport, ExportThenImportGivesBackTheSameRecords)
         FillLateGame(save);
         text = save.SaveToExportString();
         exported = RecordTexts(save);
-        for (const auto* record : save.m_AllData)
+        for (const auto* record : save.m_AllData) {
             EXPECT_EQ(record->ToJsonText(), record_json::Dump(record->ToJson()))
                 << "the direct writer and the JSON tree agree for " << record->GetSaveID();
+        }
         EXPECT_EQ(save.playerData_LowFrequency.m_SaveGameVersion, 2);
         // Every record went to the store as a side effect, without a flush.
         EXPECT_EQ(Store().GetString("Farm"), save.GetLocationData(Location::Farm)->ToJsonText());
     }
     EXPECT_EQ(text.find_first_of(" \t\r\n"), std::string::npos);
-    for (unsigned char c : text)
+    for (unsigned char c : text) {
         EXPECT_TRUE(c > 0x20 && c < 0x7F) << int(c);
+    }
 
     // Another device.
     engine::PreferenceStore::SetInstance(nullptr);
@@ -210,59 +213,62 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"Empty", [](auto&) { return std::string(); }, "Not a valid save game."},
         RefusalCase{"Blank", [](auto&) { return std::string(" \r\n\t "); },
                     "Not a valid save game."},
-        RefusalCase{"NoSeparator", [](const std::string& t) { return t.substr(0, t.find("???")); },
+        RefusalCase{"NoSeparator",
+                    [](const std::string& save) { return save.substr(0, save.find("???")); },
                     "Not a valid save game. Checksum error."},
         RefusalCase{"OneCharacterChanged",
-                    [](std::string t) {
-                        t[t.size() / 2] = t[t.size() / 2] == 'A' ? 'B' : 'A';
-                        return t;
+                    [](std::string save) {
+                        save[save.size() / 2] = save[save.size() / 2] == 'A' ? 'B' : 'A';
+                        return save;
                     },
                     "Not a valid save game, invalid checksum."},
         RefusalCase{"ChecksumWithLeadingZero",
-                    [](std::string t) { return t.insert(t.rfind("???") + 3, "0"); },
+                    [](std::string save) { return save.insert(save.rfind("???") + 3, "0"); },
                     "Not a valid save game, invalid checksum."},
-        RefusalCase{"TooLong", [](const std::string& t) { return t + std::string(4u << 20, ' '); },
+        RefusalCase{"TooLong",
+                    [](const std::string& save) { return save + std::string(4u << 20, ' '); },
                     "Not a valid save game. The text is longer than 4194304 bytes."},
-        RefusalCase{"NotUtf8", [](const std::string& t) { return "\xC3(" + t; },
+        RefusalCase{"NotUtf8", [](const std::string& save) { return "\xC3(" + save; },
                     "Not a valid save game. The text is not UTF-8."},
         RefusalCase{
             "UnknownKey",
-            [](const std::string& t) { return Seal(Open(t) + "Option_Language\nGerman\n"); },
+            [](const std::string& save) { return Seal(Open(save) + "Option_Language\nGerman\n"); },
             "Not a valid save game. It holds the unknown entry \"Option_Language\"."},
-        RefusalCase{
-            "Duplicate",
-            [](const std::string& t) { return Seal(Open(t) + "Farm\n{\"buildingData\":[]}\n"); },
-            "Not a valid save game. The entry \"Farm\" appears more than once."},
+        RefusalCase{"Duplicate",
+                    [](const std::string& save) {
+                        return Seal(Open(save) + "Farm\n{\"buildingData\":[]}\n");
+                    },
+                    "Not a valid save game. The entry \"Farm\" appears more than once."},
         RefusalCase{"DamagedJson",
-                    [](const std::string& t) {
-                        return ReplaceRecord(t, "Save_PlayerDataHF", "{\"m_Money\":");
+                    [](const std::string& save) {
+                        return ReplaceRecord(save, "Save_PlayerDataHF", "{\"m_Money\":");
                     },
                     "Not a valid save game. The entry \"Save_PlayerDataHF\" is damaged."},
         RefusalCase{"WrongMemberType",
-                    [](const std::string& t) {
-                        return ReplaceRecord(t, "Mine", "{\"buildingData\":[{\"m\":true}]}");
+                    [](const std::string& save) {
+                        return ReplaceRecord(save, "Mine", "{\"buildingData\":[{\"m\":true}]}");
                     },
                     "Not a valid save game. The entry \"Mine\" is damaged."},
         RefusalCase{"TooDeep",
-                    [](const std::string& t) {
-                        return ReplaceRecord(t, "Save_BoostData",
+                    [](const std::string& save) {
+                        return ReplaceRecord(save, "Save_BoostData",
                                              "{\"x\":" + std::string(40, '[') +
                                                  std::string(40, ']') + "}");
                     },
                     "Not a valid save game. The entry \"Save_BoostData\" is damaged."},
         RefusalCase{"EmptyRecord",
-                    [](const std::string& t) { return ReplaceRecord(t, "City", ""); },
+                    [](const std::string& save) { return ReplaceRecord(save, "City", ""); },
                     "Not a valid save game. The entry \"City\" is damaged."},
         RefusalCase{"Missing",
-                    [](const std::string& t) {
-                        const std::string body = Open(t);
+                    [](const std::string& save) {
+                        const std::string body = Open(save);
                         return Seal(body.substr(0, body.find("Save_BoostData\n")));
                     },
                     "Not a valid save game. The entry \"Save_BoostData\" is missing."},
         RefusalCase{"KeyWithoutRecord",
-                    [](const std::string& t) { return Seal(Open(t) + "Save_Extra"); },
+                    [](const std::string& save) { return Seal(Open(save) + "Save_Extra"); },
                     "Not a valid save game. The entry \"Save_Extra\" has no record."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(SaveGameExport, AnImportKeepsTheReplacedSaveForThePlayerToRestore)
 {

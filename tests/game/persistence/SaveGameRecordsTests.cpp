@@ -5,8 +5,6 @@
 
 namespace {
 
-using save_records::SaveGameData;
-
 class SaveGameRecords : public PersistenceTest {};
 
 TEST_F(SaveGameRecords, DefaultRecordsHaveTheirExactText)
@@ -197,9 +195,14 @@ TEST_F(SaveGameRecords, HundredthsAndFlagsConvertAsStored)
                   {-inf, 0},
                   {1e30f, std::numeric_limits<std::int32_t>::max()},
                   {-1e30f, std::numeric_limits<std::int32_t>::min()}};
-    for (const auto& c : floats)
+    for (const auto& c : floats) {
         EXPECT_EQ(SaveGame::ConvertFloatSave(c.value), c.hundredths) << c.value;
+    }
     EXPECT_FLOAT_EQ(SaveGame::ConvertFloatLoad(299), 2.99f);
+    // What was loaded saves as it was stored, however often the game saves and loads.
+    for (std::int32_t stored = -100'000; stored <= 10'000'000; stored += 7) {
+        ASSERT_EQ(SaveGame::ConvertFloatSave(SaveGame::ConvertFloatLoad(stored)), stored);
+    }
 
     EXPECT_EQ(SaveGame::ConvertBoolSave(true), 1);
     EXPECT_EQ(SaveGame::ConvertBoolSave(false), 0);
@@ -207,8 +210,9 @@ TEST_F(SaveGameRecords, HundredthsAndFlagsConvertAsStored)
         std::int32_t stored;
         bool value;
     } flags[] = {{2, true}, {1, true}, {0, false}, {-1, false}};
-    for (const auto& c : flags)
+    for (const auto& c : flags) {
         EXPECT_EQ(SaveGame::ConvertBoolLoad(c.stored), c.value) << c.stored;
+    }
 }
 
 TEST_F(SaveGameRecords, QuestStatesFollowTheListsInPriorityOrder)
@@ -225,8 +229,9 @@ TEST_F(SaveGameRecords, QuestStatesFollowTheListsInPriorityOrder)
     } cases[] = {{"both", State::Grandfathered}, {"old", State::Grandfathered},
                  {"done", State::Done},          {"doneAndActive", State::Done},
                  {"active", State::Default},     {"unknown", State::Inactive}};
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(quests.GetQuestState(c.id), c.state) << c.id;
+    }
     EXPECT_TRUE(quests.WasGrandfatheredThisRound("old"));
     EXPECT_FALSE(quests.WasGrandfatheredThisRound("both"));
 

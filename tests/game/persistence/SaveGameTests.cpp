@@ -35,8 +35,9 @@ TEST_F(SaveGameSet, AFreshDeviceStartsFromTheDefaults)
                            "Save_BoostData",
                            "None",
                            "City"};
-    for (std::size_t i = 0; i < std::size(order); ++i)
+    for (std::size_t i = 0; i < std::size(order); ++i) {
         EXPECT_EQ(save.m_AllData[i]->GetSaveID(), order[i]);
+    }
     EXPECT_EQ(save.m_AllData.back()->GetSaveID(), "Homestead");
 }
 

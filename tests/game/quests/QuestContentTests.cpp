@@ -8,6 +8,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <set>
 
 namespace {
@@ -21,18 +22,14 @@ class ShippedQuests : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        catalogue = new Database();
+        catalogue = std::make_unique<Database>();
         loaded = catalogue->LoadFromFolder(Database::DefaultFolder()) &&
                  catalogue->LoadQuestsFromFolder(Database::DefaultFolder());
     }
-    static void TearDownTestSuite()
-    {
-        delete catalogue;
-        catalogue = nullptr;
-    }
+    static void TearDownTestSuite() { catalogue.reset(); }
     static const std::vector<std::unique_ptr<Quest>>& Quests() { return catalogue->GetQuests(); }
 
-    static inline Database* catalogue = nullptr;
+    static inline std::unique_ptr<Database> catalogue;
     static inline bool loaded = false;
 };
 

@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](Gameplay& g) { g.m_TreasureChestOpenedCount = 2; }, 2, State::Default},
         LevelCase{"StorageCapacity", Task::MinStorage, Location::None, 300,
                   [](Gameplay& g) { g.m_Storage += 100; }, 300, State::Done}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(QuestProgress, AutomationCountsFromItsBaselineAndSurvivesACounterThatStartsOver)
 {

@@ -30,7 +30,7 @@ TEST_P(OfferRhythm, AnUntouchedOfferComesAndGoesOnItsTimer)
 INSTANTIATE_TEST_SUITE_P(Timings, OfferRhythm,
                          ::testing::Values(OfferRhythmCase{"Sighted", false, 120, 180, 360},
                                            OfferRhythmCase{"ScreenReader", true, 120, 270, 450}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(AdFixture, WithoutAVideoNoOfferIsShownAndTheTimerRetriesEveryThirtySeconds)
 {
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, RewardedResult,
                                                       0},
                                            ResultCase{"Other", C::Other, 180.0f, 0},
                                            ResultCase{"NoError", C::NoError, 90.0f, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(AdFixture, ASingleVideoPaysOneGemThenTheDoubleUpPaysTwoMore)
 {

@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
             "SecondWhenFirstIsNotReady", false, true, VideoResult::Finished, 0, 1, {}, C::NoError},
         ShowCase{"Skipped", true, false, VideoResult::Skipped, 1, 0, C::UserSkipped, {}},
         ShowCase{"Failed", false, true, VideoResult::Failed, 0, 1, C::PlaybackFailed, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(AdSystemTest, WithoutAnInstanceTheResultIsOther)
 {

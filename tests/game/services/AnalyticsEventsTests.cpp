@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"storage", std::string("lots")}}},
         HookCase{"FacadeStorageUpgrade", "StorageUpgrade", {}, false, {}},
         HookCase{"FacadeBoostUsed", "BoostUsed", {{"Name", "Boost_MarketDay"}}, false, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(AnalyticsTest, SpendingGemsWithoutEnoughStillReportsTheSpend)
 {

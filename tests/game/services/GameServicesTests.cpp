@@ -20,15 +20,15 @@ protected:
     void SetUp() override
     {
         engine::Services::Reset();
-        auto video = std::make_unique<ScriptedRewardedVideo>();
-        this->video = video.get();
-        engine::Services::SetRewardedVideo(0, std::move(video));
-        auto notifications = std::make_unique<RecordingNotifications>();
-        this->notifications = notifications.get();
-        engine::Services::SetNotifications(std::move(notifications));
-        auto analytics = std::make_unique<RecordingAnalytics>();
-        this->analytics = analytics.get();
-        engine::Services::SetAnalytics(std::move(analytics));
+        auto ownVideo = std::make_unique<ScriptedRewardedVideo>();
+        video = ownVideo.get();
+        engine::Services::SetRewardedVideo(0, std::move(ownVideo));
+        auto ownNotifications = std::make_unique<RecordingNotifications>();
+        notifications = ownNotifications.get();
+        engine::Services::SetNotifications(std::move(ownNotifications));
+        auto ownAnalytics = std::make_unique<RecordingAnalytics>();
+        analytics = ownAnalytics.get();
+        engine::Services::SetAnalytics(std::move(ownAnalytics));
 
         host = std::make_unique<GameHost>();
         services = std::make_unique<GameServices>(host->Game(), host->Scheduler(), rateRecord);

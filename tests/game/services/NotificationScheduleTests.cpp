@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlanCase{"GiftAtTheLimit", 0, 0.0, 100, 0, kBaseAutomation, 1, 1800, {}, 1800},
         PlanCase{"GiftInFiveHours", 0, 0.0, 100, 0, kBaseAutomation, 1, 18000, {}, 18000},
         PlanCase{"Both", 1, 1.0, 700, 100, 1800.5f, 2, 79200, 3600, 79200}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(NotificationPlanDebug, TheTestNotificationComesFirstAfterOneMinute)
 {

@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AnswerCase{"Rate", &RateAppPrompt::OnRate, 1, true, false},
                       AnswerCase{"Later", &RateAppPrompt::OnRateLater, 0, false, true},
                       AnswerCase{"DontRate", &RateAppPrompt::OnDontRate, 1, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(RateAppTest, ThePromptComesTwoSecondsAfterALevelOrLaterWithTheScreenReader)
 {

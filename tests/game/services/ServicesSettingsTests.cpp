@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenCase{"ShortVideo", R"({"showcaseVideo":{"durationInSec":5}})",
                                  "showcaseVideo.durationInSec"},
                       BrokenCase{"SectionNotObject", R"({"adOffer":[]})", "adOffer"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(ServicesSettings, LogosFallBackToEnglish)
 {

@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         AwayCase{"NinetySecondsShowTheOverlay", {89}, 90.0, 0.0, {90.0}, true},
         AwayCase{"ThreeFramesForTwentyFiveHundred", {2499}, 2500.0, 0.0, {1001, 1001, 498}, true},
         AwayCase{"ThreeDaysAreCutToOne", {3 * 86400}, 86400.0, 0.0, {}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(CatchupTest, ADayTakesEightySevenFramesOfAtMostAThousandAndOneSteps)
 {

@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                 EXPECT_EQ(s.boostData.m_BoostSlots.size(), 4u);
             },
             nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(LoadTest, AnOldFormatSaveIsConvertedOnceAndPlayed)
 {

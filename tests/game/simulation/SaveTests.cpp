@@ -244,9 +244,9 @@ TEST_P(SaveGuard, NoSaveOfTheOldGameReachesTheStoreBeforeTheReload)
 
 INSTANTIATE_TEST_SUITE_P(Table, SaveGuard,
                          ::testing::Values(Replacement::Import, Replacement::Restart),
-                         [](const auto& info) {
-                             return info.param == Replacement::Import ? "AcceptedImport"
-                                                                      : "RestartReset";
+                         [](const auto& caseInfo) {
+                             return caseInfo.param == Replacement::Import ? "AcceptedImport"
+                                                                          : "RestartReset";
                          });
 
 } // namespace

@@ -112,7 +112,7 @@ TEST_P(BuildingButtonStates, ShowTheBuildingsState)
 }
 
 INSTANTIATE_TEST_SUITE_P(States, BuildingButtonStates, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(BuildingButton, ProgressAndTimesFollowTheCycle)
 {

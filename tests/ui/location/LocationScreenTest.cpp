@@ -56,7 +56,7 @@ TEST_P(LocationColumns, ButtonsShareTheWidthByTheDisplaysAspect)
 INSTANTIATE_TEST_SUITE_P(Displays, LocationColumns,
                          ::testing::Values(Display{"phone", 540, 960, 2, 2.1f},
                                            Display{"tablet", 1536, 2048, 3, 3.3f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(LocationScreen, TheFifthAndLaterNewSlotsScrollIntoView)
 {

@@ -14,6 +14,7 @@
 #include "ui/windows/WatchAdWindow.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ bool Contains(const std::vector<std::string>& said, const std::string& text)
 // its player on screen, the ad system and the offer with the screens as its presenter.
 class VideoRig {
 public:
-    explicit VideoRig(ui_test::GameUi& ui) : ui(ui)
+    explicit VideoRig(ui_test::GameUi& gameUi) : ui(gameUi)
     {
         auto provider = std::make_unique<ShowcaseVideoProvider>(15.0f);
         video = provider.get();
@@ -63,7 +64,7 @@ public:
             ads->Update(1.0f / 60.0f);
         }
     }
-    void Seconds(float seconds) { Frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
+    void Seconds(float seconds) { Frames(static_cast<int>(std::lround(seconds * 60.0f))); }
     WatchAdWindow* Window()
     {
         return FindWindowPart<WatchAdWindow>(ui.App().Screens().m_WatchAdWindow.Get());

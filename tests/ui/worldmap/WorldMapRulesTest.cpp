@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  },
                                  true},
                       StatusCase{"FarmNotOwned", LocationTypes::Farm, FillStorage, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(WorldMapPurchase, BoughtForGemsWhileMoneyIsShortAndTheMoneyStaysRed)
 {
@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(Absences, WorldMapAway,
                                            AwayCase{"AMinute", 60, false},
                                            AwayCase{"TwoMinutes", 120, true},
                                            AwayCase{"TwoDays", 2 * 86400, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(WorldMapAway, TheReportListsEveryKindOfEvent)
 {
@@ -242,6 +242,7 @@ TEST(WorldMapAway, TheReportListsEveryKindOfEvent)
     Game game;
     const auto lines = AwayReportWindow::Lines(report);
     std::vector<std::string> texts;
+    texts.reserve(lines.size());
     for (const auto& line : lines) {
         texts.push_back(line.text);
     }

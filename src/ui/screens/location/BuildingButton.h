@@ -36,6 +36,8 @@ public:
 
     void Init(Location* location, Building* building, ui::ScrollView* scrollViewParent);
     void StartButton();
+    // Shows or hides the slot; keyboard activation keeps the widget's meaning.
+    using ui::Widget::Activate;
     void Activate(bool enable);
     void UpdateProductionInfo();
     void CheckForErrors();
