@@ -151,7 +151,7 @@ TEST_P(OptionsSwitches, OffByMouseOnByKeyboardStoredAndSpoken)
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, OptionsSwitches, ::testing::ValuesIn(kSwitches),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(OptionsMenuPlay, TheScreenReaderGoesOffAndComesBackOnlyWhenConfirmed)
 {
