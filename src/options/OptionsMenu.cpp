@@ -149,6 +149,15 @@ void OptionsMenu::SetVoiceNotificationForVideoAd(bool enabled)
     store.Flush();
 }
 
+void OptionsMenu::ApplyScreenReaderAtStart(bool fromCommandLine, std::optional<bool> desktopReader)
+{
+    const bool firstStart =
+        !engine::PreferenceStore::Instance().HasKey(Orvane_AccessibilityManager::kEnabledKey);
+    if (fromCommandLine || (firstStart && desktopReader.value_or(false))) {
+        Orvane_AccessibilityManager::EnableAccessibility(true, false);
+    }
+}
+
 void OptionsMenu::ResetStatics()
 {
     m_GameSettings = HollowmereSettings{};

@@ -7,6 +7,7 @@
 #include "engine/PreferenceStore.h"
 #include "engine/Time.h"
 #include "options/OptionsMenu.h"
+#include "platform/DesktopAccessibility.h"
 #include "platform/DeviceLanguage.h"
 #include "platform/Events.h"
 #include "platform/FrameLimiter.h"
@@ -268,9 +269,8 @@ int GameApp::RunInWindow(platform::Window& window, GameAppOptions options, int f
     GameApp app(std::move(options));
     // Voice, screen reader, sound, reminders: before the first screen, so it can be read.
     ui::DesktopServices desktop(app.Root(), dataDir, sounds, frames <= 0);
-    if (app.m_Options.screenReader) {
-        OptionsMenu::SetScreenReaderEnabled(true);
-    }
+    OptionsMenu::ApplyScreenReaderAtStart(app.m_Options.screenReader,
+                                          platform::DesktopScreenReaderEnabled());
     SDL_Point pixels = window.OutputSize();
     int windowWidth = 0;
     int windowHeight = 0;

@@ -66,10 +66,44 @@ ui::Button& PageButton(ui::Widget& page, std::string name, window_style::ButtonK
     return button;
 }
 
+// Letters (code points) of a UTF-8 text.
+std::size_t Letters(std::string_view text)
+{
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+// A font size at which `letters` bold letters fit `width`, between `smallest` and `largest`;
+// some languages' words are twice as long as English ones.
+float FittingSize(std::size_t letters, float width, float largest, float smallest = 13.0f)
+{
+    constexpr float kBoldLetterWidth = 0.64f; // of the font size, an average letter
+    const float fits =
+        width / (kBoldLetterWidth * static_cast<float>(std::max<std::size_t>(1, letters)));
+    return std::clamp(fits, smallest, largest);
+}
+
+// A label on two lines at most: its longest word must fit the width.
+void SetWrappedText(ui::Label& label, const std::string& text, float width, float largest)
+{
+    std::size_t longest = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const auto end = std::min(text.find(' ', start), text.size());
+        longest = std::max(longest, Letters(std::string_view(text).substr(start, end - start)));
+        start = end + 1;
+    }
+    label.SetText(text);
+    label.SetFontSize(FittingSize(longest, width, largest, 11.0f));
+}
+
 void SetButtonText(ui::Button& button, const std::string& key)
 {
     if (ui::Label* label = button.GetLabel()) {
-        label->SetText(Localization::Get(key));
+        const std::string text = Localization::Get(key);
+        label->SetText(text);
+        label->SetFontSize(FittingSize(Letters(text), button.Size().x - 32.0f, 22.0f));
     }
 }
 
@@ -81,10 +115,7 @@ LanguageButton::LanguageButton(std::string language)
     // The lit button is the current language; there is no tick to draw.
     CheckMark().SetColor({0, 0, 0, 0});
     const std::string name = Localization::Get("Language_" + m_Language);
-    const auto letters = std::count_if(name.begin(), name.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    });
-    ui::Label& label = SetText(name, letters > 12 ? 15.0f : 19.0f);
+    ui::Label& label = SetText(name, FittingSize(Letters(name), kLanguageSize.x - 12.0f, 19.0f));
     label.SetFontStyle(ui::FontStyle::Bold);
     label.SetMargins({6, 0, 6, 3});
     label.SetWrap(false);
@@ -213,10 +244,13 @@ void OptionsMenuWindow::BuildAccessibilityPage()
 void OptionsMenuWindow::RefreshTexts()
 {
     m_HeadingLabel->SetText(Localization::Get("Options"));
-    m_MusicEnabled->GetLabel()->SetText(Localization::Get("Music"));
-    m_SFXEnabled->GetLabel()->SetText(Localization::Get("SoundEffects"));
-    m_NotificationsEnabled->GetLabel()->SetText(Localization::Get("Notifications"));
-    m_AccesibilityEnabled->GetLabel()->SetText(Localization::Get("Accessibility"));
+    constexpr float labelWidth = kSwitchSize.x - 58.0f - 40.0f;
+    SetWrappedText(*m_MusicEnabled->GetLabel(), Localization::Get("Music"), labelWidth, 18.0f);
+    SetWrappedText(*m_SFXEnabled->GetLabel(), Localization::Get("SoundEffects"), labelWidth, 18.0f);
+    SetWrappedText(*m_NotificationsEnabled->GetLabel(), Localization::Get("Notifications"),
+                   labelWidth, 18.0f);
+    SetWrappedText(*m_AccesibilityEnabled->GetLabel(), Localization::Get("Accessibility"),
+                   labelWidth, 18.0f);
     m_LanguageCaption->SetText(Localization::Get("Language"));
     SetButtonText(*m_ExportButton, "Options_ExportSave");
     SetButtonText(*m_ImportButton, "Options_ImportSave");
@@ -224,8 +258,8 @@ void OptionsMenuWindow::RefreshTexts()
     SetButtonText(*m_AccessibilityPageButton, "Options_AccessibilityPage");
     SetButtonText(*m_PrivacyOptionsButton, "Options_Privacy");
     m_AccessibilityHeading->SetText(Localization::Get("Options_AccessibilityPage"));
-    m_VoiceNotificationToggle->GetLabel()->SetText(
-        Localization::Get("Options_VoiceNotificationForVideoAd"));
+    SetWrappedText(*m_VoiceNotificationToggle->GetLabel(),
+                   Localization::Get("Options_VoiceNotificationForVideoAd"), 440.0f - 98.0f, 18.0f);
     SetButtonText(*m_BackToMainButton, "Options_Back");
     m_CloseButton->SetAccessibleText(Localization::Get("Close"));
     m_VersionLabel->SetText("v" + std::string(HM_VERSION));
