@@ -48,33 +48,6 @@ MaybeRefusal FindQuest(const GameParts& parts, const std::string& id, Quest::Que
     return std::nullopt;
 }
 
-// A whole save set can be swapped in only while no restart is replacing it.
-MaybeRefusal CheckSaveReplacement(const GameParts& parts)
-{
-    if (SaveGame::saveGame == nullptr) {
-        return Unavailable("saving");
-    }
-    if (parts.progression != nullptr && parts.progression->GetRestarter().IsRestarting()) {
-        return Refusal{RefusalReason::Busy, "a restart is running"};
-    }
-    return std::nullopt;
-}
-
-// The records in the store were replaced: the live game goes and comes back from them.
-void ReloadFromRecords(const GameParts& parts)
-{
-    Gameplay& game = parts.game;
-    if (game.m_IsCatchingUp) {
-        game.StopCatchup();
-    }
-    game.SetNotActivelyPlaying();
-    if (parts.progression != nullptr) {
-        parts.progression->GetRestarter().ReloadScene();
-    } else {
-        game.ContinueGame(false);
-    }
-}
-
 } // namespace
 
 MaybeRefusal StartBoost::Check(const GameParts& parts) const
@@ -273,6 +246,36 @@ std::uint32_t RestartWithRewards::Apply(const GameParts& parts) const
     return gems;
 }
 
+namespace {
+
+// The live game goes and comes back from the records that replaced it.
+void ReloadFromRecords(const GameParts& parts)
+{
+    Gameplay& game = parts.game;
+    if (game.m_IsCatchingUp) {
+        game.StopCatchup();
+    }
+    game.SetNotActivelyPlaying();
+    if (parts.progression != nullptr) {
+        parts.progression->GetRestarter().ReloadScene();
+    } else {
+        game.ContinueGame(false);
+    }
+}
+
+MaybeRefusal CheckSaveReplacement(const GameParts& parts)
+{
+    if (SaveGame::saveGame == nullptr) {
+        return Unavailable("saving");
+    }
+    if (parts.progression != nullptr && parts.progression->GetRestarter().IsRestarting()) {
+        return Refusal{RefusalReason::Busy, "a restart is running"};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 MaybeRefusal ImportSave::Check(const GameParts& parts) const
 {
     if (MaybeRefusal refused = CheckSaveReplacement(parts)) {
@@ -288,26 +291,30 @@ MaybeRefusal ImportSave::Check(const GameParts& parts) const
 void ImportSave::Apply(const GameParts& parts) const
 {
     std::string error;
-    if (SaveGame::saveGame->LoadFromImportString(text, error)) {
-        ReloadFromRecords(parts);
+    if (!SaveGame::saveGame->LoadFromImportString(text, error)) {
+        return;
     }
+    ReloadFromRecords(parts);
 }
 
-MaybeRefusal RestoreImportBackup::Check(const GameParts& parts) const
+MaybeRefusal RestoreReplacedSave::Check(const GameParts& parts) const
 {
     if (MaybeRefusal refused = CheckSaveReplacement(parts)) {
         return refused;
     }
     if (!SaveGame::HasImportBackup()) {
-        return Refusal{RefusalReason::NothingToRestore, "There is no replaced save to restore."};
+        return Refusal{RefusalReason::NotAvailable, "no save was replaced by an import"};
     }
     return std::nullopt;
 }
 
-void RestoreImportBackup::Apply(const GameParts& parts) const
+void RestoreReplacedSave::Apply(const GameParts& parts) const
 {
     std::string error;
-    if (SaveGame::saveGame->RestoreImportBackup(error)) {
+    if (!SaveGame::saveGame->RestoreImportBackup(error)) {
+        return;
+    }
+    if (parts.game.IsActivelyPlaying()) {
         ReloadFromRecords(parts);
     }
 }

@@ -1,7 +1,6 @@
 #pragma once
 // The player's actions beyond the economy: quick boosts, quests, the homestead, the princess's
-// gift, treasure chests, rewarded videos, the restart with rewards, the import of a save and its
-// undoing.
+// gift, treasure chests, rewarded videos, the restart with rewards and the import of a save.
 #include "actions/EconomyActions.h"
 #include "actions/GameParts.h"
 #include "actions/Outcome.h"
@@ -91,8 +90,9 @@ struct ImportSave {
     void Apply(const GameParts& parts) const;
 };
 
-// The save that the last import replaced comes back, and the game reloads from it.
-struct RestoreImportBackup {
+// The save that the last import replaced comes back (offered when the save in its place turned
+// out damaged). Before play starts, the start of play reads it; during play the game reloads.
+struct RestoreReplacedSave {
     MaybeRefusal Check(const GameParts& parts) const;
     void Apply(const GameParts& parts) const;
 };

@@ -39,7 +39,6 @@ enum class RefusalReason : std::uint8_t {
     Busy,
     CatchingUp,
     InvalidSave,
-    NothingToRestore,
     NotAvailable,
 };
 

@@ -140,7 +140,9 @@ engine::Routine Gameplay::_Catchup_Production(Gameplay* game, bool saveWhenDone)
                              engine::FormatRfc1123(ParseTimeStamp(low.m_TimeOfLastSave)));
     } else {
         low.m_TimeOfLastSave = GetTimeStamp();
-        low.m_TimeToCatchup += away;
+        // Bounded, so that the steps below always end and full saves come back.
+        low.m_TimeToCatchup =
+            save_records::PlayerData_LowFrequency::BoundedTimeToCatchup(low.m_TimeToCatchup + away);
         game->SaveLowFrequencyRecord();
 
         if (low.m_TimeToCatchup >= catchup::kMinimumSeconds) {

@@ -137,6 +137,7 @@ void Gameplay::ContinueGame(bool isSaving)
         m_Hooks->FillQuestsFirstTime();
     }
     SetGemBalanceFromRecords();
+    m_Hooks->OnPlayResumed();
     StartCatchup(!isSaving);
     SetHasActiveGameInRecords();
     SaveLowFrequencyRecord();

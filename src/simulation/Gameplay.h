@@ -186,6 +186,7 @@ public:
 
     // Gems, through the wallet.
     std::uint32_t GetPlayerGemCount() const;
+    // Written whole at once, like a payment (see RemoveGems).
     void AddGems(std::uint32_t amount, GemSource source);
     // A paid purchase is written whole, with the balance, before the wallet's flush: a game
     // killed at any moment keeps both the payment and what it bought, or neither.
@@ -282,6 +283,10 @@ private:
     void ResetHoldings();
     // The load steps from reading the records to the boost slots, shared by both load paths.
     void LoadFromRecords(SaveGame& records);
+    // Every record value that no play reaches brought to the nearest one that play reaches,
+    // logged; then the stored goods cut to the capacity (needs the storage loaded first).
+    void BringRecordsIntoReach(SaveGame& records);
+    void FitStorageToCapacity(SaveGame& records);
     void CopyIntoRecords(SaveGame& records);
     // The full save itself; the end of a catch-up runs it while m_IsCatchingUp is still set.
     void WriteFullSave();

@@ -40,6 +40,7 @@
 #include "ui/windows/ExtendStorageWindow.h"
 #include "ui/windows/Overlays.h"
 #include "ui/windows/PlaceholderWindow.h"
+#include "ui/windows/SaveTroubleNotice.h"
 #include "ui/windows/TextInputField.h"
 #include "ui/windows/WatchAdWindow.h"
 
@@ -251,8 +252,22 @@ void GameApp::Frame(const std::vector<SDL_Event>& input, bool backKey, float dt)
         // The game's routines (the catch-up) run on the game's own scheduler.
         m_Host->Scheduler().Update();
         m_Host->Game().Update();
+        TellOfFailingSave();
     }
     m_Root->Update(engine::Time::DeltaTime());
+}
+
+void GameApp::TellOfFailingSave()
+{
+    const engine::PreferenceStore& store = engine::PreferenceStore::Instance();
+    const bool failing = store.LastFlushFailed() && !store.CannotSave();
+    if (failing && !m_ToldSaveFailing) {
+        if (const auto notice =
+                save_trouble_notice::DuringPlay(GatherSaveTrouble(store, &m_Host->Records()))) {
+            ScreenSystem::ShowConfirmationWindow(notice->heading, notice->text, false, {}, {});
+        }
+    }
+    m_ToldSaveFailing = failing;
 }
 
 void GameApp::Render(SDL_Renderer* renderer)

@@ -89,6 +89,7 @@ public:
 
 private:
     void ChooseLanguage();
+    void TellOfFailingSave();
 
     GameAppOptions m_Options;
     // The game first: it owns the store the interface reads, and goes last.
@@ -106,4 +107,6 @@ private:
     std::string m_Language;
     bool m_Quit = false;
     bool m_Started = false;
+    // A failing save is told once, until saving works again.
+    bool m_ToldSaveFailing = false;
 };

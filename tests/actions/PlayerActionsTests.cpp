@@ -458,29 +458,11 @@ const ActionCase kCases[] = {
      [](ActionsFixture&) { return actions::ImportSave{"not a save"}; },
      RefusalReason::InvalidSave,
      {}},
-    {"RestoreWithoutAnImportBefore",
+    {"RestoreWithoutAReplacedSave",
      Nothing,
-     [](ActionsFixture&) { return actions::RestoreImportBackup{}; },
-     RefusalReason::NothingToRestore,
+     [](ActionsFixture&) { return actions::RestoreReplacedSave{}; },
+     RefusalReason::NotAvailable,
      {}},
-    {"RestoreTheSaveAnImportReplaced",
-     [](ActionsFixture& f) {
-         f.Own(Location::Lumberyard);
-         f.game().SaveGame_Full();
-         const std::string exported = f.records().SaveToExportString();
-         f.Own(Location::Farm);
-         f.game().SaveGame_Full();
-         ASSERT_FALSE(actions::Perform(f.Parts(), actions::ImportSave{exported}).Refused());
-         f.host().FinishCatchup();
-         ASSERT_FALSE(f.game().OwnsLocation(Location::Farm));
-     },
-     [](ActionsFixture&) { return actions::RestoreImportBackup{}; }, std::nullopt,
-     [](ActionsFixture& f) {
-         f.host().FinishCatchup();
-         EXPECT_TRUE(f.game().OwnsLocation(Location::Farm));
-         EXPECT_TRUE(f.game().OwnsLocation(Location::Lumberyard));
-         EXPECT_FALSE(SaveGame::HasImportBackup());
-     }},
     {"Grant", Nothing,
      [](ActionsFixture&) {
          return actions::Grant{5, 3};
@@ -509,6 +491,27 @@ TEST_F(ActionsFixture, AnImportReplacesTheGameWithTheExportedOne)
     EXPECT_TRUE(game().OwnsLocation(Location::Lumberyard));
     EXPECT_FALSE(game().OwnsLocation(Location::Farm));
     EXPECT_EQ(game().GetPlayerGemCount(), 10u);
+}
+
+TEST_F(ActionsFixture, TheSaveAnImportReplacedComesBack)
+{
+    game().SaveGame_Full();
+    const std::string earlier = records().SaveToExportString();
+    Own(Location::Lumberyard);
+    game().SaveGame_Full();
+
+    ASSERT_FALSE(actions::Perform(Parts(), actions::ImportSave{earlier}).Refused());
+    host().StepSeconds(4.0);
+    host().FinishCatchup();
+    ASSERT_FALSE(game().OwnsLocation(Location::Lumberyard));
+
+    ASSERT_FALSE(actions::Perform(Parts(), actions::RestoreReplacedSave{}).Refused());
+    host().StepSeconds(4.0);
+    host().FinishCatchup();
+    EXPECT_TRUE(game().IsActivelyPlaying());
+    EXPECT_TRUE(game().OwnsLocation(Location::Lumberyard)) << "the game from before the import";
+    EXPECT_TRUE(actions::Perform(Parts(), actions::RestoreReplacedSave{}).Refused())
+        << "the copy is put back once";
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // Makes one gem purchase on a real store file and is then killed before any later save:
-//   hm_gem_kill_child <data folder> <location|worker|homestead>
+//   hm_gem_kill_child <data folder> <location|worker|homestead|grant>
 // After a whole save with gems to spare it makes the purchase, prints "1" once the action has
 // returned, and waits to be killed.
 #include "actions/PlayerActions.h"
@@ -14,7 +14,7 @@ int main(int argc, char** argv)
 {
     if (argc != 3) {
         std::fprintf(stderr,
-                     "usage: hm_gem_kill_child <data folder> <location|worker|homestead>\n");
+                     "usage: hm_gem_kill_child <data folder> <location|worker|homestead|grant>\n");
         return 2;
     }
     engine::log::SetSink([](engine::log::Level, std::string_view) {});
@@ -39,6 +39,9 @@ int main(int argc, char** argv)
         refused =
             actions::Perform(parts, actions::Automate{L::Lumberyard, 0, actions::Payment::Gems})
                 .Refused();
+    } else if (what == "grant") {
+        // Gems from a chest, the princess, a quest or a video arrive the same way.
+        refused = actions::Perform(parts, actions::Grant{0, 25}).Refused();
     } else if (what == "homestead") {
         refused =
             actions::Perform(parts, actions::BuildHomestead{actions::Payment::Gems}).Refused();

@@ -1,5 +1,5 @@
 // A game killed right after a gem purchase keeps both the purchase and the payment: the gems
-// and every record the purchase touched reach the disk together.
+// and every record the purchase touched reach the disk together. Gems granted are kept as well.
 #include "progression/ProgressionHost.h"
 #include "support/ChildProcess.h"
 #include "support/TempPath.h"
@@ -17,7 +17,8 @@ struct GemPurchase {
     const char* name;
     // True when the loaded game holds the purchase.
     std::function<bool(ProgressionGame&)> bought;
-    std::function<std::uint32_t(ProgressionGame&)> price;
+    // Gems the purchase took (negative: gems it gave).
+    std::function<std::int64_t(ProgressionGame&)> price;
 };
 
 class GemKill : public ::testing::TestWithParam<GemPurchase> {};
@@ -42,7 +43,8 @@ TEST_P(GemKill, AKillAfterThePurchaseKeepsThePurchaseAndThePayment)
     ProgressionGame loaded(options);
     EXPECT_TRUE(purchase.bought(loaded)) << "the purchase was lost";
     // The child had 10 gems of a new game and was granted 500.
-    EXPECT_EQ(loaded.Game().GetPlayerGemCount(), 510u - purchase.price(loaded))
+    EXPECT_EQ(static_cast<std::int64_t>(loaded.Game().GetPlayerGemCount()),
+              510 - purchase.price(loaded))
         << "the payment was lost or taken twice";
     fs::remove_all(folder);
 }
@@ -50,6 +52,8 @@ TEST_P(GemKill, AKillAfterThePurchaseKeepsThePurchaseAndThePayment)
 INSTANTIATE_TEST_SUITE_P(
     Purchases, GemKill,
     ::testing::Values(
+        GemPurchase{"grant", [](ProgressionGame&) { return true; },
+                    [](ProgressionGame&) { return std::int64_t{-25}; }},
         GemPurchase{
             "location", [](ProgressionGame& g) { return g.Game().OwnsLocation(L::Farm); },
             [](ProgressionGame& g) { return g.Catalogue().GetLocationPrice_Gems(L::Farm); }},
@@ -58,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                         return !g.Game().GetLocation(L::Lumberyard)->GetBuilding(0)->IsManual();
                     },
                     // The price of the first worker; the loaded game has one already.
-                    [](ProgressionGame&) { return 1u; }},
+                    [](ProgressionGame&) { return std::int64_t{1}; }},
         GemPurchase{
             "homestead",
             [](ProgressionGame& g) { return g.Features().GetHomestead().GetCurrentLevel() == 0; },

@@ -295,7 +295,7 @@ std::vector<ActionCommand> MakeTable()
             if (argc(w) != 0) {
                 return usage;
             }
-            if (auto refused = Act(c, actions::RestoreImportBackup{})) {
+            if (auto refused = Act(c, actions::RestoreReplacedSave{})) {
                 return "refused: " + *refused;
             }
             c.host.FinishCatchup();

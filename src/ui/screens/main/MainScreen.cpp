@@ -5,6 +5,7 @@
 #include "ui/ScreenSpeech.h"
 #include "ui/toolkit/UiRoot.h"
 #include "ui/toolkit/WidgetTweens.h"
+#include "ui/windows/SaveTroubleNotice.h"
 #include "ui/windows/WindowStyle.h"
 
 #include <algorithm>
@@ -119,7 +120,18 @@ void MainScreen::Create()
     if (ui::UiRoot* root = Root()) {
         root->SetFocus(m_PlayButton);
     }
-    StartGame(m_TitleHoldSeconds);
+    ScreenSystem* system = ScreenSystem::Instance();
+    if (system == nullptr || system->m_SaveNoticeShown) {
+        StartGame(m_TitleHoldSeconds);
+        return;
+    }
+    system->m_SaveNoticeShown = true;
+    // Play waits for the player to have read what happened to the save, and to agree where the
+    // game cannot save.
+    if (!save_trouble_notice::ShowAtStart([this] { StartGame(0.0f); },
+                                          [] { ScreenSystem::QuitApplication(); })) {
+        StartGame(m_TitleHoldSeconds);
+    }
 }
 
 void MainScreen::StartGame(float hold)

@@ -11,7 +11,6 @@
 #include "ui/screens/options/OptionsMenuWindow.h"
 #include "ui/windows/ConfirmationWindow.h"
 #include "ui/windows/WindowInit.h"
-#include "ui/windows/WindowStyle.h"
 
 #include <array>
 #include <string_view>
@@ -19,19 +18,11 @@
 
 namespace {
 
-// A result window with OK only, its heading and text also spoken. Taller than a question, for a
-// result and its reason.
+// A result window with OK only, its heading and text also spoken.
 void ShowResult(const std::string& headingKey, const std::string& text)
 {
     const std::string heading = Localization::Get(headingKey);
     ScreenSystem::ShowConfirmationWindow(heading, text, false, nullptr, nullptr);
-    if (ScreenSystem* system = ScreenSystem::Instance()) {
-        if (auto* window = FindWindowPart<ConfirmationWindow>(system->m_ConfirmationWindow.Get())) {
-            window->m_MainContainer->SetSize(
-                {window->m_MainContainer->Size().x, window_style::ScreenHeightShare(2.6f)});
-            window->m_TextLabel->SetFontSize(24.0f);
-        }
-    }
     screen_speech::Say(heading + ". " + text);
 }
 
@@ -106,7 +97,7 @@ void OptionsMenuWindow::OnRestoreSaveButton()
     ScreenSystem::ShowConfirmationWindow(
         Localization::Get("RestoreSave_Header"), Localization::Get("RestoreSave_Text"), true,
         [] {
-            const auto outcome = game_actions::Perform(actions::RestoreImportBackup{});
+            const auto outcome = game_actions::Perform(actions::RestoreReplacedSave{});
             if (!outcome) {
                 return;
             }
