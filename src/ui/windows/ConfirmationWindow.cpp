@@ -1,12 +1,18 @@
 #include "ui/windows/ConfirmationWindow.h"
 
 #include "core/Localization.h"
+#include "engine/Clock.h"
+#include "engine/Log.h"
+#include "engine/PreferenceStore.h"
 #include "engine/Services.h"
+#include "persistence/ExportFiles.h"
 #include "ui/ScreenSpeech.h"
 #include "ui/toolkit/Markup.h"
 #include "ui/toolkit/TextLayout.h"
 #include "ui/toolkit/UiRoot.h"
 #include "ui/toolkit/WidgetTweens.h"
+#include "ui/windows/BuyLocationWindow.h"
+#include "ui/windows/ExportFilesWindow.h"
 #include "ui/windows/TextInputField.h"
 #include "ui/windows/WindowStyle.h"
 
@@ -150,6 +156,56 @@ ConfirmationWindow_SaveGame::ConfirmationWindow_SaveGame()
                                               window_style::ButtonKind::Secondary, -105);
     m_CopyButton->SetVisible(false);
     Keep(m_CopyButton->OnClick().Subscribe([this](ui::Widget&) { OnCopy(); }));
+    m_FileButton = &window_style::FrameButton(*m_MainContainer, "FileButton",
+                                              Localization::Get("SaveGameImport_FromFile"),
+                                              window_style::ButtonKind::Secondary, 0);
+    Keep(m_FileButton->OnClick().Subscribe([this](ui::Widget&) { OnFileButton(); }));
+    // Three answers side by side; the file one only where the game keeps a data folder.
+    for (auto [button, x] : {std::pair{m_CancelButton, -150.0f}, std::pair{m_CopyButton, -150.0f},
+                             std::pair{m_FileButton, 0.0f}, std::pair{m_OKButton, 150.0f}}) {
+        button->SetSize({140, 70});
+        button->SetPosition({x, button->Position().y});
+    }
+    m_FileButton->SetVisible(DataFolder().has_value());
+}
+
+std::optional<std::filesystem::path> ConfirmationWindow_SaveGame::DataFolder()
+{
+    const auto& file = engine::PreferenceStore::Instance().File();
+    if (!file) {
+        return std::nullopt;
+    }
+    return file->parent_path();
+}
+
+void ConfirmationWindow_SaveGame::OnFileButton()
+{
+    const auto folder = DataFolder();
+    if (!folder || IsClosing()) {
+        return;
+    }
+    if (!m_Exporting) {
+        ui::WidgetHandle<> self = Handle();
+        ExportFilesWindow::Show(
+            export_files::List(*folder), [self](const std::string& text) mutable {
+                if (auto* window = dynamic_cast<ConfirmationWindow_SaveGame*>(self.Get())) {
+                    window->m_InputField->SetValue(text);
+                    screen_speech::Select(*window->m_OKButton);
+                }
+            });
+        return;
+    }
+    std::string error;
+    const auto now = engine::Clock::UtcNow();
+    if (!export_files::Write(*folder, m_InputField->Value(), now, error)) {
+        engine::log::Error("[Load&Save] {}", error);
+        m_TextLabel->SetText(Localization::Get("SaveGameExport_FileError"));
+    } else {
+        const auto files = export_files::List(*folder, 1);
+        m_TextLabel->SetText(purchase_window::Fill("SaveGameExport_SavedToFile_XX",
+                                                   files.empty() ? "" : files.front().when));
+    }
+    screen_speech::Say(m_TextLabel->Text());
 }
 
 ui::Widget* ConfirmationWindow_SaveGame::FirstFocus()
@@ -168,6 +224,10 @@ void ConfirmationWindow_SaveGame::ShowAsExport(const std::string& heading, const
     m_TextLabel->SetVisible(true);
     m_CancelButton->SetVisible(false);
     m_CopyButton->SetVisible(true);
+    m_Exporting = true;
+    if (ui::Label* label = m_FileButton->GetLabel()) {
+        label->SetText(Localization::Get("SaveGameExport_SaveToFile"));
+    }
 }
 
 void ConfirmationWindow_SaveGame::OnCopy()

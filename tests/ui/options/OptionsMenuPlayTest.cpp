@@ -9,12 +9,16 @@
 #include "engine/Services.h"
 #include "options/GameAudio.h"
 #include "options/OptionsMenu.h"
+#include "persistence/ExportFiles.h"
 #include "persistence/PreferenceKeys.h"
 #include "persistence/SaveGame.h"
+#include "support/TempPath.h"
 #include "ui/GameActions.h"
 #include "ui/menus/BottomMenu.h"
 #include "ui/screens/options/OptionsMenuWindow.h"
+#include "ui/windows/BuyLocationWindow.h"
 #include "ui/windows/ConfirmationWindow.h"
+#include "ui/windows/ExportFilesWindow.h"
 #include "ui/windows/TextInputField.h"
 #include "ui/worldmap/KeyboardPlayer.h"
 
@@ -335,6 +339,105 @@ TEST_F(OptionsMenuPlay, TheSaveAnImportReplacedComesBackWhenConfirmed)
     game.Tap(*Confirmation()->m_OKButton_Center);
     Settle();
     EXPECT_FALSE(OpenByMouse().m_RestoreButton->IsVisible());
+}
+
+// The game with its store in a file, so it has a data folder for the export files.
+class OptionsWithDataFolder : public ::testing::Test {
+protected:
+    static std::filesystem::path Folder()
+    {
+        static const std::filesystem::path folder =
+            test_support::UniqueTempPath("hm_options_data_folder");
+        return folder;
+    }
+    OptionsWithDataFolder()
+    {
+        std::filesystem::remove_all(Folder());
+        std::filesystem::create_directories(Folder());
+    }
+    ~OptionsWithDataFolder() override { std::filesystem::remove_all(Folder()); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(game.ToMapView());
+        game.Said();
+    }
+    ConfirmationWindow_SaveGame* SaveWindow()
+    {
+        return game.Window<ConfirmationWindow_SaveGame>(game.Screens().m_ConfirmationWindow);
+    }
+    ExportFilesWindow* FilesWindow()
+    {
+        return ScreenSystem::GetOverlayLayer()->Find<ExportFilesWindow>("ExportFilesWindow");
+    }
+    std::vector<std::string> Choose(const std::string& prefix)
+    {
+        EXPECT_TRUE(player.Activate(prefix));
+        game.Step(2);
+        return player.Heard();
+    }
+
+    Game game{540, 960, true, nullptr, Folder() / "preferences.db"};
+    Player player{game};
+};
+
+TEST_F(OptionsWithDataFolder, ASaveToFileIsListedAndLoadedBackFromIt)
+{
+    ASSERT_TRUE(
+        game_actions::Done(game_actions::Perform(actions::BuyLocation{LocationTypes::Lumberyard})));
+    game.Tap(*BottomMenu::Instance()->m_BackButtonTransform);
+    game.StepSeconds(0.4f);
+    auto* menu = game.Window<OptionsMenuWindow>(game.Screens().m_OptionsMenu);
+    ASSERT_NE(menu, nullptr);
+    game.Tap(*menu->m_ExportButton);
+    game.StepSeconds(0.3f);
+    ASSERT_NE(SaveWindow(), nullptr);
+    const std::string exported = SaveWindow()->m_InputField->Value();
+
+    ASSERT_TRUE(SaveWindow()->m_FileButton->IsVisible());
+    // Saved by keyboard; the window and the reader say where and when.
+    const auto said = Choose(Localization::Get("SaveGameExport_SaveToFile"));
+    const auto files = export_files::List(Folder());
+    ASSERT_EQ(files.size(), 1u);
+    const std::string saved =
+        purchase_window::Fill("SaveGameExport_SavedToFile_XX", files.front().when);
+    EXPECT_EQ(SaveWindow()->m_TextLabel->Text(), saved);
+    EXPECT_TRUE(Heard(said, saved));
+    game.Tap(*SaveWindow()->m_OKButton);
+    game.StepSeconds(0.6f);
+
+    ASSERT_TRUE(game_actions::Done(
+        game_actions::Perform(actions::BuyLocation{LocationTypes::Farm, actions::Payment::Gems})));
+    engine::Services::GetClipboard().SetText("");
+    game.Tap(*menu->m_ImportButton);
+    game.StepSeconds(0.3f);
+    ASSERT_NE(SaveWindow(), nullptr);
+    EXPECT_EQ(SaveWindow()->m_InputField->Value(), "");
+    game.Tap(*SaveWindow()->m_FileButton);
+    game.Step(3);
+    ExportFilesWindow* list = FilesWindow();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->m_FileButtons.size(), 1u);
+    // The list opens on its newest file and reads it.
+    EXPECT_TRUE(Heard(player.Heard(), files.front().when));
+    game.Press(SDLK_RETURN);
+    game.Step(2);
+    EXPECT_EQ(FilesWindow(), nullptr);
+    EXPECT_EQ(SaveWindow()->m_InputField->Value(), exported);
+
+    game.Press(SDLK_RETURN); // the focus went on to OK
+    game.StepSeconds(0.6f);
+    ASSERT_TRUE(game.ToMapView());
+    EXPECT_TRUE(game.Play().OwnsLocation(LocationTypes::Lumberyard));
+    EXPECT_FALSE(game.Play().OwnsLocation(LocationTypes::Farm));
+}
+
+TEST_F(OptionsMenuPlay, WithoutADataFolderThereAreNoFileButtons)
+{
+    OptionsMenuWindow& menu = OpenByMouse();
+    game.Tap(*menu.m_ImportButton);
+    game.StepSeconds(0.3f);
+    ASSERT_NE(SaveWindow(), nullptr);
+    EXPECT_FALSE(SaveWindow()->m_FileButton->IsVisible());
 }
 
 TEST_F(OptionsMenuPlay, TheAccessibilityPageKeepsTheVideoAnnouncementSetting)

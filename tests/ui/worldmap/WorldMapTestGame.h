@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,11 @@ using TestHooks = InterfaceGameplayHooks<ProgressionHooks>;
 
 class Game : public ui_test::PlayerInput<Game>, public ui_test::HeardSpeech {
 public:
+    // `storeFile`: the save store in that file (the game's data folder is beside it); in memory
+    // when unset.
     explicit Game(int width = 540, int height = 960, bool reader = true,
-                  SDL_Renderer* renderer = nullptr)
+                  SDL_Renderer* renderer = nullptr,
+                  std::optional<std::filesystem::path> storeFile = std::nullopt)
     {
         Orvane_AccessibilityManager::ResetStatics();
         LocationScreen::ResetStatics();
@@ -44,13 +48,17 @@ public:
         options.localizationFolder = std::filesystem::path(HM_ASSETS_DIR) / "localization";
         options.now = engine::TimePoint{std::chrono::seconds{1'700'000'000}};
         options.continueGame = false;
+        options.storeFile = storeFile;
         m_Host = std::make_unique<GameHost>(options);
         m_Progression =
             std::make_unique<Progression>(m_Host->Game(), m_Host->Scheduler(), &m_SceneLoader);
         m_Hooks.Attach(m_Progression.get());
         m_Host->Game().SetHooks(&m_Hooks);
 
-        m_App = std::make_unique<GameApp>(ui_test::Options());
+        GameAppOptions appOptions = ui_test::Options();
+        // The app opens the store the game goes on with.
+        appOptions.storeFile = std::move(storeFile);
+        m_App = std::make_unique<GameApp>(std::move(appOptions));
         // The reader's keys over the widget tree, installed before the first screen as the
         // desktop game does.
         m_Access = std::make_unique<ui::AccessibleInterface>(m_App->Root());
