@@ -161,10 +161,14 @@ ConfirmationWindow_SaveGame::ConfirmationWindow_SaveGame()
                                               window_style::ButtonKind::Secondary, 0);
     Keep(m_FileButton->OnClick().Subscribe([this](ui::Widget&) { OnFileButton(); }));
     // Three answers side by side; the file one only where the game keeps a data folder.
-    for (auto [button, x] : {std::pair{m_CancelButton, -150.0f}, std::pair{m_CopyButton, -150.0f},
-                             std::pair{m_FileButton, 0.0f}, std::pair{m_OKButton, 150.0f}}) {
-        button->SetSize({140, 70});
+    for (auto [button, x] : {std::pair{m_CancelButton, -158.0f}, std::pair{m_CopyButton, -158.0f},
+                             std::pair{m_FileButton, 0.0f}, std::pair{m_OKButton, 158.0f}}) {
+        button->SetSize({148, 70});
         button->SetPosition({x, button->Position().y});
+        if (ui::Label* label = button->GetLabel()) {
+            label->SetFontSize(18.0f);
+            label->SetMargins({8, 0, 8, 4});
+        }
     }
     m_FileButton->SetVisible(DataFolder().has_value());
 }
