@@ -105,7 +105,7 @@ std::uint32_t Gameplay::GetBagOfGoldBoostValue() const
     return m_BoostsAndUpgrades.GetBagOfGoldBoostValue();
 }
 
-std::int32_t Gameplay::GetStorage() const
+std::int32_t Gameplay::ComputeStorage() const
 {
     const std::int64_t base = static_cast<std::int64_t>(m_Storage) + 100;
     return NearestEven(GetStorageModifier() * static_cast<float>(base));
@@ -184,6 +184,9 @@ void Gameplay::AddProduct(Products product, std::int32_t count)
     }
     stored += count;
     m_StorageUsed += count;
+    if (count > 0) {
+        ++m_StockRaises[static_cast<std::size_t>(product)];
+    }
     RefreshMoneyAndStorage();
 }
 

@@ -105,6 +105,7 @@ void Gameplay::LoadFromRecords(SaveGame& records)
             m_OwnedRecipes.push_back(static_cast<Products>(p));
         }
     }
+    StockReplaced();
 
     FitStorageToCapacity(records);
 

@@ -41,6 +41,7 @@
 #include "ui/windows/Overlays.h"
 #include "ui/windows/PlaceholderWindow.h"
 #include "ui/windows/SaveTroubleNotice.h"
+#include "ui/windows/ShowcaseVideoPlayer.h"
 #include "ui/windows/TextInputField.h"
 #include "ui/windows/WatchAdWindow.h"
 
@@ -109,7 +110,8 @@ GameApp::GameApp(GameAppOptions options) : m_Options(std::move(options))
             m_Options.storeFile ? std::make_unique<engine::PreferenceStore>(*m_Options.storeFile)
                                 : std::make_unique<engine::PreferenceStore>());
     }
-    m_Root = std::make_unique<ui::UiRoot>(ui::UiResources::FromAssets(m_Options.assetsDir));
+    m_Root = std::make_unique<ui::UiRoot>(
+        ui::UiResources::FromAssets(m_Options.assetsDir, m_Options.pictureCache));
     // While the reader is on, amounts are written out so that they can be spoken.
     GameplayFormatters::SetScreenReaderHooks(
         [] { return Orvane_AccessibilityManager::IsEnabled(); },
@@ -212,9 +214,21 @@ void GameApp::Start(SDL_Renderer* renderer)
         auto& preloader = m_Root->Tree().Add<AssetGPULoader>();
         preloader.m_PreloadObjects = m_Options.preload;
         m_Screens->m_PreloadRoot = preloader.Handle();
+        // Only the copies draw: the layers built so far (the world map among them) wait for
+        // a frame that shows them.
+        std::vector<ui::Widget*> layers;
+        for (const auto& child : m_Root->Tree().Children()) {
+            if (child.get() != &preloader && child->IsVisible()) {
+                child->SetVisible(false);
+                layers.push_back(child.get());
+            }
+        }
         m_Root->Update(0.0f);
         if (renderer != nullptr) {
             m_Root->Render(renderer);
+        }
+        for (ui::Widget* layer : layers) {
+            layer->SetVisible(true);
         }
     }
     m_Screens->Awake();
@@ -276,7 +290,8 @@ void GameApp::Render(SDL_Renderer* renderer)
 }
 
 int GameApp::RunInWindow(platform::Window& window, GameAppOptions options, int frames,
-                         const std::filesystem::path& screenshot)
+                         const std::filesystem::path& screenshot,
+                         const std::function<bool()>& raiseRequested)
 {
     const std::filesystem::path dataDir =
         options.storeFile ? options.storeFile->parent_path() : std::filesystem::path();
@@ -307,6 +322,10 @@ int GameApp::RunInWindow(platform::Window& window, GameAppOptions options, int f
             }
             break;
         }
+        if (raiseRequested && frame % 20 == 0 && raiseRequested()) {
+            SDL_RestoreWindow(window.Handle());
+            SDL_RaiseWindow(window.Handle());
+        }
         const bool wasMinimised = minimised;
         minimised = events.minimised || (minimised && !events.restored && !events.focusGained);
         // Out of sight the game saves and stops; back in view it catches up the time away.
@@ -318,7 +337,10 @@ int GameApp::RunInWindow(platform::Window& window, GameAppOptions options, int f
         SDL_GetWindowSize(window.Handle(), &windowWidth, &windowHeight);
         app.Resize(pixels.x, pixels.y, windowWidth, windowHeight);
 
-        app.Frame(events.input, events.back, dt);
+        // The video over everything takes the back key before any window or screen.
+        ShowcaseVideoPlayer* video = desktop.ShowcasePlayer();
+        const bool back = events.back && !(video != nullptr && video->OnBack());
+        app.Frame(events.input, back, dt);
         // The voice speaks the language the texts are in, also after a change in the options.
         if (Localization::GetLanguage() != voiceLanguage) {
             voiceLanguage = Localization::GetLanguage();

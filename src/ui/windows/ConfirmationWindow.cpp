@@ -114,6 +114,15 @@ void ConfirmationWindow::OnCancel()
     CloseWindow();
 }
 
+void ConfirmationWindow::OnBack()
+{
+    if (m_CancelButton != nullptr && m_CancelButton->IsVisible()) {
+        OnCancel();
+    } else {
+        OnOK();
+    }
+}
+
 bool ConfirmationWindow::IsClosing() const
 {
     return m_ClosingTween->IsEnabled();

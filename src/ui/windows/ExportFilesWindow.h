@@ -25,6 +25,7 @@ public:
 
     void OnFile(std::size_t index);
     void OnCancel();
+    void OnBack() override { OnCancel(); }
 
     std::vector<ui::Button*> m_FileButtons;
     ui::Button* m_CancelButton = nullptr;

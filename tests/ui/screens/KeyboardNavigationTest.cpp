@@ -33,6 +33,7 @@ TEST(KeyboardNavigation, TitleOptionsWindowAndOnToTheMap)
     app.Step();
     EXPECT_EQ(FocusName(app.Root()), "MusicToggle");
     app.Back();
+    app.StepSeconds(0.6f); // it slides out
     EXPECT_FALSE(app->Screens().m_OptionsMenu);
     EXPECT_FALSE(app->QuitRequested());
 

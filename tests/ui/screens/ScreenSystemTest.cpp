@@ -227,6 +227,7 @@ TEST(ScreenSystem, BackOnTheMapViewTogglesTheOptionsAndOnTheTitleQuits)
     app.Back();
     EXPECT_TRUE(app->Screens().m_OptionsMenu);
     app.Back();
+    app.StepSeconds(0.6f); // it slides out
     EXPECT_FALSE(app->Screens().m_OptionsMenu);
 }
 
@@ -257,6 +258,21 @@ TEST(ScreenSystem, PlayFadesToTheMapView)
     app.StepSeconds(0.5f);
     EXPECT_EQ(ScreenSystem::GetCurrentScreenID(), ScreenId::Main);
     app.StepSeconds(0.3f);
+    EXPECT_EQ(ScreenSystem::GetCurrentScreenID(), ScreenId::MapView);
+}
+
+TEST(ScreenSystem, TheTitleTakesATapWhileTheLoadingCoverStillShows)
+{
+    App app;
+    app.Step(2);
+    ASSERT_EQ(ScreenSystem::GetCurrentScreenID(), ScreenId::Main);
+    auto* cover = ui_test::Find(app.Root(), "LoadingScreen");
+    ASSERT_NE(cover, nullptr);
+    ASSERT_TRUE(cover->IsVisibleInTree());
+    auto* play = ui_test::Find<ui::Button>(app.Root(), "PlayButton");
+    ASSERT_NE(play, nullptr);
+    app.Tap(*play);
+    app.StepSeconds(0.9f);
     EXPECT_EQ(ScreenSystem::GetCurrentScreenID(), ScreenId::MapView);
 }
 

@@ -24,6 +24,8 @@ MainScreen::MainScreen() : GameScreen("Screen_MainMenu")
 
     m_Background = &Add<ui::Sprite>("title_background", "Background");
     m_Background->Place(ui::Anchor::Center(), {0, 0}, kBackgroundSize);
+    // An opaque landscape over the whole view: the world map behind the title is not drawn.
+    m_Background->SetCoversView(true);
 
     // The logo picture per language when there is one; otherwise the title in letters.
     m_LogoTexture = &Add<ui::Sprite>("", "Logo");
@@ -89,14 +91,17 @@ std::string MainScreen::AccessibleText() const
     return Localization::Get("GameTitle");
 }
 
-void MainScreen::LayoutBackground()
+ui::Vec2 MainScreen::BackgroundSize()
 {
-    // Covers the whole view, phone or tablet, cropping the picture's sides rather than
-    // leaving bars.
     const ui::UiRoot* root = ScreenSystem::GetUICamera();
     const ui::Vec2 view = root ? root->VirtualSize() : ui::kBaseVirtualSize;
     const float scale = std::max(view.x / kBackgroundSize.x, view.y / kBackgroundSize.y);
-    m_Background->SetSize(kBackgroundSize * scale);
+    return kBackgroundSize * scale;
+}
+
+void MainScreen::LayoutBackground()
+{
+    m_Background->SetSize(BackgroundSize());
 }
 
 void MainScreen::ResolutionChanged()
@@ -186,12 +191,6 @@ void MainScreen::ReallyQuit()
 
 void MainScreen::OnBack()
 {
-    // Over the title the back key closes the options first, as it does over the map.
-    if (ScreenSystem* system = ScreenSystem::Instance(); system && system->m_OptionsMenu) {
-        ScreenSystem::CloseOpenWindows();
-        ScreenSystem::ShowOptionsMenu(false);
-        return;
-    }
     if (ScreenSystem::IsCatchingUp()) {
         return;
     }

@@ -419,6 +419,15 @@ void OptionsMenuWindow::OnClose()
     window_style::PlayCloseTween(*m_ClosingTween, *m_MainContainer);
 }
 
+void OptionsMenuWindow::OnBack()
+{
+    if (m_AccesibilityOptionsContainer->IsVisible()) {
+        BackToMainPage();
+    } else {
+        OnClose();
+    }
+}
+
 void OptionsMenuWindow::OnResolutionChanged()
 {
     m_MainContainer->SetSize({kFrameWidth, window_style::ScreenHeightShare(1.35f)});

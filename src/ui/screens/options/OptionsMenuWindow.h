@@ -55,6 +55,8 @@ public:
     static std::string ImportRefusalText(const std::string& message);
 
     void OnMessage(std::string_view message) override;
+    // Back from the accessibility page, else the menu closes.
+    void OnBack() override;
 
     ui::Widget* m_MainContainer = nullptr;
     ui::Widget* m_MainPage = nullptr;
