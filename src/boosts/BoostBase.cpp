@@ -41,15 +41,6 @@ constexpr std::array<std::string_view, 14> kRequirementNames = {
     "QuestCompleted", "MinQuickBoostsUsed",    "MinStorage",
     "HaveRecipe",     "MinTreasureChestsFound"};
 
-void ReplaceAll(std::string& text, std::string_view what, std::string_view with)
-{
-    std::size_t pos = 0;
-    while ((pos = text.find(what, pos)) != std::string::npos) {
-        text.replace(pos, what.size(), with);
-        pos += with.size();
-    }
-}
-
 std::uint32_t BagOfGoldValue()
 {
     const BoostManagement* boosts = BoostHooks::Get().GetBoostManagement();
@@ -189,11 +180,12 @@ std::string BoostBase::GetRewardDescription(const QuickBoost* boost) const
         // A quest's bag of gold is shown at twice the value a running boost pays.
         if (boost == nullptr) {
             text = Localization::Get("Double_PrivateInvestor_Boost");
-            ReplaceAll(text, "XX",
-                       GameplayFormatters::FormatMoneyString(2ull * BagOfGoldValue(), false));
+            text = Localization::Fill(
+                text, "XX", GameplayFormatters::FormatMoneyString(2ull * BagOfGoldValue(), false));
         } else {
             text = Localization::Get("Quest_BagOfGold_Reward_XX");
-            ReplaceAll(text, "XX", GameplayFormatters::FormatMoneyString(BagOfGoldValue(), false));
+            text = Localization::Fill(
+                text, "XX", GameplayFormatters::FormatMoneyString(BagOfGoldValue(), false));
         }
         break;
     case RewardType::BuildingCosts:
@@ -222,18 +214,19 @@ std::string BoostBase::GetRewardDescription(const QuickBoost* boost) const
     if (text.find("XX") != std::string::npos) {
         const auto magnitude =
             static_cast<std::uint64_t>(std::llabs(static_cast<long long>(m_Value)));
-        ReplaceAll(text, "XX", GameplayFormatters::FormatMoneyString(magnitude, false));
+        text =
+            Localization::Fill(text, "XX", GameplayFormatters::FormatMoneyString(magnitude, false));
     }
     const BoostHooks& game = BoostHooks::Get();
     if (text.find("PP") != std::string::npos) {
-        ReplaceAll(text, "PP", game.GetProductName(m_AffectedProduct));
+        text = Localization::Fill(text, "PP", game.GetProductName(m_AffectedProduct));
     }
     if (text.find("SS") != std::string::npos) {
         DatabaseIdentifiers::LocationTypes location = m_AffectedDepartment;
         if (IsNone(location) && !IsNone(m_AffectedProduct)) {
             location = game.GetProductLocation(m_AffectedProduct);
         }
-        ReplaceAll(text, "SS", game.GetLocationName(location));
+        text = Localization::Fill(text, "SS", game.GetLocationName(location));
     }
     return text;
 }

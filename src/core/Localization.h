@@ -21,6 +21,19 @@ public:
     static std::optional<std::string> Find(std::string_view key, std::string_view language);
 
     static const std::string& GetLanguage();
+    // The ICU locale of a dictionary language ("Portoguese" -> "pt"), "en" for unknown names.
+    static std::string LocaleOf(std::string_view language);
+
+    // `text` with every `token` ("XX", "PP", ...) replaced by `value`. A plural block
+    // "{XX, plural, one {# gem} other {# gems}}" is replaced by the form that the current
+    // language's plural rules choose for `value` ("=2 {...}" before the category, "other" when
+    // the form is missing), with '#' standing for `value`. A value that is no plain number
+    // ("1.2 K", words) takes the "other" form.
+    static std::string Fill(std::string_view text, std::string_view token, std::string_view value);
+    // The selectors of the first plural block of `token` in `text` ("one", "few", "=0", ...);
+    // nullopt when the text has a block that does not parse, empty when it has none.
+    static std::optional<std::vector<std::string>> PluralSelectors(std::string_view text,
+                                                                   std::string_view token);
     // Unknown names are logged and leave the language unchanged.
     static bool SetLanguage(std::string_view language);
 

@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 
+#include <array>
 #include <cctype>
 #include <cstdlib>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <unicode/locid.h>
 #include <unicode/numberformatter.h>
 #include <unicode/uloc.h>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -262,6 +264,36 @@ DeviceLocale DeviceLocaleFromEnvironment()
         }
     }
     return {"English", kFallbackCulture};
+}
+
+std::string_view LanguageCode(std::string_view language)
+{
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 18> kCodes = {{
+        {"English", "en"},
+        {"German", "de"},
+        {"French", "fr"},
+        {"Spanish", "es"},
+        {"Portoguese", "pt"},
+        {"Portuguese", "pt"},
+        {"Chinese", "zh"},
+        {"ChineseSimplified", "zh"},
+        {"ChineseTraditional", "zh"},
+        {"Japanese", "ja"},
+        {"Korean", "ko"},
+        {"Russian", "ru"},
+        {"Vietnamese", "vi"},
+        {"Italian", "it"},
+        {"Indonesian", "id"},
+        {"Polish", "pl"},
+        {"Turkish", "tr"},
+        {"Czech", "cs"},
+    }};
+    for (const auto& [name, code] : kCodes) {
+        if (name == language) {
+            return code;
+        }
+    }
+    return {};
 }
 
 } // namespace engine

@@ -31,4 +31,8 @@ struct DeviceLocale {
 DeviceLocale DeviceLocaleFromEnvironment();
 DeviceLocale DeviceLocaleFromTag(std::string_view tag); // "de_DE.UTF-8", "de-AT", "pt_BR"
 
+// The ISO 639-1 code of a language name ("German" -> "de", the dictionary's "Portoguese" and
+// "Portuguese" -> "pt"); empty for unknown names.
+std::string_view LanguageCode(std::string_view language);
+
 } // namespace engine

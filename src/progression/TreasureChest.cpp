@@ -14,12 +14,9 @@ namespace {
 
 using LocationTypes = Database::LocationTypes;
 
-std::string ReplaceXX(std::string text, const std::string& value)
+std::string ReplaceXX(const std::string& text, const std::string& value)
 {
-    if (const auto at = text.find("XX"); at != std::string::npos) {
-        text.replace(at, 2, value);
-    }
-    return text;
+    return Localization::Fill(text, "XX", value);
 }
 
 } // namespace

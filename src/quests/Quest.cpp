@@ -14,15 +14,6 @@ namespace {
 
 using RequirementType = BoostBase::RequirementType;
 
-void ReplaceAll(std::string& text, std::string_view what, std::string_view with)
-{
-    std::size_t pos = 0;
-    while ((pos = text.find(what, pos)) != std::string::npos) {
-        text.replace(pos, what.size(), with);
-        pos += with.size();
-    }
-}
-
 std::int32_t ClampToInt32(std::int64_t value)
 {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(
@@ -178,21 +169,24 @@ std::string Quest::GetQuestDescription() const
 
     const auto target = static_cast<std::uint64_t>(std::max(m_TaskValue, 0));
     if (m_TaskType == RequirementType::MinMoneyInBank) {
-        ReplaceAll(text, "XX", GameplayFormatters::FormatMoneyString(target, false));
+        text = Localization::Fill(text, "XX", GameplayFormatters::FormatMoneyString(target, false));
     }
     if (text.find("XX") != std::string::npos) {
-        ReplaceAll(text, "XX", GameplayFormatters::FormatNumberString(m_TaskValue, false));
+        text = Localization::Fill(text, "XX",
+                                  GameplayFormatters::FormatNumberString(m_TaskValue, false));
     }
     const Database* db = Database::Instance();
     if (text.find("PP") != std::string::npos) {
-        ReplaceAll(text, "PP",
-                   db != nullptr ? db->GetProductName(m_TaskProduct)
-                                 : std::string(Database::ProductTypeName(m_TaskProduct)));
+        text = Localization::Fill(text, "PP",
+                                  db != nullptr
+                                      ? db->GetProductName(m_TaskProduct)
+                                      : std::string(Database::ProductTypeName(m_TaskProduct)));
     }
     if (text.find("SS") != std::string::npos) {
-        ReplaceAll(text, "SS",
-                   db != nullptr ? db->GetLocationName(m_AffectedDepartment)
-                                 : Database::GetLocationNameRaw(m_AffectedDepartment));
+        text =
+            Localization::Fill(text, "SS",
+                               db != nullptr ? db->GetLocationName(m_AffectedDepartment)
+                                             : Database::GetLocationNameRaw(m_AffectedDepartment));
     }
     if (text.empty()) {
         return std::string(RequirementTypeName(m_TaskType));

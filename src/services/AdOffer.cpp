@@ -17,23 +17,6 @@ AdOfferPresenter& NoPresenter()
     return none;
 }
 
-// Builds a new text rather than replacing in place: g++ 12 at -O3 misreads an in-place replace
-// as an overlapping copy.
-std::string ReplaceFirst(const std::string& text, std::string_view placeholder,
-                         std::string_view value)
-{
-    const auto at = text.find(placeholder);
-    if (at == std::string::npos) {
-        return text;
-    }
-    std::string result;
-    result.reserve(text.size() + value.size());
-    result.append(text, 0, at);
-    result.append(value);
-    result.append(text, at + placeholder.size());
-    return result;
-}
-
 // Waits out a running catch-up, so that the gems land in the caught-up game.
 engine::Routine _EarnGemsForWatchedAd(AdOffer* offer)
 {
@@ -200,8 +183,8 @@ void AdOffer::GrantAdGems()
     }
     const std::uint32_t gems = doubleUp ? 2 : 1;
     m_Gameplay.AddGems(gems, GemSource::WatchedAd);
-    m_Gameplay.Hooks().Say(ReplaceFirst(Localization::Get("Accessibility_YouGainedXXGems"), "XX",
-                                        std::to_string(gems)));
+    m_Gameplay.Hooks().Say(Localization::Fill(Localization::Get("Accessibility_YouGainedXXGems"),
+                                              "XX", std::to_string(gems)));
     AdOfferPresenter& presenter = m_Presenter != nullptr ? *m_Presenter : NoPresenter();
     if (doubleUp) {
         presenter.PlayGemPopupAnimation(false);

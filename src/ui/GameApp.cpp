@@ -286,6 +286,8 @@ void GameApp::TellOfFailingSave()
 
 void GameApp::Render(SDL_Renderer* renderer)
 {
+    // Chinese, Japanese and Korean texts each draw their Han characters from their own face.
+    m_Root->Resources().fonts.SetLanguage(Localization::GetLanguage());
     m_Root->Render(renderer, ui::Color::Rgb(0x10, 0x10, 0x24));
 }
 

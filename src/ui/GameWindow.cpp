@@ -51,7 +51,12 @@ void GameWindow::Start()
             [this](ui::Widget& go, bool pressed) { WindowTouched(go, pressed); }));
     }
     UpdateDepth();
-    if (ui::Widget* first = FirstFocus(); first != nullptr && Root() != nullptr) {
+    ui::Widget* first = FirstFocus();
+    if (ui::Widget* heading = Heading();
+        heading != nullptr && heading != first && screen_speech::IsEnabled()) {
+        screen_speech::Say(heading->AccessibleText());
+    }
+    if (first != nullptr && Root() != nullptr) {
         screen_speech::Select(*first);
     }
 }

@@ -33,4 +33,7 @@ protected:
     // Where the keyboard and the screen reader start when the window opens; it is selected and
     // read then. None: the focus stays where it was.
     virtual ui::Widget* FirstFocus() { return nullptr; }
+    // The window's title, read on opening before the focused element, so a listener knows
+    // where the focus landed.
+    virtual ui::Widget* Heading() { return nullptr; }
 };

@@ -1,3 +1,4 @@
+#include "engine/NumberFormat.h"
 #include "engine/testing/LogCapture.h"
 #include "platform/speech/EspeakSpeech.h"
 #include "platform/speech/Speech.h"
@@ -50,7 +51,7 @@ TEST(SpeechLanguage, DictionaryNamesMapToIsoCodes)
         {"Chinese", "zh"}, {"Czech", "cs"},  {"Klingon", ""},
         {"", ""}};
     for (const auto& [name, code] : cases) {
-        EXPECT_EQ(platform::LanguageCode(name), code) << name;
+        EXPECT_EQ(engine::LanguageCode(name), code) << name;
     }
 }
 

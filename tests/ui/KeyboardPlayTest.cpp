@@ -26,9 +26,7 @@ using ScreenId = ScreenSystem::ScreenId;
 
 std::string Fill(const std::string& key, const std::string& value)
 {
-    std::string text = Localization::Get(key);
-    text.replace(text.find("XX"), 2, value);
-    return text;
+    return Localization::Fill(Localization::Get(key), "XX", value);
 }
 
 BuildingInfoWindow* InfoWindow(Game& game)
@@ -97,7 +95,8 @@ void ChooseProduct(Game& game, Player& player, Products product)
     ASSERT_NE(window, nullptr);
     const std::string name = game.Catalogue().GetProductName(product);
     const Products before = window->m_Building->m_Product;
-    ASSERT_TRUE(player.Activate(name, SDLK_SPACE));
+    // The name and the comma before its role: a Japanese name can begin another ("金" and "金属").
+    ASSERT_TRUE(player.Activate(name + ",", SDLK_SPACE));
     if (!game.Play().HasRecipe(product)) {
         EXPECT_TRUE(window->m_UnlockInlay->IsVisible());
         const std::uint64_t money = game.Play().GetMoney();
@@ -146,9 +145,14 @@ void CloseWindow(Game& game, Player& player)
     EXPECT_EQ(InfoWindow(game), nullptr);
 }
 
-TEST(KeyboardPlay, FromTheTitleToAnAutomatedChainOfCraftedGoods)
+// Played in English, in German (longer words, the design's own number words) and in Japanese
+// (another script, no plural forms): every spoken text is the language's own.
+class KeyboardPlay : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(KeyboardPlay, FromTheTitleToAnAutomatedChainOfCraftedGoods)
 {
-    Game game;
+    Game game(540, 960, true, nullptr, GetParam());
+    ASSERT_EQ(Localization::GetLanguage(), GetParam());
     Player player(game);
     Gameplay& play = game.Play();
     game.Step(90);
@@ -199,10 +203,15 @@ TEST(KeyboardPlay, FromTheTitleToAnAutomatedChainOfCraftedGoods)
     const std::uint32_t automation = game.Catalogue().GetAutomationPrice(LocationTypes::Lumberyard);
     play.m_Money += automation;
     OpenDetails(game, player, 1);
-    // Prices are heard written out, as the reader speaks them.
+    // Prices are heard as the reader speaks them: written out in English and German.
     ASSERT_GE(automation, 1000u);
-    EXPECT_NE(InfoWindow(game)->m_AutomateForGoldButton->AccessibleText().find(
-                  HumanFriendlyInteger::IntegerToWritten(automation)),
+    const std::string spokenPrice = Gameplay::FormatMoneyString(automation, false);
+    if (GetParam() == "English") {
+        EXPECT_EQ(spokenPrice, HumanFriendlyInteger::IntegerToWritten(automation));
+    } else if (GetParam() == "German") {
+        EXPECT_EQ(spokenPrice, HumanFriendlyInteger::IntegerToWritten_German(automation));
+    }
+    EXPECT_NE(InfoWindow(game)->m_AutomateForGoldButton->AccessibleText().find(spokenPrice),
               std::string::npos)
         << InfoWindow(game)->m_AutomateForGoldButton->AccessibleText();
     AutomateForGold(game, player);
@@ -222,7 +231,10 @@ TEST(KeyboardPlay, FromTheTitleToAnAutomatedChainOfCraftedGoods)
     game.Step(60);
     ASSERT_EQ(ScreenSystem::GetCurrentScreenID(), ScreenId::Market);
     // The worker goes on making timber, so the count is taken at the moment of the sale.
-    ASSERT_TRUE(player.TabTo(game.Catalogue().GetProductName(Products::Timber) + " "));
+    // The row is one sentence that begins with the product's name.
+    const std::string row = Localization::Get("Accessibility_MarketRow_PP_XX_YY");
+    ASSERT_TRUE(player.TabTo(Localization::Fill(
+        row.substr(0, row.find("XX")), "PP", game.Catalogue().GetProductName(Products::Timber))));
     ASSERT_TRUE(player.TabTo(Localization::Get("Accessibility_SellAll")));
     const auto sold = static_cast<std::int32_t>(play.GetProductCountInStorage(Products::Timber));
     ASSERT_GT(sold, 0);
@@ -313,5 +325,9 @@ TEST(KeyboardPlay, FromTheTitleToAnAutomatedChainOfCraftedGoods)
     // The lumberyard's worker has gone on making timber all along.
     EXPECT_GT(play.GetProductCountInStorage(Products::Timber), 0.0f);
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, KeyboardPlay,
+                         ::testing::Values("English", "German", "Japanese"),
+                         [](const auto& test) { return test.param; });
 
 } // namespace

@@ -1,5 +1,5 @@
-// Every text key the game asks for, in code or in its content files, must have an English and a
-// German text. Keys are found by scanning the sources for literal lookups.
+// Every text key the game asks for, in code or in its content files, must have a text in every
+// language. Keys are found by scanning the sources for literal lookups.
 #include "core/Localization.h"
 
 #include <filesystem>
@@ -143,7 +143,7 @@ protected:
     {
         std::set<std::string> reported;
         for (const KeyUse& use : uses) {
-            for (const char* language : {"English", "German"}) {
+            for (const std::string& language : Localization::SupportedLanguages()) {
                 const std::string id = use.key + "/" + language;
                 if (!Localization::Find(use.key, language) && reported.insert(id).second) {
                     ADD_FAILURE() << "'" << use.key << "' (used in " << use.where << ") has no "
@@ -163,14 +163,14 @@ TEST_F(LocalizationKeys, ScannerFindsPlainAndConditionalKeysButNotBuiltOnes)
     EXPECT_EQ(LiteralKeys(text, text.find("w(") + 2), std::vector<std::string>{"E"});
 }
 
-TEST_F(LocalizationKeys, EveryKeyUsedInCodeHasEnglishAndGerman)
+TEST_F(LocalizationKeys, EveryKeyUsedInCodeHasEveryLanguage)
 {
     const std::vector<KeyUse> uses = KeysInSources();
     ASSERT_FALSE(uses.empty()) << "no lookups found under " << kSources;
     ExpectTranslated(uses);
 }
 
-TEST_F(LocalizationKeys, EveryKeyNamedInContentHasEnglishAndGerman)
+TEST_F(LocalizationKeys, EveryKeyNamedInContentHasEveryLanguage)
 {
     ExpectTranslated(KeysInContent());
 }

@@ -1,6 +1,7 @@
 #include "platform/speech/EspeakSpeech.h"
 
 #include "engine/Log.h"
+#include "engine/NumberFormat.h"
 #include "platform/audio/AudioDevice.h"
 
 #include <atomic>
@@ -161,7 +162,7 @@ bool EspeakSpeech::IsSpeaking() const
 
 void EspeakSpeech::SetLanguage(std::string_view language)
 {
-    const std::string_view code = LanguageCode(language);
+    const std::string_view code = engine::LanguageCode(language);
     if (!code.empty() && !m_Voice->SetLanguage(code)) {
         engine::log::Warning("[Accessibility] espeak-ng has no voice for {}", language);
     }

@@ -16,9 +16,6 @@ public:
     virtual std::string_view Name() const = 0;
 };
 
-// The ISO 639-1 code of a dictionary language name, "" when there is none.
-std::string_view LanguageCode(std::string_view language);
-
 // Writes "[Accessibility] Say: <text>" for every text: the voice of last resort.
 class LogSpeech final : public SpeechBackend {
 public:

@@ -1,6 +1,7 @@
 #include "platform/speech/SpeechDispatcherSpeech.h"
 
 #include "engine/Log.h"
+#include "engine/NumberFormat.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -170,7 +171,7 @@ bool SpeechDispatcherSpeech::IsSpeaking() const
 
 void SpeechDispatcherSpeech::SetLanguage(std::string_view language)
 {
-    const std::string code(LanguageCode(language));
+    const std::string code(engine::LanguageCode(language));
     if (!code.empty()) {
         spd_set_language(m_Connection->spd, code.c_str());
     }

@@ -169,7 +169,7 @@ void TopMenu::UpdateMoneyAndStorageDisplay()
 
     m_GemCountLabel->SetText(engine::NumberFormat::N0(game->GetPlayerGemCount()));
     m_GemCountLabel_Access->SetAccessibleText(menu_text::Replace(
-        Localization::Get("Accessibility_YouHaveXXGems"), "{0}", m_GemCountLabel->Text()));
+        Localization::Get("Accessibility_YouHaveXXGems"), "XX", m_GemCountLabel->Text()));
 
     if (game->IsStorageFull()) {
         m_StorageLabel->SetColor(ToUi(game->m_RedColor));

@@ -6,6 +6,36 @@
 #include <cmath>
 
 namespace ui {
+namespace {
+
+// The widest piece of text that wrapping may not break: a word between spaces, where Chinese,
+// Japanese and Korean characters each count as a word of their own.
+float WidestWord(const std::vector<TextRun>& runs, const platform::Font& font)
+{
+    float widest = 0;
+    for (const TextRun& run : runs) {
+        std::string word;
+        const auto measure = [&] {
+            if (!word.empty()) {
+                widest = std::max(widest, static_cast<float>(font.Measure(word).x));
+                word.clear();
+            }
+        };
+        for (std::size_t at = 0; at < run.text.size();) {
+            const std::size_t start = at;
+            const char32_t cp = platform::NextCodePoint(run.text, at);
+            if (cp == U' ' || cp == U'\n' || cp >= 0x2E80) {
+                measure();
+            } else {
+                word.append(run.text, start, at - start);
+            }
+        }
+        measure();
+    }
+    return widest;
+}
+
+} // namespace
 
 Label::Label(std::string text, float fontSize, std::string name)
     : Widget(std::move(name)), m_Text(std::move(text)), m_FontSize(fontSize)
@@ -67,6 +97,15 @@ void Label::SetLineSpacing(float spacing)
     }
 }
 
+void Label::SetMinFontScale(float scale)
+{
+    scale = std::clamp(scale, 0.1f, 1.0f);
+    if (scale != m_MinFontScale) {
+        m_MinFontScale = scale;
+        m_Dirty = true;
+    }
+}
+
 std::string Label::AccessibleText() const
 {
     const std::string set = Widget::AccessibleText();
@@ -90,9 +129,11 @@ void Label::Rebuild(DrawContext& ctx, int pixelSize, float wrapPixels)
         return;
     }
     ++m_RenderCount;
-    const auto lines = WrapRuns(ParseMarkup(m_Text), wrapPixels, [font](std::string_view s) {
+    const auto runs = ParseMarkup(m_Text);
+    const auto lines = WrapRuns(runs, wrapPixels, [font](std::string_view s) {
         return static_cast<float>(font->Measure(s).x);
     });
+    m_WidestWord = wrapPixels > 0 ? WidestWord(runs, *font) : 0.0f;
     const float lineHeight = static_cast<float>(font->LineHeight());
     const float spacing = m_LineSpacing * ctx.pixelScale;
     float blockWidth = 0;
@@ -103,8 +144,7 @@ void Label::Rebuild(DrawContext& ctx, int pixelSize, float wrapPixels)
     for (const auto& line : lines) {
         float x = std::round(AlignOffset(m_HAlign, line.width, blockWidth));
         for (const auto& run : line.runs) {
-            platform::SurfacePtr surface(
-                TTF_RenderUTF8_Blended(font->Handle(), run.text.c_str(), {255, 255, 255, 255}));
+            platform::SurfacePtr surface = font->Render(run.text);
             if (!surface) {
                 engine::log::Warning("[UI] Text could not be rendered: {}", TTF_GetError());
                 continue;
@@ -128,14 +168,34 @@ void Label::Rebuild(DrawContext& ctx, int pixelSize, float wrapPixels)
     m_BlockPixels = {blockWidth, lines.empty() ? 0 : top - spacing};
 }
 
+bool Label::FitsBox(float pixelScale) const
+{
+    const Vec2 box = ActualSize() * pixelScale;
+    if (m_AutoSize || box.x <= 0 || box.y <= 0) {
+        return true;
+    }
+    // One line may be taller than a tight box: its leading is not ink.
+    const bool tallEnough = m_LinesLaidOut <= 1 || m_BlockPixels.y <= box.y + 0.5f;
+    return m_BlockPixels.x <= box.x + 0.5f && m_WidestWord <= box.x + 0.5f && tallEnough;
+}
+
 void Label::Draw(DrawContext& ctx)
 {
     const float scale = ctx.pixelScale > 0 ? ctx.pixelScale : 1.0f;
     const int pixelSize = std::max(1, static_cast<int>(std::lround(m_FontSize * scale)));
     const float wrap = m_Wrap && !m_AutoSize ? ActualSize().x * scale : 0.0f;
-    if (m_Dirty || pixelSize != m_BuiltPixelSize || std::fabs(wrap - m_BuiltWrap) > 0.5f ||
+    if (m_Dirty || pixelSize != m_RequestedPixelSize || std::fabs(wrap - m_BuiltWrap) > 0.5f ||
         ctx.renderer != m_BuiltFor) {
-        Rebuild(ctx, pixelSize, wrap);
+        m_RequestedPixelSize = pixelSize;
+        const int floor = std::max(1, static_cast<int>(std::lround(pixelSize * m_MinFontScale)));
+        int size = pixelSize;
+        Rebuild(ctx, size, wrap);
+        // Longer translations shrink in steps until they fit or reach the floor.
+        while (size > floor && !FitsBox(scale)) {
+            size = std::max(floor, std::min(size - 1, static_cast<int>(size * 0.92f)));
+            Rebuild(ctx, size, wrap);
+        }
+        m_Overflows = !FitsBox(scale);
     }
     m_TextSize = {m_BlockPixels.x / scale, m_BlockPixels.y / scale};
     Vec2 box = ActualSize();

@@ -22,6 +22,7 @@ public:
     FontStyle GetFontStyle() const { return m_Style; }
     void SetAlignment(HAlign h, VAlign v = VAlign::Middle);
     HAlign GetHAlign() const { return m_HAlign; }
+    VAlign GetVAlign() const { return m_VAlign; }
     // Wrap to the widget's width (on by default); off keeps each line whole.
     void SetWrap(bool wrap);
     // A sign that is only part of a picture ("+", an arrow) is not read out.
@@ -32,6 +33,13 @@ public:
     TextEffect Effect() const { return m_Effect; }
     // Extra space between lines, in virtual units.
     void SetLineSpacing(float spacing);
+    // Text that does not fit its box (wider, taller when wrapped, a word wider than the box) is
+    // drawn smaller, down to this share of its size (0.6 unless set); 1 keeps the size.
+    void SetMinFontScale(float scale);
+    // The text runs past its box even at the smallest size (known after a draw).
+    bool Overflows() const { return m_Overflows; }
+    // The pixel size the text was last drawn at, after any shrinking.
+    int ShownPixelSize() const { return m_BuiltPixelSize; }
 
     // Size of the laid-out text in virtual units, known after the first draw.
     Vec2 TextSize() const { return m_TextSize; }
@@ -56,6 +64,7 @@ private:
         std::optional<Color> color;
     };
     void Rebuild(DrawContext& ctx, int pixelSize, float wrapPixels);
+    bool FitsBox(float pixelScale) const;
 
     std::string m_Text;
     float m_FontSize;
@@ -68,12 +77,16 @@ private:
     TextEffect m_Effect = TextEffect::None;
     Color m_EffectColor = Color::Black();
     float m_LineSpacing = 0.0f;
+    float m_MinFontScale = 0.6f;
 
     // The cache and what it was made from.
     std::vector<Piece> m_Pieces;
     Vec2 m_BlockPixels;
     bool m_Dirty = true;
     int m_BuiltPixelSize = 0;
+    int m_RequestedPixelSize = 0;
+    float m_WidestWord = 0; // pixels, for wrapped text
+    bool m_Overflows = false;
     float m_BuiltWrap = -1.0f;
     SDL_Renderer* m_BuiltFor = nullptr;
     Vec2 m_TextSize;

@@ -298,16 +298,38 @@ Vec2 SpriteRegistry::NaturalSize(SDL_Renderer* renderer, std::string_view name)
     return {static_cast<float>(image.width), static_cast<float>(image.height)};
 }
 
-FontCache::FontCache(std::filesystem::path regular, std::filesystem::path bold)
+FontCache::FontCache(std::vector<platform::FontFace> regular, std::vector<platform::FontFace> bold)
     : m_Regular(std::move(regular)), m_Bold(std::move(bold))
 {
 }
 
-void FontCache::SetFile(FontStyle style, std::filesystem::path file)
+void FontCache::SetFaces(FontStyle style, std::vector<platform::FontFace> faces)
 {
-    (style == FontStyle::Bold ? m_Bold : m_Regular) = std::move(file);
+    (style == FontStyle::Bold ? m_Bold : m_Regular) = std::move(faces);
     std::erase_if(m_Fonts, [&](const auto& entry) { return entry.first.first == style; });
     m_Failed.erase(style);
+}
+
+const std::vector<platform::FontFace>& FontCache::Faces(FontStyle style) const
+{
+    return style == FontStyle::Bold && !m_Bold.empty() ? m_Bold : m_Regular;
+}
+
+void FontCache::SetLanguage(std::string_view language)
+{
+    const long index = platform::CjkFaceIndex(language);
+    if (index == m_CollectionIndex) {
+        return;
+    }
+    m_CollectionIndex = index;
+    for (auto* faces : {&m_Regular, &m_Bold}) {
+        for (platform::FontFace& face : *faces) {
+            if (platform::IsFontCollection(face.file)) {
+                face.index = index;
+            }
+        }
+    }
+    m_Fonts.clear();
 }
 
 const platform::Font* FontCache::Get(FontStyle style, int pixelSize)
@@ -320,9 +342,8 @@ const platform::Font* FontCache::Get(FontStyle style, int pixelSize)
     if (m_Failed.contains(style)) {
         return nullptr;
     }
-    const auto& file = style == FontStyle::Bold && !m_Bold.empty() ? m_Bold : m_Regular;
     std::string error;
-    auto font = platform::Font::Open(file, pixelSize, error);
+    auto font = platform::Font::Open(Faces(style), pixelSize, error);
     if (!font) {
         engine::log::Warning("[UI] Labels in this style will stay empty: {}", error);
         m_Failed.insert(style);
@@ -337,8 +358,8 @@ UiResources UiResources::FromAssets(const std::filesystem::path& assetsDir,
     UiResources resources;
     resources.sprites = SpriteRegistry(assetsDir / "sprites");
     resources.sprites.SetPictureCache(PictureCache(pictureCache));
-    resources.fonts = FontCache(assetsDir / "fonts" / "DejaVuSans.ttf",
-                                assetsDir / "fonts" / "DejaVuSans-Bold.ttf");
+    resources.fonts = FontCache(platform::GameFontFaces(assetsDir / "fonts", false),
+                                platform::GameFontFaces(assetsDir / "fonts", true));
     return resources;
 }
 

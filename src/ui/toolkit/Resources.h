@@ -77,18 +77,23 @@ private:
 
 enum class FontStyle { Regular, Bold };
 
-// Opens each (style, pixel size) once. Missing font files log once; labels then draw nothing.
+// Opens each (style, pixel size) once. A missing main face logs once; labels then draw nothing.
 class FontCache {
 public:
     FontCache() = default;
-    FontCache(std::filesystem::path regular, std::filesystem::path bold);
+    FontCache(std::vector<platform::FontFace> regular, std::vector<platform::FontFace> bold);
 
-    void SetFile(FontStyle style, std::filesystem::path file);
+    // The faces of a style, main face first, later faces for the glyphs it lacks.
+    void SetFaces(FontStyle style, std::vector<platform::FontFace> faces);
+    const std::vector<platform::FontFace>& Faces(FontStyle style) const;
+    // Picks the faces of collections that suit the language ("Chinese", "Japanese", ...).
+    void SetLanguage(std::string_view language);
     const platform::Font* Get(FontStyle style, int pixelSize);
 
 private:
-    std::filesystem::path m_Regular;
-    std::filesystem::path m_Bold;
+    std::vector<platform::FontFace> m_Regular;
+    std::vector<platform::FontFace> m_Bold;
+    long m_CollectionIndex = 0;
     std::map<std::pair<FontStyle, int>, platform::Font> m_Fonts;
     std::set<FontStyle> m_Failed;
 };
@@ -97,8 +102,8 @@ struct UiResources {
     SpriteRegistry sprites;
     FontCache fonts;
 
-    // Sprites from <assets>/sprites, fonts DejaVuSans(.ttf, -Bold.ttf) from <assets>/fonts;
-    // rasterised pictures kept in `pictureCache` when one is given.
+    // Sprites from <assets>/sprites, the game's fonts (platform::GameFontFaces) from
+    // <assets>/fonts; rasterised pictures kept in `pictureCache` when one is given.
     static UiResources FromAssets(const std::filesystem::path& assetsDir,
                                   const std::filesystem::path& pictureCache = {});
 };

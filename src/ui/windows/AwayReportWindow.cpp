@@ -38,12 +38,9 @@ double& ArmedBank()
     return bank;
 }
 
-std::string Replace(std::string text, std::string_view placeholder, const std::string& value)
+std::string Replace(const std::string& text, std::string_view placeholder, const std::string& value)
 {
-    if (const auto at = text.find(placeholder); at != std::string::npos) {
-        text.replace(at, placeholder.size(), value);
-    }
-    return text;
+    return Localization::Fill(text, placeholder, value);
 }
 
 std::string Time(double seconds)

@@ -32,6 +32,11 @@ std::string GoldCoins(std::uint64_t price)
 
 } // namespace
 
+ui::Widget* BuildingInfoWindow::Heading()
+{
+    return m_DepartmentName;
+}
+
 ui::Widget* BuildingInfoWindow::FirstFocus()
 {
     // Tips learn of the opened window here once they exist; the keyboard starts on the products.

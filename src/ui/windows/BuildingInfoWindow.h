@@ -146,6 +146,7 @@ public:
 
 protected:
     ui::Widget* FirstFocus() override;
+    ui::Widget* Heading() override;
 
 private:
     void BuildProducts(ui::Widget& frame);

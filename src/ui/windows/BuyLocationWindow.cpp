@@ -107,11 +107,7 @@ ui::Button& CloseButton(ui::Widget& frame)
 
 std::string Fill(const std::string& key, const std::string& value)
 {
-    std::string text = Localization::Get(key);
-    if (const auto at = text.find("XX"); at != std::string::npos) {
-        text.replace(at, 2, value);
-    }
-    return text;
+    return Localization::Fill(Localization::Get(key), "XX", value);
 }
 
 } // namespace purchase_window
@@ -198,6 +194,11 @@ BuyLocationWindow::BuyLocationWindow() : GameWindow("BuyLocationWindow")
     m_ClosingTween =
         &window_style::AddCloseTween(*m_MainContainer, ui::Vec2{}, [this] { CloseTweenDone(); });
     window_style::PlayOpenAnimation(*m_MainContainer);
+}
+
+ui::Widget* BuyLocationWindow::Heading()
+{
+    return m_LocationName;
 }
 
 ui::Widget* BuyLocationWindow::FirstFocus()

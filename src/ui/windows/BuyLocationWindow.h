@@ -93,6 +93,7 @@ public:
 
 protected:
     ui::Widget* FirstFocus() override;
+    ui::Widget* Heading() override;
 
 private:
     bool IsClosing() const;

@@ -72,6 +72,11 @@ float ConfirmationWindow::FrameHeight()
     return std::trunc(height / 4.0f);
 }
 
+ui::Widget* ConfirmationWindow::Heading()
+{
+    return m_HeadingLabel;
+}
+
 ui::Widget* ConfirmationWindow::FirstFocus()
 {
     // The first answer gets the keyboard focus, so Enter confirms at once.

@@ -49,6 +49,7 @@ public:
     static float FrameHeight();
 
     ui::Widget* FirstFocus() override;
+    ui::Widget* Heading() override;
 
 protected:
     // Builds the frame and the parts both variants share.

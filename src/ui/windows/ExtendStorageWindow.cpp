@@ -156,13 +156,9 @@ void ExtendStorageWindow::UpdatePriceLabel()
     const std::uint64_t cost = static_cast<std::uint64_t>(std::max(price, 0));
     m_UpdradeCost->SetText(Gameplay::FormatMoneyString(cost, false));
     purchase_window::ShowPrice(*m_UpdradeCost, game == nullptr || game->GetMoney() < cost);
-    std::string spoken = Localization::Get("Accessibility_BuyStorage_XX_YY");
-    if (const auto at = spoken.find("XX"); at != std::string::npos) {
-        spoken.replace(at, 2, Grouped(static_cast<float>(ExtensionAmount())));
-    }
-    if (const auto at = spoken.find("YY"); at != std::string::npos) {
-        spoken.replace(at, 2, Gameplay::FormatMoneyString(cost));
-    }
+    std::string spoken = Localization::Fill(Localization::Get("Accessibility_BuyStorage_XX_YY"),
+                                            "XX", Grouped(static_cast<float>(ExtensionAmount())));
+    spoken = Localization::Fill(spoken, "YY", Gameplay::FormatMoneyString(cost));
     m_BuyButton->SetAccessibleText(spoken);
 }
 

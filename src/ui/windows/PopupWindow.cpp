@@ -18,6 +18,11 @@ PopupWindow::PopupWindow() : GameWindow("PopupWindow")
     window_style::PlayOpenAnimation(frame);
 }
 
+ui::Widget* PopupWindow::Heading()
+{
+    return m_Heading;
+}
+
 ui::Widget* PopupWindow::FirstFocus()
 {
     return Find("CloseButton");

@@ -25,4 +25,5 @@ public:
     ui::Sprite* m_Image = nullptr;
 
     ui::Widget* FirstFocus() override;
+    ui::Widget* Heading() override;
 };

@@ -81,6 +81,11 @@ WatchAdWindow::WatchAdWindow() : GameWindow("WatchAdWindow")
     window_style::PlayOpenAnimation(*m_MainContainer);
 }
 
+ui::Widget* WatchAdWindow::Heading()
+{
+    return m_HeaderLabel;
+}
+
 ui::Widget* WatchAdWindow::FirstFocus()
 {
     return m_OkButton;

@@ -68,7 +68,9 @@ TEST_F(MarketPlay, HalfAStackByTheSliderAndTheRestWithAll)
     EXPECT_TRUE(Contains(ui.Said(), "City"));
     MarketProductButton& logs = Row(Products::Logs);
     EXPECT_EQ(logs.m_CurrentProductAmount->Text(), "40");
-    EXPECT_EQ(logs.m_ProductName_Access->AccessibleText(), "Logs 40");
+    // One sentence for the row, with the price and its unit.
+    EXPECT_EQ(logs.m_ProductName_Access->AccessibleText(),
+              "Logs, 40 in storage, sells for 10 gold each");
     EXPECT_FALSE(logs.m_SellButtons[1]->IsEnabled()); // 50 needs 50
     EXPECT_TRUE(logs.m_SellButtons[2]->IsEnabled());
 
@@ -189,7 +191,7 @@ TEST_F(MarketPlay, StorageIsBoughtOnlyWithEnoughGold)
     EXPECT_EQ(game.m_Money, 250u);
     EXPECT_TRUE(Contains(ui.Said(), "Storage extended. It now holds 300."));
     EXPECT_EQ(market.m_StorageUsageLabel->Text(), "0/300");
-    EXPECT_EQ(market.m_StorageSize_Access->AccessibleText(), "Storage size 300");
+    EXPECT_EQ(market.m_StorageSize_Access->AccessibleText(), "Storage, 0 of 300 used");
     ui.StepSeconds(0.6f);
     EXPECT_EQ(TopMenu::Instance()->m_StorageLabel->Text(), "0/300");
     EXPECT_EQ(TopMenu::Instance()->m_MoneyLabel->Text(), "250");

@@ -376,7 +376,7 @@ protected:
         return player.Heard();
     }
 
-    Game game{540, 960, true, nullptr, Folder() / "preferences.db"};
+    Game game{540, 960, true, nullptr, {}, Folder() / "preferences.db"};
     Player player{game};
 };
 

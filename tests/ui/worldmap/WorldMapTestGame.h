@@ -33,10 +33,11 @@ using TestHooks = InterfaceGameplayHooks<ProgressionHooks>;
 
 class Game : public ui_test::PlayerInput<Game>, public ui_test::HeardSpeech {
 public:
+    // `language`: as the player's --lang option, set before the first screen is built.
     // `storeFile`: the save store in that file (the game's data folder is beside it); in memory
     // when unset.
     explicit Game(int width = 540, int height = 960, bool reader = true,
-                  SDL_Renderer* renderer = nullptr,
+                  SDL_Renderer* renderer = nullptr, const std::string& language = {},
                   std::optional<std::filesystem::path> storeFile = std::nullopt)
     {
         Orvane_AccessibilityManager::ResetStatics();
@@ -56,6 +57,7 @@ public:
         m_Host->Game().SetHooks(&m_Hooks);
 
         GameAppOptions appOptions = ui_test::Options();
+        appOptions.language = language;
         // The app opens the store the game goes on with.
         appOptions.storeFile = std::move(storeFile);
         m_App = std::make_unique<GameApp>(std::move(appOptions));

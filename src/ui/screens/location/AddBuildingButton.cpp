@@ -65,6 +65,11 @@ void AddBuildingButton::UpdateNewBuildingButton()
     m_NewBuildingAffordable = m_TempMoney >= m_TempPrice;
     location_screen::ShowPrice(*m_PriceLabel, *m_PriceLabel_Access, m_TempPrice,
                                m_NewBuildingAffordable);
+    // The strip above says "add a production slot" already: the card names itself and its price.
+    m_PriceLabel_Access->SetAccessibleText(
+        Localization::Get("NewProductionSlot") + ", " +
+        location_ui::Replace(Localization::Get("Accessibility_Gold_XX"), "XX",
+                             Gameplay::FormatMoneyString(m_TempPrice, false)));
 }
 
 void AddBuildingButton::AddBuilding()

@@ -253,6 +253,8 @@ void BuildingButton::UpdateProductionInfo()
         m_ProblemSprite->SetVisible(true);
         m_ProblemSprite->SetSprite("icon_idle");
         SetAccessibleProblem(true, Localization::Get("No_Product_Selected"));
+        // Kept in the slot's own text: the problem line is hidden again for a manual slot.
+        slot += ". " + Localization::Get("No_Product_Selected");
     }
     m_ExpansionSlot_Access->SetAccessibleText(slot);
     CheckForErrors();

@@ -171,9 +171,12 @@ void LocationScreen::BuildLayout()
     strip.SetSlices({40, 40, 40, 40}, 0.5f);
 
     m_LocationNameLabel = &StripLabel(strip, "LocationName", 32.0f);
-    m_LocationNameLabel->Place(ui::Anchor::TopLeft(), {20, 10}, {250, 42});
+    // Up to the refresh-all bell on a phone; longer names shrink.
+    m_LocationNameLabel->Place(ui::Anchor::TopLeft(), {20, 10}, {206, 42});
     m_LocationNameLabel->SetFontStyle(ui::FontStyle::Bold);
     m_LocationNameLabel->SetColor({0.36f, 0.20f, 0.08f, 1.0f});
+    // The bottom menu reads the screen's name; said twice it would sound like two places.
+    m_LocationNameLabel->SetDecorative(true);
 
     auto& slots = strip.Add<ui::Sprite>("icon_house", "SlotIcon");
     slots.Place(ui::Anchor::TopLeft(), {20, 56}, {32, 32});
@@ -185,20 +188,21 @@ void LocationScreen::BuildLayout()
     m_AutomationCountLabel->Place(ui::Anchor::TopLeft(), {162, 52}, {64, 40});
 
     m_RefreshAllButton = &strip.Add<ui::Button>("RefreshAllButton", "ui_button_round");
-    m_RefreshAllButton->Place(ui::Anchor::Right(), {-196, 0}, {76, 76});
+    m_RefreshAllButton->Place(ui::Anchor::Right(), {-206, 0}, {76, 76});
     m_RefreshAllIcon = &m_RefreshAllButton->Add<ui::Sprite>("icon_bell", "RefreshAllIcon");
     m_RefreshAllIcon->Place(ui::Anchor::Center(), {0, -2}, {46, 46});
     m_RefreshAllButton->SetAccessibleText(Localization::Get("RefreshAll"));
     Keep(m_RefreshAllButton->OnClick().Subscribe([this](ui::Widget&) { RefreshAllButton(); }));
 
     m_PriceLabel_Access = &strip.Add<ui::Button>("AddSlotButton", "ui_button_green");
-    m_PriceLabel_Access->Place(ui::Anchor::Right(), {-14, 0}, {170, 76});
+    // Room for the longest abbreviated price ("310.0 тыс.") at a readable size.
+    m_PriceLabel_Access->Place(ui::Anchor::Right(), {-14, 0}, {186, 76});
     auto& plus = m_PriceLabel_Access->Add<ui::Sprite>("icon_plus", "Plus");
-    plus.Place(ui::Anchor::Left(), {10, -2}, {36, 36});
+    plus.Place(ui::Anchor::Left(), {8, -2}, {32, 32});
     auto& coin = m_PriceLabel_Access->Add<ui::Sprite>("icon_coin", "Coin");
-    coin.Place(ui::Anchor::Left(), {46, -2}, {28, 28});
+    coin.Place(ui::Anchor::Left(), {40, -2}, {26, 26});
     m_PriceLabel = &m_PriceLabel_Access->Add<ui::Label>("", 26.0f, "PriceLabel");
-    m_PriceLabel->Place(ui::Anchor::Left(), {76, -3}, {88, 40});
+    m_PriceLabel->Place(ui::Anchor::Left(), {68, -3}, {112, 40});
     m_PriceLabel->SetFontStyle(ui::FontStyle::Bold);
     m_PriceLabel->SetEffect(ui::TextEffect::Outline, ui::Color{0.05f, 0.25f, 0.05f, 1});
     m_PriceLabel->SetWrap(false);

@@ -1,5 +1,6 @@
 #include "ui/screens/location/LocationUi.h"
 
+#include "core/Localization.h"
 #include "engine/NumberFormat.h"
 #include "ui/SoundPlayer.h"
 
@@ -88,12 +89,9 @@ void PlaySound(std::string_view effect, float volume)
     }
 }
 
-std::string Replace(std::string text, std::string_view token, std::string_view value)
+std::string Replace(const std::string& text, std::string_view token, std::string_view value)
 {
-    if (const auto at = text.find(token); at != std::string::npos) {
-        text.replace(at, token.size(), value);
-    }
-    return text;
+    return Localization::Fill(text, token, value);
 }
 
 } // namespace location_ui

@@ -23,7 +23,7 @@ ui::Color DarkTextColor();
 // A named effect through the game's sound component, when there is one and effects are on.
 void PlaySound(std::string_view effect, float volume = 1.0f);
 
-// "XX", "YY", "ZZ" placeholders: the first occurrence of `token` replaced by `value`.
-std::string Replace(std::string text, std::string_view token, std::string_view value);
+// "XX", "YY", "ZZ" placeholders: `token` replaced by `value`, in the plural form it asks for.
+std::string Replace(const std::string& text, std::string_view token, std::string_view value);
 
 } // namespace location_ui

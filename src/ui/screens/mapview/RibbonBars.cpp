@@ -112,6 +112,7 @@ RibbonBar::RibbonBar() : ui::Widget("RibbonBar")
     m_Count->SetMargins({34, 0, 6, 2});
     m_Count->SetFontStyle(ui::FontStyle::Bold);
     m_Count->SetColor({0.36f, 0.2f, 0.08f, 1.0f});
+    m_Count->SetDecorative(true); // the title reads the count in words
     m_Count->SetWrap(false);
     m_Title->SetFocusable(true);
     Refresh();
@@ -127,13 +128,9 @@ void RibbonBar::Refresh()
     const auto [owned, all] = ribbon_bars::OwnedProductionLocations();
     m_Title->SetText(Localization::Get("WorldMap_Kingdom"));
     m_Count->SetText(fmt::format("{}/{}", owned, all));
-    std::string spoken = Localization::Get("WorldMap_LocationsOwned_XX_YY");
-    if (const auto at = spoken.find("XX"); at != std::string::npos) {
-        spoken.replace(at, 2, std::to_string(owned));
-    }
-    if (const auto at = spoken.find("YY"); at != std::string::npos) {
-        spoken.replace(at, 2, std::to_string(all));
-    }
+    std::string spoken = Localization::Fill(Localization::Get("WorldMap_LocationsOwned_XX_YY"),
+                                            "XX", std::to_string(owned));
+    spoken = Localization::Fill(spoken, "YY", std::to_string(all));
     m_Title->SetAccessibleText(Localization::Get("WorldMap_Kingdom") + ". " + spoken);
 }
 

@@ -62,6 +62,7 @@ MarketProductButton::MarketProductButton() : ui::Widget("MarketProductButton")
     m_SalesPrice->SetFontStyle(ui::FontStyle::Bold);
     m_SalesPrice->SetColor(menu_style::kDarkText);
     m_SalesPrice->SetWrap(false);
+    m_SalesPrice->SetDecorative(true);
     auto& coin = row.Add<ui::Sprite>("icon_coin", "PriceCoin");
     coin.Place(ui::Anchor::TopRight(), {-kRightPadding, 14}, {34, 34});
     coin.SetPreserveAspect(true);
@@ -77,6 +78,7 @@ MarketProductButton::MarketProductButton() : ui::Widget("MarketProductButton")
     m_CurrentProductAmount->SetFontStyle(ui::FontStyle::Bold);
     m_CurrentProductAmount->SetColor(menu_style::kDarkText);
     m_CurrentProductAmount->SetWrap(false);
+    m_CurrentProductAmount->SetDecorative(true);
     m_SaleScaleTween = &m_CurrentProductAmount->AddTween<ui::ScaleTween>(1.0f, 1.3f, 0.3f);
     m_SaleScaleTween->SetCurve([](float t) { return std::sin(t * std::numbers::pi_v<float>); });
     m_SaleScaleTween->SetOnFinished([this] { AmountUpdateTweenDone(); });
@@ -241,10 +243,14 @@ void MarketProductButton::UpdateProductCount()
     m_CurrentProductAmount->SetText(engine::NumberFormat::N0(m_ProductCount));
     const Database* database = Database::Instance();
     const std::string name = database ? database->GetProductName(m_Product) : "";
-    m_ProductName_Access->SetAccessibleText(
-        name + " " +
-        Orvane_AccessibilityManager::FormatNumberToCurrentLocale(
-            static_cast<std::uint64_t>(std::max(0, m_ProductCount))));
+    // One sentence for the row: the price and the count beside the name are not read again.
+    std::string spoken =
+        Localization::Fill(Localization::Get("Accessibility_MarketRow_PP_XX_YY"), "PP", name);
+    spoken = Localization::Fill(spoken, "XX",
+                                Orvane_AccessibilityManager::FormatNumberToCurrentLocale(
+                                    static_cast<std::uint64_t>(std::max(0, m_ProductCount))));
+    m_ProductName_Access->SetAccessibleText(Localization::Fill(
+        spoken, "YY", Gameplay::FormatMoneyString(static_cast<std::uint64_t>(m_SalePrice), false)));
 
     ScreenSystem::EnableButton(m_SellButtons[0], m_ProductCount > 0);
     ScreenSystem::EnableButton(m_SellButtons[1], m_ProductCount >= 50);

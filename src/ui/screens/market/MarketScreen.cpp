@@ -76,6 +76,7 @@ MarketScreen::MarketScreen() : GameScreen("Screen_Market")
     icon.Place(ui::Anchor::TopLeft(), {16, 10}, {58, 58});
     icon.SetPreserveAspect(true);
     m_StorageTitle = &storage.Add<ui::Label>("", 30.0f, "StorageTitle");
+    m_StorageTitle->SetDecorative(true);
     m_StorageTitle->Place(ui::Anchor::TopStretch(), {0, 14}, {0, 46});
     m_StorageTitle->SetMargins({86, 0, 190, 0});
     m_StorageTitle->SetAlignment(ui::HAlign::Left);
@@ -83,6 +84,7 @@ MarketScreen::MarketScreen() : GameScreen("Screen_Market")
     m_StorageTitle->SetColor(menu_style::kHeading);
     m_StorageTitle->SetWrap(false);
     m_StorageUsageLabel = &storage.Add<ui::Label>("", 30.0f, "StorageUsageLabel");
+    m_StorageUsageLabel->SetDecorative(true);
     m_StorageUsageLabel->Place(ui::Anchor::TopRight(), {-18, 14}, {190, 46});
     m_StorageUsageLabel->SetAlignment(ui::HAlign::Right);
     m_StorageUsageLabel->SetFontStyle(ui::FontStyle::Bold);
@@ -237,9 +239,13 @@ void MarketScreen::UpdateStorage()
     }
     const std::int32_t capacity = game->GetStorage();
     m_StorageUsageLabel->SetText(game->GetStorageUsageString());
-    m_StorageSize_Access->SetAccessibleText(
-        Localization::Get("Accessibility_StorageSize") + " " +
-        Gameplay::FormatMoneyString(static_cast<std::uint64_t>(std::max(0, capacity)), false));
+    // The storage is one sentence; the title and the count beside it are not read again.
+    std::string spoken =
+        Localization::Fill(Localization::Get("Accessibility_StorageUsage_XX_YY"), "XX",
+                           engine::NumberFormat::N0(game->GetStorageUsage()));
+    m_StorageSize_Access->SetAccessibleText(Localization::Fill(
+        spoken, "YY",
+        Gameplay::FormatMoneyString(static_cast<std::uint64_t>(std::max(0, capacity)), false)));
     m_StorageFillBar->SetValue(capacity > 0 ? game->GetStorageUsage() / static_cast<float>(capacity)
                                             : 0.0f);
     UpdateStoragePurchase();
