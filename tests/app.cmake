@@ -1,8 +1,9 @@
-# Runs the game executable as a player would start it: --version, --help, a bad data folder and a
-# few offscreen frames with a screenshot. Run with -P, this same file is the test driver.
+# Runs the game executable as a player would start it: --version, --help, a bad data folder, a
+# few offscreen frames with a screenshot, and the screen reader turned on from the command line.
+# Run with -P, this same file is the test driver.
 if(CMAKE_SCRIPT_MODE_FILE)
-    # -DMODE=version|help|bad-data-dir|screenshot -DGAME=<exe> -DWORK=<scratch folder>
-    #  [-DCHECK=<png checker>] [-DVERSION=<expected>]
+    # -DMODE=version|help|bad-data-dir|screenshot|screen-reader -DGAME=<exe>
+    #  -DWORK=<scratch folder> [-DCHECK=<png checker>] [-DVERSION=<expected>]
     file(REMOVE_RECURSE "${WORK}")
     file(MAKE_DIRECTORY "${WORK}")
     set(env ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen "XDG_DATA_HOME=${WORK}/xdg")
@@ -15,7 +16,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
     elseif(MODE STREQUAL "help")
         execute_process(COMMAND ${env} "${GAME}" --help
             RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-        foreach(option --data-dir --windowed --lang --screenshot --frames --debug)
+        foreach(option --data-dir --windowed --lang --screen-reader --screenshot --frames --debug)
             if(NOT out MATCHES "${option}")
                 message(FATAL_ERROR "--help does not mention ${option}: '${out}'")
             endif()
@@ -83,6 +84,24 @@ if(CMAKE_SCRIPT_MODE_FILE)
             message(FATAL_ERROR "${out}${err}")
         endif()
         message(STATUS "${out}")
+    elseif(MODE STREQUAL "screen-reader")
+        # The flag turns the reader on and keeps it so: the next start without it reads it back.
+        foreach(flag --screen-reader "")
+            file(REMOVE "${WORK}/data/hollowmere.log")
+            execute_process(COMMAND ${env} SDL_AUDIODRIVER=dummy "${GAME}" ${flag} --frames 3
+                --data-dir "${WORK}/data" --debug Accessibility
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+            file(READ "${WORK}/data/hollowmere.log" log)
+            if(NOT rc EQUAL 0)
+                message(FATAL_ERROR "the game exited with ${rc}: '${out}' '${err}'")
+            endif()
+            if(flag STREQUAL "" AND NOT log MATCHES "Screen reader on as stored")
+                message(FATAL_ERROR "the reader was not kept on: ${log}")
+            endif()
+            if(flag STREQUAL "--screen-reader" AND NOT log MATCHES "Screen reader on")
+                message(FATAL_ERROR "--screen-reader did not turn the reader on: ${log}")
+            endif()
+        endforeach()
     else()
         message(FATAL_ERROR "unknown MODE '${MODE}'")
     endif()
@@ -96,7 +115,7 @@ endif()
 add_executable(hm_png_check "${CMAKE_CURRENT_LIST_DIR}/app/png_check.cpp")
 target_link_libraries(hm_png_check PRIVATE hm_platform hm_warnings)
 
-foreach(mode version help bad-values no-sound bad-data-dir screenshot)
+foreach(mode version help bad-values no-sound bad-data-dir screenshot screen-reader)
     add_test(NAME app.${mode}
         COMMAND ${CMAKE_COMMAND} -DMODE=${mode} -DGAME=$<TARGET_FILE:hollowmere>
             -DCHECK=$<TARGET_FILE:hm_png_check> -DVERSION=${PROJECT_VERSION}

@@ -114,6 +114,8 @@ void Orvane_AccessibilityManager::EnableAccessibility(bool enable, bool readNoti
 void Orvane_AccessibilityManager::LoadState()
 {
     S().enabled = engine::PreferenceStore::Instance().GetInt(kEnabledKey, 0) == 1;
+    engine::log::Debug("Accessibility", "[Accessibility] Screen reader {} as stored",
+                       S().enabled ? "on" : "off");
 }
 
 void Orvane_AccessibilityManager::EnableMagicGestures(bool enable)

@@ -34,6 +34,7 @@ struct LaunchOptions {
     std::string language; // a language name ("German") or a code ("de"); empty: the device's
     std::filesystem::path screenshot;
     int frames = 0; // 0: run until the player quits
+    bool screenReader = false;
     std::vector<std::string> debug;
 };
 
@@ -164,6 +165,7 @@ int Run(const LaunchOptions& options)
     appOptions.language = options.language;
     appOptions.deviceLocale = device.locale;
     appOptions.storeFile = options.dataDir / preference_keys::kStoreFileName;
+    appOptions.screenReader = options.screenReader;
     if (const auto cache = platform::DefaultCacheDirFromEnvironment()) {
         appOptions.pictureCache = *cache / "pictures";
     }
@@ -204,6 +206,8 @@ int Main(int argc, char* argv[])
                            : fmt::format("'{}' is not a language name or code", value);
             },
             ""));
+    app.add_flag("--screen-reader", options.screenReader,
+                 "Turn the screen reader on (it stays on until switched off in the options)");
     app.add_option("--screenshot", screenshot,
                    "Write a PNG of the last frame to FILE, then quit (see --frames)")
         ->type_name("FILE");

@@ -1,5 +1,6 @@
 #include "options/OptionsMenu.h"
 
+#include "accessibility/Orvane_AccessibilityManager.h"
 #include "core/Localization.h"
 #include "engine/Log.h"
 #include "engine/NumberFormat.h"
@@ -107,6 +108,54 @@ void OptionsMenu::OnLanguageButton(std::string_view language)
     engine::PreferenceStore& store = engine::PreferenceStore::Instance();
     store.SetString(kLanguageKey, Localization::GetLanguage());
     store.Flush();
+}
+
+void OptionsMenu::SetMusicEnabled(bool enabled)
+{
+    engine::PreferenceStore::Instance().SetInt(kMusicKey, enabled ? 1 : 0);
+    GameAudio::EnableMusic(enabled);
+}
+
+void OptionsMenu::SetSFXEnabled(bool enabled)
+{
+    engine::PreferenceStore::Instance().SetInt(kSFXKey, enabled ? 1 : 0);
+    GameAudio::EnableSFX(enabled);
+}
+
+void OptionsMenu::SetNotificationsEnabled(bool enabled)
+{
+    // Reminders already scheduled stay; the next pause schedules none.
+    if (enabled == Gameplay::m_NotificationsAllowed) {
+        return;
+    }
+    Gameplay::m_NotificationsAllowed = enabled;
+    engine::PreferenceStore& store = engine::PreferenceStore::Instance();
+    store.SetInt(kNotificationsKey, enabled ? 1 : 0);
+    store.Flush();
+}
+
+void OptionsMenu::SetScreenReaderEnabled(bool enabled)
+{
+    if (enabled != Orvane_AccessibilityManager::IsEnabled()) {
+        Orvane_AccessibilityManager::EnableAccessibility(enabled, false);
+    }
+}
+
+void OptionsMenu::SetVoiceNotificationForVideoAd(bool enabled)
+{
+    m_GameSettings.Accessibility_VoiceNotificationForVideoAd = enabled;
+    engine::PreferenceStore& store = engine::PreferenceStore::Instance();
+    store.SetString(kSettingsKey, m_GameSettings.ToJson());
+    store.Flush();
+}
+
+void OptionsMenu::ApplyScreenReaderAtStart(bool fromCommandLine, std::optional<bool> desktopReader)
+{
+    const bool firstStart =
+        !engine::PreferenceStore::Instance().HasKey(Orvane_AccessibilityManager::kEnabledKey);
+    if (fromCommandLine || (firstStart && desktopReader.value_or(false))) {
+        Orvane_AccessibilityManager::EnableAccessibility(true, false);
+    }
 }
 
 void OptionsMenu::ResetStatics()

@@ -1,6 +1,7 @@
 #pragma once
 // The stored options: switches and language in the preference store, the settings record, and
 // the statics the rest of the game reads. The menu window itself is presentation.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,17 @@ public:
     // Maps a device language name ("Portuguese", "German", ...) to a dictionary language.
     static std::string MapDeviceLanguage(std::string_view deviceLanguage);
     static void OnLanguageButton(std::string_view language);
+
+    // The menu's switches: each takes effect at once and writes its key. Music and effects wait
+    // for the store's next flush; notifications, the reader and the settings record flush now.
+    static void SetMusicEnabled(bool enabled);
+    static void SetSFXEnabled(bool enabled);
+    static void SetNotificationsEnabled(bool enabled);
+    static void SetScreenReaderEnabled(bool enabled);
+    static void SetVoiceNotificationForVideoAd(bool enabled);
+    // The reader at start: on when asked for on the command line; on a first start (nothing
+    // stored yet) on when the desktop's own reader is on. Either way it is stored as on.
+    static void ApplyScreenReaderAtStart(bool fromCommandLine, std::optional<bool> desktopReader);
 
     // Back to a fresh device's values (tests).
     static void ResetStatics();

@@ -7,6 +7,8 @@
 #include "engine/PreferenceStore.h"
 #include "engine/Time.h"
 #include "host/GameHost.h"
+#include "options/OptionsMenu.h"
+#include "platform/DesktopAccessibility.h"
 #include "platform/DeviceLanguage.h"
 #include "platform/Events.h"
 #include "platform/FrameLimiter.h"
@@ -28,6 +30,7 @@
 #include "ui/screens/market/MarketScreen.h"
 #include "ui/screens/merchant/MerchantScreen.h"
 #include "ui/screens/moregames/MoreGamesScreen.h"
+#include "ui/screens/options/OptionsMenuWindow.h"
 #include "ui/screens/princess/PrincessScreen.h"
 #include "ui/screens/restart/RestartRewardsScreen.h"
 #include "ui/screens/restart/RestartScene.h"
@@ -71,6 +74,7 @@ void GameApp::RegisterInterfaceResources(ScreenSystem::Registry& registry)
     MoreGamesScreen::Register(registry);
     restart_scene::Register(registry);
     QuestsScreen::Register(registry);
+    OptionsMenuWindow::Register(registry);
     // Last: stand-ins only where no real screen or window registered itself.
     PlaceholderScreen::RegisterMissing(registry);
     PlaceholderWindow::RegisterMissing(registry);
@@ -310,6 +314,8 @@ int GameApp::RunInWindow(platform::Window& window, GameAppOptions options, int f
     GameApp app(std::move(options));
     // Voice, screen reader, sound, reminders: before the first screen, so it can be read.
     ui::DesktopServices desktop(app.Root(), dataDir, sounds, frames <= 0);
+    OptionsMenu::ApplyScreenReaderAtStart(app.m_Options.screenReader,
+                                          platform::DesktopScreenReaderEnabled());
     SDL_Point pixels = window.OutputSize();
     int windowWidth = 0;
     int windowHeight = 0;
@@ -318,6 +324,7 @@ int GameApp::RunInWindow(platform::Window& window, GameAppOptions options, int f
     app.Start(window.Renderer());
 
     platform::FrameLimiter limiter(engine::Time::kTargetFrameRate);
+    std::string voiceLanguage;
     bool minimised = false;
     float dt = 1.0f / engine::Time::kTargetFrameRate;
     for (int frame = 1;; ++frame) {
@@ -347,6 +354,11 @@ int GameApp::RunInWindow(platform::Window& window, GameAppOptions options, int f
         ShowcaseVideoPlayer* video = desktop.ShowcasePlayer();
         const bool back = events.back && !(video != nullptr && video->OnBack());
         app.Frame(events.input, back, dt);
+        // The voice speaks the language the texts are in, also after a change in the options.
+        if (Localization::GetLanguage() != voiceLanguage) {
+            voiceLanguage = Localization::GetLanguage();
+            desktop.SetLanguage(voiceLanguage);
+        }
         desktop.Frame(dt);
         if (app.QuitRequested()) {
             if (frames <= 0 && !app.IsOutOfSight()) {

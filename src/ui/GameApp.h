@@ -43,6 +43,8 @@ struct GameAppOptions {
     // show at once: the map view's large pictures come when it opens (from the picture cache
     // after the first start), not before the title is drawn.
     std::vector<std::string> preload = {"UIElements/ConfirmationWindow"};
+    // --screen-reader: the reader on from the first screen, and stored so.
+    bool screenReader = false;
 };
 
 class GameApp {

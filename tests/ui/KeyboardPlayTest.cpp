@@ -29,9 +29,6 @@ std::string Fill(const std::string& key, const std::string& value)
     return Localization::Fill(Localization::Get(key), "XX", value);
 }
 
-using ui_test::Contains;
-using ui_test::Joined;
-using ui_test::StartsWith;
 using Player = ui_test::KeyboardPlayer<Game>;
 
 BuildingInfoWindow* InfoWindow(Game& game)

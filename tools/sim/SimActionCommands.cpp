@@ -287,6 +287,17 @@ std::vector<ActionCommand> MakeTable()
             c.host.FinishCatchup();
             return std::nullopt;
         });
+    add("restore-import", "", "bring back the save the last import replaced",
+        [argc](ActionContext& c, const Words& w, const std::string& usage) -> Result {
+            if (argc(w) != 0) {
+                return usage;
+            }
+            if (auto refused = Act(c, actions::RestoreReplacedSave{})) {
+                return "refused: " + *refused;
+            }
+            c.host.FinishCatchup();
+            return std::nullopt;
+        });
     add("add-gems", "<count>", "grant gems (to set up a scenario)",
         [argc](ActionContext& c, const Words& w, const std::string& usage) -> Result {
             const auto count = argc(w) == 1 ? ParseNumber<std::uint32_t>(w[1]) : std::nullopt;

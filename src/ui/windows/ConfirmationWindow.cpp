@@ -1,10 +1,18 @@
 #include "ui/windows/ConfirmationWindow.h"
 
 #include "core/Localization.h"
+#include "engine/Clock.h"
+#include "engine/Log.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Services.h"
+#include "persistence/ExportFiles.h"
+#include "ui/ScreenSpeech.h"
 #include "ui/toolkit/Markup.h"
 #include "ui/toolkit/TextLayout.h"
 #include "ui/toolkit/UiRoot.h"
 #include "ui/toolkit/WidgetTweens.h"
+#include "ui/windows/BuyLocationWindow.h"
+#include "ui/windows/ExportFilesWindow.h"
 #include "ui/windows/TextInputField.h"
 #include "ui/windows/WindowStyle.h"
 
@@ -154,8 +162,97 @@ ConfirmationWindow_SaveGame::ConfirmationWindow_SaveGame()
     m_InputField = &m_MainContainer->Add<TextInputField>("InputField");
     m_InputField->SetAnchor(ui::Anchor::TopStretch());
     m_InputField->SetMargins({34, 0, 34, 0});
-    m_InputField->SetPosition({0, 92});
-    m_InputField->SetSize({0, 60});
+    m_InputField->SetPosition({0, 80});
+    m_InputField->SetSize({0, 56});
+    m_InputField->SetAccessibleText(Localization::Get("SaveGame_TextField"));
+    m_CopyButton = &window_style::FrameButton(*m_MainContainer, "CopyButton",
+                                              Localization::Get("SaveGameExport_Copy"),
+                                              window_style::ButtonKind::Secondary, -105);
+    m_CopyButton->SetVisible(false);
+    Keep(m_CopyButton->OnClick().Subscribe([this](ui::Widget&) { OnCopy(); }));
+    m_FileButton = &window_style::FrameButton(*m_MainContainer, "FileButton",
+                                              Localization::Get("SaveGameImport_FromFile"),
+                                              window_style::ButtonKind::Secondary, 0);
+    Keep(m_FileButton->OnClick().Subscribe([this](ui::Widget&) { OnFileButton(); }));
+    // Three answers side by side; the file one only where the game keeps a data folder.
+    for (auto [button, x] : {std::pair{m_CancelButton, -158.0f}, std::pair{m_CopyButton, -158.0f},
+                             std::pair{m_FileButton, 0.0f}, std::pair{m_OKButton, 158.0f}}) {
+        button->SetSize({148, 70});
+        button->SetPosition({x, button->Position().y});
+        if (ui::Label* label = button->GetLabel()) {
+            label->SetFontSize(18.0f);
+            label->SetMargins({8, 0, 8, 4});
+        }
+    }
+    m_FileButton->SetVisible(DataFolder().has_value());
+}
+
+std::optional<std::filesystem::path> ConfirmationWindow_SaveGame::DataFolder()
+{
+    const auto& file = engine::PreferenceStore::Instance().File();
+    if (!file) {
+        return std::nullopt;
+    }
+    return file->parent_path();
+}
+
+void ConfirmationWindow_SaveGame::OnFileButton()
+{
+    const auto folder = DataFolder();
+    if (!folder || IsClosing()) {
+        return;
+    }
+    if (!m_Exporting) {
+        ui::WidgetHandle<> self = Handle();
+        ExportFilesWindow::Show(
+            export_files::List(*folder), [self](const std::string& text) mutable {
+                if (auto* window = dynamic_cast<ConfirmationWindow_SaveGame*>(self.Get())) {
+                    window->m_InputField->SetValue(text);
+                    screen_speech::Select(*window->m_OKButton);
+                }
+            });
+        return;
+    }
+    std::string error;
+    const auto now = engine::Clock::UtcNow();
+    if (!export_files::Write(*folder, m_InputField->Value(), now, error)) {
+        engine::log::Error("[Load&Save] {}", error);
+        m_TextLabel->SetText(Localization::Get("SaveGameExport_FileError"));
+    } else {
+        const auto files = export_files::List(*folder, 1);
+        m_TextLabel->SetText(purchase_window::Fill("SaveGameExport_SavedToFile_XX",
+                                                   files.empty() ? "" : files.front().when));
+    }
+    screen_speech::Say(m_TextLabel->Text());
+}
+
+ui::Widget* ConfirmationWindow_SaveGame::FirstFocus()
+{
+    // Importing starts in the text; exporting on the copy button.
+    return m_CopyButton->IsVisible() ? static_cast<ui::Widget*>(m_CopyButton) : m_InputField;
+}
+
+void ConfirmationWindow_SaveGame::ShowAsExport(const std::string& heading, const std::string& note)
+{
+    m_MainContainer->SetSize({kFrameWidth, window_style::ScreenHeightShare(2.5f)});
+    m_HeadingLabel->SetText(heading);
+    m_TextLabel->SetText(note);
+    m_TextLabel->SetMargins({34, 148, 34, 96});
+    m_TextLabel->SetFontSize(22.0f);
+    m_TextLabel->SetVisible(true);
+    m_CancelButton->SetVisible(false);
+    m_CopyButton->SetVisible(true);
+    m_Exporting = true;
+    if (ui::Label* label = m_FileButton->GetLabel()) {
+        label->SetText(Localization::Get("SaveGameExport_SaveToFile"));
+    }
+}
+
+void ConfirmationWindow_SaveGame::OnCopy()
+{
+    if (engine::Services::GetClipboard().SetText(m_InputField->Value())) {
+        screen_speech::Say(Localization::Get("SaveGameExport_Copied"));
+    }
 }
 
 void ConfirmationWindow_SaveGame::Init(const std::string& startingText,

@@ -5,7 +5,9 @@
 #include "ui/GameWindow.h"
 #include "ui/ScreenSystem.h"
 
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace ui {
@@ -61,9 +63,25 @@ public:
     void Init(const std::string& startingText, std::function<void(const std::string&)> onOK,
               GenericCallbackFunc onCancel);
     void CloseTweenDone() override;
+    // Shows the text for the player to take away instead of asking for one: a note under it,
+    // a copy button beside OK, no cancel.
+    void ShowAsExport(const std::string& heading, const std::string& note);
+    void OnCopy();
+    // Exporting: the text into a dated file of the data folder. Importing: a list of those files,
+    // the one chosen filling the text.
+    void OnFileButton();
 
     ui::Button* m_OKButton = nullptr;
+    ui::Button* m_CopyButton = nullptr;
+    ui::Button* m_FileButton = nullptr;
+    bool m_Exporting = false;
     TextInputField* m_InputField = nullptr;
     std::function<void(const std::string&)> m_OnOKCallback;
     GenericCallbackFunc m_OnCancelCallback;
+
+    ui::Widget* FirstFocus() override;
+
+private:
+    // The folder of the store's file; none for a store in memory.
+    static std::optional<std::filesystem::path> DataFolder();
 };

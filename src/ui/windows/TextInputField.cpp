@@ -1,5 +1,7 @@
 #include "ui/windows/TextInputField.h"
 
+#include "core/Localization.h"
+#include "engine/Services.h"
 #include "ui/toolkit/UiRoot.h"
 
 #include <algorithm>
@@ -104,10 +106,11 @@ bool TextInputField::HandleKey(const ui::KeyEvent& event)
         return true;
     }
     if (event.Ctrl() && event.key == SDLK_v) {
-        if (char* clip = SDL_GetClipboardText()) {
-            SetValue(m_Value + clip);
-            SDL_free(clip);
-        }
+        SetValue(m_Value + engine::Services::GetClipboard().GetText());
+        return true;
+    }
+    if (event.Ctrl() && event.key == SDLK_c) {
+        engine::Services::GetClipboard().SetText(m_Value);
         return true;
     }
     if (event.Ctrl() && event.key == SDLK_a) {
@@ -138,7 +141,17 @@ bool TextInputField::RouteKey(ui::UiRoot& root, const SDL_Event& event)
 
 std::string TextInputField::AccessibleText() const
 {
-    return m_Value;
+    // A save line runs to thousands of characters: its length is read, not the line.
+    constexpr std::size_t kSpokenLength = 80;
+    std::string value = m_Value;
+    if (value.size() > kSpokenLength) {
+        value = Localization::Get("Accessibility_TextLength_XX");
+        if (const auto at = value.find("XX"); at != std::string::npos) {
+            value.replace(at, 2, std::to_string(m_Value.size()));
+        }
+    }
+    const std::string label = ui::Sprite::AccessibleText();
+    return label.empty() ? value : label + ", " + value;
 }
 
 void TextInputField::OnFocus(bool focused)

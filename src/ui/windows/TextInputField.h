@@ -1,5 +1,6 @@
 #pragma once
-// A one-line text input: typed text, Backspace, Ctrl+V pastes and Ctrl+A clears. The game's
+// A one-line text input: typed text, Backspace, Ctrl+V pastes, Ctrl+C copies the whole text
+// and Ctrl+A clears. The game's
 // frame loop routes keys to it while it has the focus (TextInputField::RouteKey).
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/Sprite.h"

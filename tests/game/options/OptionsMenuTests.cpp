@@ -1,7 +1,9 @@
+#include "accessibility/Orvane_AccessibilityManager.h"
 #include "core/Localization.h"
 #include "engine/PreferenceStore.h"
 #include "options/GameAudio.h"
 #include "options/OptionsMenu.h"
+#include "simulation/Gameplay.h"
 #include "support/TempPath.h"
 
 #include <cstdlib>
@@ -135,6 +137,71 @@ TEST_F(OptionsTest, SettingsRecordRoundTripsAndBrokenTextFallsBack)
     Store().SetString("Hollowmere_Settings", R"({"Accessibility_VoiceNotificationForVideoAd":1})");
     OptionsMenu::LoadOptions();
     EXPECT_TRUE(OptionsMenu::m_GameSettings.Accessibility_VoiceNotificationForVideoAd);
+}
+
+TEST_F(OptionsTest, TheReaderStartsOnWhenAskedOrWhenTheDesktopsIsOnAtAFirstStart)
+{
+    struct Case {
+        const char* name;
+        std::optional<int> stored; // the reader switch as the store holds it
+        bool flag;
+        std::optional<bool> desktop;
+        bool on;
+    };
+    const Case cases[] = {
+        {"first start, desktop reader on", std::nullopt, false, true, true},
+        {"first start, desktop reader off", std::nullopt, false, false, false},
+        {"first start, no such desktop setting", std::nullopt, false, std::nullopt, false},
+        {"switched off before: the desktop does not overrule", 0, false, true, false},
+        {"the flag overrules a switch turned off", 0, true, false, true},
+        {"the flag on a first start", std::nullopt, true, std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        Orvane_AccessibilityManager::ResetStatics();
+        Store().DeleteAll();
+        if (c.stored) {
+            Store().SetInt(Orvane_AccessibilityManager::kEnabledKey, *c.stored);
+        }
+        Orvane_AccessibilityManager::LoadState();
+        OptionsMenu::ApplyScreenReaderAtStart(c.flag, c.desktop);
+        EXPECT_EQ(Orvane_AccessibilityManager::IsEnabled(), c.on) << c.name;
+        if (c.on) {
+            EXPECT_EQ(Store().GetInt(Orvane_AccessibilityManager::kEnabledKey), 1) << c.name;
+        } else {
+            // Nothing decided for the player: a first start stays a first start.
+            EXPECT_EQ(Store().HasKey(Orvane_AccessibilityManager::kEnabledKey),
+                      c.stored.has_value())
+                << c.name;
+        }
+    }
+    Orvane_AccessibilityManager::ResetStatics();
+}
+
+TEST_F(OptionsTest, SwitchesTakeEffectAtOnceAndRemindersAndSettingsAreFlushed)
+{
+    const auto file = test_support::UniqueTempPath("hm_options_switches_test.db");
+    std::filesystem::remove(file);
+    engine::PreferenceStore::SetInstance(std::make_unique<engine::PreferenceStore>(file));
+    OptionsMenu::LoadOptions();
+    OptionsMenu::SetMusicEnabled(false);
+    OptionsMenu::SetSFXEnabled(false);
+    OptionsMenu::SetNotificationsEnabled(false);
+    OptionsMenu::SetVoiceNotificationForVideoAd(false);
+    EXPECT_FALSE(GameAudio::m_MusicEnabled);
+    EXPECT_FALSE(GameAudio::m_SFXEnabled);
+    EXPECT_FALSE(Gameplay::m_NotificationsAllowed);
+
+    // What the last flush wrote is what a kill leaves: everything, music and effects included,
+    // since the later flushes carried them along.
+    engine::PreferenceStore::SetInstance(std::make_unique<engine::PreferenceStore>(file));
+    OptionsMenu::ResetStatics();
+    OptionsMenu::LoadOptions();
+    EXPECT_FALSE(GameAudio::m_MusicEnabled);
+    EXPECT_FALSE(GameAudio::m_SFXEnabled);
+    EXPECT_FALSE(Gameplay::m_NotificationsAllowed);
+    EXPECT_FALSE(OptionsMenu::m_GameSettings.Accessibility_VoiceNotificationForVideoAd);
+    engine::PreferenceStore::SetInstance(std::make_unique<engine::PreferenceStore>());
+    std::filesystem::remove(file);
 }
 
 TEST(GameAudio, MusicSwitchReachesTheMusicSource)

@@ -101,7 +101,7 @@ TEST_F(Menus, TheBackButtonIsACogOnlyOnTheMapAndLeadsBackFromTheMarket)
     ui.Tap(*bottom->m_BackButtonTransform);
     EXPECT_TRUE(ui.App().Screens().m_OptionsMenu);
     ui.Back(); // the window covers the bar; the back key closes it
-    ui.Step();
+    ui.StepSeconds(0.6f);
     EXPECT_FALSE(ui.App().Screens().m_OptionsMenu);
 
     ui.Tap(*top->m_StorageLabel_Access);

@@ -28,11 +28,14 @@ TEST(KeyboardNavigation, TitleOptionsWindowAndOnToTheMap)
     app.Key(SDLK_RETURN);
     ASSERT_TRUE(app->Screens().m_OptionsMenu);
 
-    // Once the window is up, its button has the focus; Enter closes it again.
+    // Once the window is up, its first switch has the focus; Escape closes it again and leaves
+    // the title where it was.
     app.Step();
-    EXPECT_EQ(FocusName(app.Root()), "CloseButton");
-    app.Key(SDLK_RETURN);
+    EXPECT_EQ(FocusName(app.Root()), "MusicToggle");
+    app.Back();
+    app.StepSeconds(0.6f); // it slides out
     EXPECT_FALSE(app->Screens().m_OptionsMenu);
+    EXPECT_FALSE(app->QuitRequested());
 
     app.Root().SetFocus(title->m_PlayButton);
     app.Key(SDLK_RETURN);

@@ -96,7 +96,7 @@ TEST_F(ScreenReaderOnTitle, TabReadsTheButtonsAndAWindowKeepsTheFocus)
         Key(SDLK_TAB);
         heard += Said();
     }
-    EXPECT_NE(heard.find("Close, button"), std::string::npos) << heard;
+    EXPECT_NE(heard.find("Sound effects, switch"), std::string::npos) << heard;
     EXPECT_EQ(heard.find("Play"), std::string::npos) << heard;
 }
 

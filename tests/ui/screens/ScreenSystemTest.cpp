@@ -227,6 +227,7 @@ TEST(ScreenSystem, BackOnTheMapViewTogglesTheOptionsAndOnTheTitleQuits)
     app.Back();
     EXPECT_TRUE(app->Screens().m_OptionsMenu);
     app.Back();
+    app.StepSeconds(0.6f); // it slides out
     EXPECT_FALSE(app->Screens().m_OptionsMenu);
 }
 

@@ -250,6 +250,9 @@ TEST(Windows, TheOptionsButtonOnTheTitleOpensTheOptionsWindowAndItsCloseButtonSh
     ui::Widget* options = app->Screens().m_OptionsMenu.Get();
     ASSERT_NE(options, nullptr);
     app.Tap(*options->Find("CloseButton"));
+    // It slides out first.
+    EXPECT_TRUE(app->Screens().m_OptionsMenu);
+    app.StepSeconds(0.6f);
     EXPECT_FALSE(app->Screens().m_OptionsMenu);
 }
 

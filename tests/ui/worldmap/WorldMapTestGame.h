@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,11 @@ using LocationTypes = DatabaseIdentifiers::LocationTypes;
 class Game : public ui_test::PlayerInput<Game>, public ui_test::HeardSpeech {
 public:
     // `language`: as the player's --lang option, set before the first screen is built.
+    // `storeFile`: the save store in that file (the game's data folder is beside it); in memory
+    // when unset.
     explicit Game(int width = 540, int height = 960, bool reader = true,
-                  SDL_Renderer* renderer = nullptr, const std::string& language = {})
+                  SDL_Renderer* renderer = nullptr, const std::string& language = {},
+                  std::optional<std::filesystem::path> storeFile = std::nullopt)
     {
         Orvane_AccessibilityManager::ResetStatics();
         LocationScreen::ResetStatics();
@@ -45,11 +49,14 @@ public:
         options.continueGame = false;
         // A restart reloads behind the interface's loading scene, as in the window.
         options.sceneLoader = &m_SceneLoader;
+        options.storeFile = storeFile;
         m_Host = std::make_unique<GameHost>(options);
         m_Interface = interface_events::Connect(m_Host->Game());
 
         GameAppOptions appOptions = ui_test::Options();
         appOptions.language = language;
+        // The app opens the store the game goes on with.
+        appOptions.storeFile = std::move(storeFile);
         m_App = std::make_unique<GameApp>(std::move(appOptions));
         // The reader's keys over the widget tree, installed before the first screen as the
         // desktop game does.

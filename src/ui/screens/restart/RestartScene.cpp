@@ -104,8 +104,13 @@ void InterfaceSceneLoader::ShowLoadingScene()
 
 void InterfaceSceneLoader::UnloadMainGame()
 {
-    // The old round's screens and windows go with it.
+    // The old round's screens and windows go with it: they point into the game that goes.
+    ScreenSystem::ShowOptionsMenu(false);
     ScreenSystem::CloseOpenWindows();
+    ScreenSystem::ShowBuildingInfoWindow(false, nullptr, nullptr);
+    ScreenSystem::ShowWatchAdWindow(false, false);
+    ScreenSystem::ShowBoostInfoWindow(false, nullptr);
+    ScreenSystem::BlurScreen(false);
     ScreenSystem::CloseCurrentScreen();
     ScreenSystem::ShowTopAndBottomMenu(false);
 }
