@@ -6,6 +6,7 @@
 #include "simulation/GameHost.h"
 
 #include <cstddef>
+#include <cstdint>
 
 namespace bench {
 
@@ -18,7 +19,8 @@ inline GameHostOptions HostOptions()
     return options;
 }
 
-inline void MakeLateGame(GameHost& host)
+// `slots` buildings in each of the eight locations; a small `storage` fills within minutes.
+inline void MakeLateGame(GameHost& host, int slots = 25, std::int32_t storage = 100'000'000)
 {
     using P = Database::Products;
     using L = Database::LocationTypes;
@@ -29,18 +31,18 @@ inline void MakeLateGame(GameHost& host)
     claimed.AddFlatModifier(R::AutomationDuration, P::None, 1500);
     claimed.AddFlatModifier(R::QuickBoostDuration, P::None, 1500);
     claimed.AddPercentageModifier(R::ProductionSpeed, L::None, -10);
-    game.m_Storage = 100'000'000;
+    game.m_Storage = storage;
     game.m_Money = 4'000'000'000ull;
 
     for (int v = 3; v <= 10; ++v) {
         const auto type = static_cast<L>(v);
         game.UnlockLocationForPlayer(type);
         Location& location = *game.GetLocation(type);
-        while (location.GetSlotCount() < 25) {
+        while (location.GetSlotCount() < slots) {
             location.AddNewBuilding();
         }
         const auto products = db.GetProductListForDepartment(type);
-        for (int i = 0; i < 25; ++i) {
+        for (int i = 0; i < slots; ++i) {
             Building& building = *location.GetBuilding(i);
             building.SelectProduct(products[static_cast<std::size_t>(i) % products.size()]);
             game.AddAutomation(type);

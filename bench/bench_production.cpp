@@ -1,10 +1,12 @@
 // A late-game production step: all eight locations with 25 automated buildings each, crafted
 // chains running on ingredients from the gathering locations, and four boosts in the slots.
 #include "LateGame.h"
+#include "PlainLoop.h"
 #include "simulation/GameHost.h"
 
 #include <atomic>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -96,5 +98,37 @@ void BM_DayOfProductionSteps(benchmark::State& state)
         static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_DayOfProductionSteps)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The step's cost per building as the kingdom grows: 1 to 200 buildings in each of the eight
+// locations. `ns_per_building` should stay flat; the plain loop's beside it is the reference.
+void BM_StepPerBuilding(benchmark::State& state)
+{
+    const auto slots = static_cast<int>(state.range(0));
+    GameHostOptions options = bench::HostOptions();
+    auto host = std::make_unique<GameHost>(options);
+    bench::MakeLateGame(*host, slots);
+    bench::PlainLoop plain(host->Game());
+    constexpr int kPlainSteps = 2'000;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kPlainSteps; ++i) {
+        plain.Step(1.0f);
+    }
+    const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
+    benchmark::DoNotOptimize(plain.Used());
+    std::int64_t steps = 0;
+    for (auto _ : state) {
+        host->Game().UpdateProduction(1.0f);
+        ++steps;
+    }
+    const double buildings = 8.0 * slots;
+    state.counters["buildings"] = buildings;
+    state.counters["ns_per_building"] =
+        benchmark::Counter(static_cast<double>(steps) * buildings,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["plain_ns_per_building"] = took.count() / (kPlainSteps * buildings);
+    // A step past the workers' day would measure sleeping workers.
+    state.counters["steps"] = static_cast<double>(steps);
+}
+BENCHMARK(BM_StepPerBuilding)->Arg(1)->Arg(5)->Arg(25)->Arg(100)->Arg(200)->Iterations(20'000);
 
 } // namespace

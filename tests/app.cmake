@@ -23,6 +23,39 @@ if(CMAKE_SCRIPT_MODE_FILE)
         if(NOT rc EQUAL 0)
             message(FATAL_ERROR "--help gave ${rc}: '${err}'")
         endif()
+        # Value names stand alone, without a validator's name glued on ("LANG:LANG").
+        if(out MATCHES "[A-Z]+:[A-Z]+")
+            message(FATAL_ERROR "--help shows a doubled value name: '${out}'")
+        endif()
+        if(NOT out MATCHES "Accessibility")
+            message(FATAL_ERROR "--help does not name the debug components: '${out}'")
+        endif()
+    elseif(MODE STREQUAL "bad-values")
+        # Each refusal names the option and the value that is wrong.
+        foreach(pair "--frames;abc;--frames: 'abc' is not a whole number"
+                "--frames;0;--frames: '0' is not between 1 and"
+                "--debug;Nonsense;--debug: 'Nonsense' is not a component; known: Accessibility")
+            list(GET pair 0 option)
+            list(GET pair 1 value)
+            list(GET pair 2 expected)
+            execute_process(COMMAND ${env} "${GAME}" ${option} ${value}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+            string(FIND "${out}${err}" "${expected}" at)
+            if(rc EQUAL 0 OR at EQUAL -1)
+                message(FATAL_ERROR "${option} ${value} gave ${rc}: '${out}${err}'")
+            endif()
+        endforeach()
+    elseif(MODE STREQUAL "no-sound")
+        # A sound card that is not there: the game starts and says so once, quietly.
+        execute_process(COMMAND ${env} SDL_AUDIODRIVER=alsa ALSA_CARD=99 "${GAME}"
+            --data-dir "${WORK}/data" --frames 2
+            RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+        string(STRIP "${out}${err}" said)
+        string(REGEX MATCHALL "\n" breaks "${said}")
+        list(LENGTH breaks extra)
+        if(NOT rc EQUAL 0 OR NOT extra EQUAL 0 OR NOT said MATCHES "silent")
+            message(FATAL_ERROR "expected one line about the sound, got ${rc}: '${said}'")
+        endif()
     elseif(MODE STREQUAL "bad-data-dir")
         # A data folder that cannot exist, because a file has its name: a clear refusal.
         file(WRITE "${WORK}/taken" "x")
@@ -63,7 +96,7 @@ endif()
 add_executable(hm_png_check "${CMAKE_CURRENT_LIST_DIR}/app/png_check.cpp")
 target_link_libraries(hm_png_check PRIVATE hm_platform hm_warnings)
 
-foreach(mode version help bad-data-dir screenshot)
+foreach(mode version help bad-values no-sound bad-data-dir screenshot)
     add_test(NAME app.${mode}
         COMMAND ${CMAKE_COMMAND} -DMODE=${mode} -DGAME=$<TARGET_FILE:hollowmere>
             -DCHECK=$<TARGET_FILE:hm_png_check> -DVERSION=${PROJECT_VERSION}
@@ -71,3 +104,11 @@ foreach(mode version help bad-data-dir screenshot)
             -P "${CMAKE_CURRENT_LIST_FILE}")
     set_tests_properties(app.${mode} PROPERTIES LABELS ui TIMEOUT 60)
 endforeach()
+
+# Two games on one data folder, run as two processes of the real executable.
+add_executable(hm_app_tests "${CMAKE_CURRENT_LIST_DIR}/app/SecondStartTest.cpp")
+target_link_libraries(hm_app_tests PRIVATE hm_platform GTest::gtest GTest::gtest_main hm_warnings)
+target_include_directories(hm_app_tests PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+add_dependencies(hm_app_tests hollowmere)
+target_compile_definitions(hm_app_tests PRIVATE HM_GAME="$<TARGET_FILE:hollowmere>")
+gtest_discover_tests(hm_app_tests PROPERTIES LABELS ui TIMEOUT 120 DISCOVERY_TIMEOUT 60)

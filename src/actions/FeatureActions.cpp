@@ -246,13 +246,40 @@ std::uint32_t RestartWithRewards::Apply(const GameParts& parts) const
     return gems;
 }
 
-MaybeRefusal ImportSave::Check(const GameParts& parts) const
+namespace {
+
+// The live game goes and comes back from the records that replaced it.
+void ReloadFromRecords(const GameParts& parts)
+{
+    Gameplay& game = parts.game;
+    if (game.m_IsCatchingUp) {
+        game.StopCatchup();
+    }
+    game.SetNotActivelyPlaying();
+    if (parts.progression != nullptr) {
+        parts.progression->GetRestarter().ReloadScene();
+    } else {
+        game.ContinueGame(false);
+    }
+}
+
+MaybeRefusal CheckSaveReplacement(const GameParts& parts)
 {
     if (SaveGame::saveGame == nullptr) {
         return Unavailable("saving");
     }
     if (parts.progression != nullptr && parts.progression->GetRestarter().IsRestarting()) {
         return Refusal{RefusalReason::Busy, "a restart is running"};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+MaybeRefusal ImportSave::Check(const GameParts& parts) const
+{
+    if (MaybeRefusal refused = CheckSaveReplacement(parts)) {
+        return refused;
     }
     std::string error;
     if (!SaveGame::IsImportStringValid(text, error)) {
@@ -267,16 +294,28 @@ void ImportSave::Apply(const GameParts& parts) const
     if (!SaveGame::saveGame->LoadFromImportString(text, error)) {
         return;
     }
-    // The live game goes and comes back from the imported records.
-    Gameplay& game = parts.game;
-    if (game.m_IsCatchingUp) {
-        game.StopCatchup();
+    ReloadFromRecords(parts);
+}
+
+MaybeRefusal RestoreReplacedSave::Check(const GameParts& parts) const
+{
+    if (MaybeRefusal refused = CheckSaveReplacement(parts)) {
+        return refused;
     }
-    game.SetNotActivelyPlaying();
-    if (parts.progression != nullptr) {
-        parts.progression->GetRestarter().ReloadScene();
-    } else {
-        game.ContinueGame(false);
+    if (!SaveGame::HasImportBackup()) {
+        return Refusal{RefusalReason::NotAvailable, "no save was replaced by an import"};
+    }
+    return std::nullopt;
+}
+
+void RestoreReplacedSave::Apply(const GameParts& parts) const
+{
+    std::string error;
+    if (!SaveGame::saveGame->RestoreImportBackup(error)) {
+        return;
+    }
+    if (parts.game.IsActivelyPlaying()) {
+        ReloadFromRecords(parts);
     }
 }
 

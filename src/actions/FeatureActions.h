@@ -90,4 +90,11 @@ struct ImportSave {
     void Apply(const GameParts& parts) const;
 };
 
+// The save that the last import replaced comes back (offered when the save in its place turned
+// out damaged). Before play starts, the start of play reads it; during play the game reloads.
+struct RestoreReplacedSave {
+    MaybeRefusal Check(const GameParts& parts) const;
+    void Apply(const GameParts& parts) const;
+};
+
 } // namespace actions

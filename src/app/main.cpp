@@ -4,6 +4,7 @@
 #include "persistence/PreferenceKeys.h"
 #include "platform/AssetPaths.h"
 #include "platform/DataDir.h"
+#include "platform/DataDirLock.h"
 #include "platform/DeviceLanguage.h"
 #include "platform/SystemServices.h"
 #include "platform/Window.h"
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <fmt/format.h>
 #include <optional>
+#include <span>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -53,6 +55,54 @@ bool IsLanguageText(const std::string& text)
     });
 }
 
+std::string Joined(std::span<const std::string_view> words)
+{
+    std::string text;
+    for (const std::string_view word : words) {
+        text += (text.empty() ? "" : ", ") + std::string(word);
+    }
+    return text;
+}
+
+// The validators' messages follow CLI11's "--option: " and name the value given. Their
+// descriptions stay empty, so that --help shows only the option's own value name.
+CLI::Validator WholeNumber(int low, int high)
+{
+    return CLI::Validator(
+        [low, high](std::string& value) -> std::string {
+            std::size_t used = 0;
+            long number = 0;
+            try {
+                number = std::stol(value, &used);
+            } catch (const std::exception&) {
+                used = 0;
+            }
+            if (used == 0 || used != value.size()) {
+                return fmt::format("'{}' is not a whole number", value);
+            }
+            if (number < low || number > high) {
+                return fmt::format("'{}' is not between {} and {}", value, low, high);
+            }
+            return {};
+        },
+        "");
+}
+
+// The name as the log writes it, matched without regard to case.
+std::optional<std::string> KnownDebugComponent(const std::string& text)
+{
+    for (const std::string_view known : engine::log::DebugComponents()) {
+        if (known.size() == text.size() &&
+            std::equal(known.begin(), known.end(), text.begin(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) ==
+                       std::tolower(static_cast<unsigned char>(b));
+            })) {
+            return std::string(known);
+        }
+    }
+    return std::nullopt;
+}
+
 int Run(const LaunchOptions& options)
 {
     for (const auto& component : options.debug) {
@@ -62,6 +112,19 @@ int Run(const LaunchOptions& options)
     std::string error;
     if (!platform::EnsureDataDir(options.dataDir, error)) {
         return Fail(error);
+    }
+    // A second game on the same folder would overwrite the first one's progress when it quits.
+    platform::DataDirLock::Attempt lock = platform::DataDirLock::Acquire(options.dataDir);
+    if (lock.outcome == platform::DataDirLock::Attempt::Outcome::Running) {
+        const std::string holder =
+            lock.holder ? fmt::format(" (process {})", *lock.holder) : std::string();
+        std::printf("hollowmere: the game is already running on %s%s; its window is asked to "
+                    "come forward.\n",
+                    options.dataDir.string().c_str(), holder.c_str());
+        return 0;
+    }
+    if (lock.outcome == platform::DataDirLock::Attempt::Outcome::Failed) {
+        return Fail(lock.error);
     }
     if (!engine::log::OpenFile(options.dataDir / "hollowmere.log")) {
         engine::log::Warning("[App] The log file in {} could not be opened; logging to the "
@@ -101,10 +164,15 @@ int Run(const LaunchOptions& options)
     appOptions.language = options.language;
     appOptions.deviceLocale = device.locale;
     appOptions.storeFile = options.dataDir / preference_keys::kStoreFileName;
+    if (const auto cache = platform::DefaultCacheDirFromEnvironment()) {
+        appOptions.pictureCache = *cache / "pictures";
+    }
     const bool capturing = options.frames > 0 || !options.screenshot.empty();
     const int framesToRun = capturing ? std::max(options.frames, 1) : 0;
-    const int exitCode =
-        GameApp::RunInWindow(*window, std::move(appOptions), framesToRun, options.screenshot);
+    // A second start knocked: the window comes forward as far as the desktop lets it.
+    auto knocked = [&lock] { return lock.lock->TakeKnock(); };
+    const int exitCode = GameApp::RunInWindow(*window, std::move(appOptions), framesToRun,
+                                              options.screenshot, knocked);
     if (engine::log::IsDebug("App")) {
         engine::log::Info("[App] Quit with code {}", exitCode);
     }
@@ -131,21 +199,33 @@ int Main(int argc, char* argv[])
         ->type_name("LANG")
         ->check(CLI::Validator(
             [](std::string& value) {
-                return IsLanguageText(value) ? std::string() : "not a language name or code";
+                return IsLanguageText(value)
+                           ? std::string()
+                           : fmt::format("'{}' is not a language name or code", value);
             },
-            "LANG"));
+            ""));
     app.add_option("--screenshot", screenshot,
                    "Write a PNG of the last frame to FILE, then quit (see --frames)")
         ->type_name("FILE");
     app.add_option("--frames", options.frames,
-                   "Render N frames, then quit (default with --screenshot: 1)")
+                   "Render N frames (1 to 1000000), then quit (default with --screenshot: 1)")
         ->type_name("N")
-        ->check(CLI::Range(1, 1'000'000));
+        ->check(WholeNumber(1, 1'000'000));
+    const std::string components = Joined(engine::log::DebugComponents());
     app.add_option("--debug", options.debug,
-                   "Turn on the informational log of COMPONENT (repeatable)")
+                   "Turn on the informational log of COMPONENT (repeatable): " + components)
         ->type_name("COMPONENT")
         ->take_all()
-        ->expected(1);
+        ->expected(1)
+        ->check(CLI::Validator(
+            [components](std::string& value) -> std::string {
+                if (auto known = KnownDebugComponent(value)) {
+                    value = *known;
+                    return {};
+                }
+                return fmt::format("'{}' is not a component; known: {}", value, components);
+            },
+            ""));
     // For the package's build: the manual page from this same table. No group: not in --help.
     bool manualPage = false;
     app.add_flag("--manual-page", manualPage, "Print the manual page")->group("");

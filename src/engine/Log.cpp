@@ -122,4 +122,14 @@ void ResetDebugSwitches()
     state.debug.clear();
 }
 
+std::span<const std::string_view> DebugComponents()
+{
+    // Every name the game's modules pass to IsDebug and Debug.
+    static constexpr std::string_view kComponents[] = {
+        "Accessibility", "Ad System",       "App",      "Cloud Save",
+        "Load&Save",     "Online Services", "Platform", "Speech",
+    };
+    return kComponents;
+}
+
 } // namespace engine::log

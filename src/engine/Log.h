@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fmt/format.h>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,8 @@ void SetSink(Sink sink);
 void SetDebug(std::string_view component, bool enabled);
 bool IsDebug(std::string_view component);
 void ResetDebugSwitches();
+// The components whose informational lines a debug switch turns on.
+std::span<const std::string_view> DebugComponents();
 
 // The line as written to standard error and the file: "14:05:09 W [Boosts] text" (UTC time of day,
 // level letter I, W or E).

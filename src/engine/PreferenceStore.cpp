@@ -176,12 +176,18 @@ struct PreferenceStore::Impl {
 
     std::optional<fs::path> file;
     std::optional<fs::path> movedAside;
+    std::vector<std::string> setAside;
+    std::string problem;
+    bool lastFlushFailed = false;
     Db db;
     Stmt upsert;
     Stmt remove;
     Stmt removeAll;
 
     OpenError Open(const fs::path& path);
+    // Reads the entries of a file that cannot be opened for writing; false when it cannot be
+    // read either.
+    bool LoadReadOnly(const fs::path& path);
     OpenError Validate();
     OpenError CreateSchema();
     OpenError PrepareStatements();
@@ -251,6 +257,18 @@ OpenError PreferenceStore::Impl::Open(const fs::path& path)
         return error;
     }
     if (OpenError error = PrepareStatements(); error.failure != Failure::None) {
+        return error;
+    }
+    // A store that opens but cannot take a write (its journal refused, no room left) must be
+    // found now, while the player can still be told, not at the first save.
+    rc = Exec(db.get(), "BEGIN IMMEDIATE;"
+                        "INSERT INTO prefs (key, kind, value) VALUES (char(1), 0, 0)"
+                        " ON CONFLICT (key) DO NOTHING;"
+                        "DELETE FROM prefs WHERE key = char(1);"
+                        "COMMIT");
+    if (rc != SQLITE_OK) {
+        OpenError error = ErrorOf(db.get(), rc, "write");
+        Exec(db.get(), "ROLLBACK");
         return error;
     }
     return LoadRows();
@@ -376,8 +394,20 @@ OpenError PreferenceStore::Impl::LoadRows()
                 std::string(bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(row, 2)));
         }
         if (!value) {
-            // Left on disk untouched; only this entry is unreadable.
-            log::Warning("[Load&Save] Ignoring the unreadable preference entry \"{}\"", key);
+            // Only this entry is unreadable. A copy of what it held goes aside before anything
+            // can write over the row.
+            const auto* raw = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
+            const std::string text(raw ? raw : "",
+                                   raw ? static_cast<size_t>(sqlite3_column_bytes(row, 2)) : 0u);
+            const std::string aside = std::string(kSetAsidePrefix) + key;
+            log::Warning("[Load&Save] The preference entry \"{}\" holds no value of its kind "
+                         "({}); it starts from its default and what it held is kept under \"{}\"",
+                         key, type == SQLITE_NULL ? "nothing" : text, aside);
+            if (values.find(aside) == values.end()) {
+                values.emplace(aside, text);
+                MarkDirty(aside);
+            }
+            setAside.push_back(std::move(key));
             continue;
         }
         values.insert_or_assign(std::move(key), std::move(*value));
@@ -389,13 +419,37 @@ OpenError PreferenceStore::Impl::LoadRows()
     return {};
 }
 
+bool PreferenceStore::Impl::LoadReadOnly(const fs::path& path)
+{
+    // Immutable: no journal files are made beside the file, so a folder that refuses new files
+    // still lets the game read its save.
+    const std::string uri = "file:" + path.string() + "?immutable=1";
+    sqlite3* raw = nullptr;
+    const int code = sqlite3_open_v2(
+        uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    db.reset(raw);
+    bool ok = code == SQLITE_OK && Validate().failure == Failure::None;
+    if (ok) {
+        int rc = SQLITE_OK;
+        const auto appId = QueryText(db.get(), "PRAGMA application_id", rc);
+        ok = rc == SQLITE_OK && appId == std::to_string(kApplicationId) &&
+             LoadRows().failure == Failure::None;
+    }
+    db.reset();
+    if (!ok) {
+        values.clear();
+        setAside.clear();
+    }
+    return ok;
+}
+
 bool PreferenceStore::Impl::Write()
 {
     sqlite3* handle = db.get();
     int rc = Exec(handle, "BEGIN IMMEDIATE");
     auto fail = [&](std::string_view what) {
-        log::Error("[Load&Save] Could not save the preferences ({}): {}", what,
-                   sqlite3_errmsg(handle));
+        problem = fmt::format("{}: {}", what, sqlite3_errmsg(handle));
+        log::Error("[Load&Save] Could not save the preferences ({})", problem);
         if (!sqlite3_get_autocommit(handle)) {
             Exec(handle, "ROLLBACK");
         }
@@ -463,6 +517,7 @@ PreferenceStore::PreferenceStore(const fs::path& file) : m_Impl(std::make_unique
         m_Impl->removeAll.reset();
         m_Impl->db.reset();
         m_Impl->values.clear();
+        m_Impl->setAside.clear();
         m_Impl->movedAside = MoveAside(file);
         if (!m_Impl->movedAside) {
             log::Error("[Load&Save] The preference store {} is damaged ({}) and could not be moved"
@@ -479,11 +534,24 @@ PreferenceStore::PreferenceStore(const fs::path& file) : m_Impl(std::make_unique
         log::Error("[Load&Save] Could not open the preference store {} ({}); this session's"
                    " preferences will not be saved",
                    file.string(), error.reason);
+        m_Impl->problem = error.reason;
         m_Impl->upsert.reset();
         m_Impl->remove.reset();
         m_Impl->removeAll.reset();
         m_Impl->db.reset();
         m_Impl->values.clear();
+        m_Impl->setAside.clear();
+        std::error_code exists;
+        if (fs::is_regular_file(file, exists) && m_Impl->LoadReadOnly(file)) {
+            log::Warning("[Load&Save] The preference store {} was read as it stands; nothing of"
+                         " this session will be written to it",
+                         file.string());
+        }
+        return;
+    }
+    // The copies of unreadable entries are on disk before the game can write over the rows.
+    if (!m_Impl->setAside.empty()) {
+        Flush();
     }
 }
 
@@ -559,14 +627,24 @@ bool PreferenceStore::Flush()
         return true;
     }
     if (!impl.db) {
-        log::Error(
-            "[Load&Save] The preference store {} is not open; the preferences were not saved",
-            impl.file->string());
+        // Said once: the autosave would repeat it every few seconds.
+        if (!impl.lastFlushFailed) {
+            log::Error(
+                "[Load&Save] The preference store {} is not open; the preferences were not saved",
+                impl.file->string());
+        }
+        impl.lastFlushFailed = true;
         return false;
     }
     if (!impl.Write()) {
+        impl.lastFlushFailed = true;
         return false;
     }
+    if (impl.lastFlushFailed) {
+        log::Info("[Load&Save] The preferences are saved again");
+    }
+    impl.lastFlushFailed = false;
+    impl.problem.clear();
     impl.dirty.clear();
     impl.clearAll = false;
     return true;
@@ -580,6 +658,26 @@ bool PreferenceStore::HasPendingChanges() const
 bool PreferenceStore::IsDurable() const
 {
     return m_Impl->db != nullptr;
+}
+
+bool PreferenceStore::CannotSave() const
+{
+    return m_Impl->file && !m_Impl->db;
+}
+
+const std::string& PreferenceStore::Problem() const
+{
+    return m_Impl->problem;
+}
+
+bool PreferenceStore::LastFlushFailed() const
+{
+    return m_Impl->lastFlushFailed;
+}
+
+const std::vector<std::string>& PreferenceStore::SetAside() const
+{
+    return m_Impl->setAside;
 }
 
 const std::optional<fs::path>& PreferenceStore::MovedAside() const

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -39,9 +40,20 @@ public:
     bool HasPendingChanges() const;
     // False for the in-memory store and for a file that could not be opened, whose Flush fails.
     bool IsDurable() const;
+    // A file that cannot be written (a folder in the way, no room, no write permission): its
+    // entries are still read when the file can be read, but nothing this session does is kept.
+    bool CannotSave() const;
+    // Why the file cannot be opened for writing, or why the last flush failed; empty otherwise.
+    const std::string& Problem() const;
+    // The last flush failed (it is retried by the next); cleared by one that succeeds.
+    bool LastFlushFailed() const;
 
     const std::optional<std::filesystem::path>& MovedAside() const;
     const std::optional<std::filesystem::path>& File() const;
+    // Entries of the file that held no value of their kind (NULL, another type, out of range):
+    // each is kept as text under kSetAsidePrefix + its key, written at once, and named here.
+    static constexpr std::string_view kSetAsidePrefix = "Unreadable_";
+    const std::vector<std::string>& SetAside() const;
 
     // The store the game uses; a test or the host installs its own and can reset it.
     // Unset (or reset with nullptr), it is a fresh in-memory store.

@@ -75,7 +75,7 @@ void ConvertTips(SaveGame::TutorialData& tips)
     tips.m_QueuedTips.clear();
 }
 
-SaveGame::BuildingData ConvertBuilding(const std::string& prefix, bool choosesRecipe)
+SaveGame::BuildingData ConvertBuilding(const std::string& prefix)
 {
     SaveGame::BuildingData building;
     const bool manual = LoadInt(prefix + "IsManual", 1) == 1;
@@ -88,11 +88,11 @@ SaveGame::BuildingData ConvertBuilding(const std::string& prefix, bool choosesRe
     if (!manual) {
         building.rwt = SaveGame::ConvertFloatSave(LoadFloat(prefix + "RemainingWakeTime", -1.0f));
     }
-    if (choosesRecipe) {
-        const auto product =
-            LegacySaveConversion::ProductFromLegacyName(LoadString(prefix + "Product", ""));
-        building.p = DatabaseIdentifiers::Index(product.value_or(Products::None));
-    }
+    // Every building's product is read, not only where a recipe is chosen: the lumberyard, farm,
+    // quarry and mine buildings would otherwise come back idle.
+    const auto product =
+        LegacySaveConversion::ProductFromLegacyName(LoadString(prefix + "Product", ""));
+    building.p = DatabaseIdentifiers::Index(product.value_or(Products::None));
     return building;
 }
 
@@ -115,12 +115,10 @@ void ConvertLocations(SaveGame& saveGame, const Database* database)
                                  count, LegacySaveConversion::kMaxBuildingsPerLocation);
             count = LegacySaveConversion::kMaxBuildingsPerLocation;
         }
-        const bool choosesRecipe = database && database->DepartmentRequiresRecipes(location);
         SaveGame::LocationData* record = saveGame.GetLocationData(location);
         record->buildingData.clear();
         for (std::int32_t k = 0; k < count; ++k) {
-            record->buildingData.push_back(
-                ConvertBuilding(fmt::format("{}_{:03}_", name, k), choosesRecipe));
+            record->buildingData.push_back(ConvertBuilding(fmt::format("{}_{:03}_", name, k)));
         }
         saveGame.playerData_LowFrequency.m_LocationOwned[static_cast<std::size_t>(i)] = true;
     }

@@ -34,8 +34,8 @@ public:
     // Replaces the records of `saveGame` (Reset) with the old keys' game: all tips done, the
     // rating prompt suppressed, punch card, money, homestead, storage (re-valued to the current
     // extension size), counters, products, owned locations with their buildings, quest states and
-    // progress, and the boost slots. `database` (may be null) tells which locations choose
-    // recipes, their default building counts, the quests and the known boosts.
+    // progress, and the boost slots; every building keeps its stored product. `database` (may be
+    // null) gives the default building counts, the quests and the known boosts.
     //
     // The caller then builds the live game from these records as from any save (every step of
     // the current load path after reading the store) and ends as every load does: full quest

@@ -43,6 +43,8 @@ constexpr PreferenceKey kKeys[] = {
     // (<id> stands for a save ID here).
     {"Damaged_<id>", K::String, kSaveGame},
     {"Damaged_<id>_TimeStamp", K::String, kSaveGame},
+    {"Unread_<i>_<id>", K::String, kSaveGame},
+    {"Unreadable_<id>", K::String, "preference store"},
     {"Backup_<id>", K::Json, kSaveGame},
     {kBackupHasSaveGame, K::Int, kSaveGame},
     {kBackupTimeStamp, K::String, kSaveGame},

@@ -54,6 +54,10 @@ inline constexpr std::string_view kLegacyHasActiveGame = "HasActiveGame";
 // it was found under that key + "_TimeStamp".
 inline constexpr std::string_view kDamagedPrefix = "Damaged_";
 inline constexpr std::string_view kTimeStampSuffix = "_TimeStamp";
+// A save set whose marker is not this version's (a newer game wrote it): kept before anything
+// replaces it under "Unread_<n>_" + each save ID and the marker, n counting from 1, never
+// overwritten.
+inline constexpr std::string_view kUnreadPrefix = "Unread_";
 // The save set an import replaced: "Backup_" + each save ID, the marker and the time of the import.
 inline constexpr std::string_view kBackupPrefix = "Backup_";
 inline constexpr std::string_view kBackupHasSaveGame = "Backup_HasSaveGame";

@@ -122,9 +122,12 @@ template <class T> Json ToJson(const std::vector<T>& values)
 }
 
 // Reads the members present in an object, in any order; members it does not name are ignored.
+// Strict, it stops at the first member that does not fit; salvaging, it leaves such a member as
+// it was, names it in Skipped() and reads on.
 class Reader {
 public:
-    Reader(const Json& object, std::string& error) : m_Object(object), m_Error(error)
+    Reader(const Json& object, std::string& error, bool salvage = false)
+        : m_Object(object), m_Error(error), m_Salvage(salvage)
     {
         if (!object.is_object()) {
             m_Error = "expected an object";
@@ -141,8 +144,15 @@ public:
         if (it == m_Object.end()) {
             return;
         }
-        if (!FromJson(*it, field, m_Error)) {
-            m_Error = std::string(name) + ": " + m_Error;
+        T value = field;
+        if (FromJson(*it, value, m_Error)) {
+            field = std::move(value);
+            return;
+        }
+        m_Error = std::string(name) + ": " + m_Error;
+        if (m_Salvage) {
+            m_Skipped.emplace_back(name);
+        } else {
             m_Ok = false;
         }
     }
@@ -156,11 +166,14 @@ public:
     }
 
     bool Ok() const { return m_Ok; }
+    const std::vector<std::string>& Skipped() const { return m_Skipped; }
 
 private:
     const Json& m_Object;
     std::string& m_Error;
+    bool m_Salvage;
     bool m_Ok = true;
+    std::vector<std::string> m_Skipped;
 };
 
 // Writes the members in the order they are named.

@@ -5,7 +5,10 @@
 #include "engine/PreferenceStore.h"
 #include "persistence/PreferenceKeys.h"
 
+#include <algorithm>
 #include <cmath>
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <limits>
 
 namespace keys = preference_keys;
@@ -84,14 +87,61 @@ bool SaveGame::SaveAll()
     return flushed;
 }
 
+void SaveGame::KeepUnreadSaveAside()
+{
+    engine::PreferenceStore& store = engine::PreferenceStore::Instance();
+    if (!store.HasKey(keys::kHasSaveGame) || HasLocalSaveGame()) {
+        return;
+    }
+    // The marker may not even be a number; its text is kept as it stands.
+    constexpr int kNotAnInt = std::numeric_limits<int>::min();
+    const int version = store.GetInt(keys::kHasSaveGame, kNotAnInt);
+    const std::string marker =
+        version == kNotAnInt ? store.GetString(keys::kHasSaveGame, "") : std::to_string(version);
+    std::string prefix;
+    for (int n = 1;; ++n) {
+        prefix = fmt::format("{}{}_", keys::kUnreadPrefix, n);
+        if (!store.HasKey(prefix + std::string(keys::kHasSaveGame))) {
+            break;
+        }
+    }
+    store.SetString(prefix + std::string(keys::kHasSaveGame), marker);
+    store.SetString(prefix + "TimeStamp", engine::FormatRfc1123(engine::Clock::UtcNow()));
+    for (const SaveGameData* record : m_AllData) {
+        const std::string& id = record->GetSaveID();
+        if (store.HasKey(id)) {
+            store.SetString(prefix + id, store.GetString(id, ""));
+        }
+    }
+    // Without its marker the set is no longer current in any version's eyes; the copy is.
+    store.DeleteKey(keys::kHasSaveGame);
+    if (!store.Flush()) {
+        engine::log::Error("[Load&Save] The save of version {} could not be kept aside", marker);
+        return;
+    }
+    engine::log::Error("[Load&Save] The save was written by version {} of the save format, which "
+                       "this game cannot read; it is kept under {} and a new game starts",
+                       marker, prefix);
+    m_UnreadSaveKeptAs = prefix;
+}
+
 void SaveGame::LoadAll()
 {
     Reset();
     m_DamagedRecords.clear();
+    KeepUnreadSaveAside();
     if (!HasLocalSaveGame()) {
         return;
     }
     engine::PreferenceStore& store = engine::PreferenceStore::Instance();
+    const auto& unreadable = store.SetAside();
+    for (const SaveGameData* record : m_AllData) {
+        // The store kept the entry's copy itself; the record starts from its defaults.
+        if (std::find(unreadable.begin(), unreadable.end(), record->GetSaveID()) !=
+            unreadable.end()) {
+            m_DamagedRecords.push_back(record->GetSaveID());
+        }
+    }
     const std::string now = engine::FormatRfc1123(engine::Clock::UtcNow());
     for (SaveGameData* record : m_AllData) {
         const std::string& id = record->GetSaveID();
@@ -103,11 +153,18 @@ void SaveGame::LoadAll()
         if (record->Load(text, error)) {
             continue;
         }
-        // Load changes nothing on failure, so the record still holds its defaults.
+        // Load changes nothing on failure, so the record still holds its defaults; whatever
+        // members of it still fit are taken, so one bad value does not reset the whole record.
         const std::string aside = std::string(keys::kDamagedPrefix) + id;
-        engine::log::Error("[Load&Save] The saved record {} could not be read ({}); it starts "
-                           "from its defaults and its text is kept under {}.",
+        engine::log::Error("[Load&Save] The saved record {} could not be read ({}); its text is "
+                           "kept under {}.",
                            id, error, aside);
+        if (const auto skipped = record->Salvage(text)) {
+            engine::log::Warning("[Load&Save] Of {}, only {} start from their defaults", id,
+                                 fmt::join(*skipped, ", "));
+        } else {
+            engine::log::Warning("[Load&Save] {} starts from its defaults", id);
+        }
         store.SetString(aside, text);
         store.SetString(aside + std::string(keys::kTimeStampSuffix), now);
         m_DamagedRecords.push_back(id);

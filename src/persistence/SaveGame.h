@@ -62,7 +62,9 @@ public:
     bool SaveAll();
     // Resets, then reads every record when a current save set is present. A record whose text is
     // damaged is logged, kept under "Damaged_<save ID>" with "Damaged_<save ID>_TimeStamp", and
-    // starts from its defaults; the other records load as usual.
+    // starts from its defaults; the other records load as usual. A save set of another version
+    // is first kept aside whole (see UnreadSaveKeptAs) and its marker removed, so the game
+    // starts anew without losing it.
     void LoadAll();
     // "Save_HasSaveGame" reads exactly the current version.
     static bool HasLocalSaveGame();
@@ -97,8 +99,12 @@ public:
     static const std::array<std::string, kRecordCount>& ExportOrder();
     SaveGameData* FindRecord(std::string_view saveID);
     LocationData* GetLocationData(LocationTypes location);
-    // Save IDs of the records that the last LoadAll found damaged.
+    // Save IDs of the records that the last LoadAll found damaged (their text kept under
+    // "Damaged_", or, when the store could not read the entry, under the store's set-aside key).
     const std::vector<std::string>& DamagedRecords() const { return m_DamagedRecords; }
+    // The prefix ("Unread_1_") under which this run kept a save set of another version; empty
+    // when there was none.
+    const std::string& UnreadSaveKeptAs() const { return m_UnreadSaveKeptAs; }
 
     // Hundredths: floor(val x 100); a value that is not finite gives 0 and one outside the int
     // range the nearest end of it.
@@ -113,8 +119,10 @@ public:
 private:
     bool DebugOutput() const;
     void RebuildAllData();
+    void KeepUnreadSaveAside();
 
     bool m_FullSavesBlocked = false;
     bool m_ImportedSinceReload = false;
     std::vector<std::string> m_DamagedRecords;
+    std::string m_UnreadSaveKeptAs;
 };

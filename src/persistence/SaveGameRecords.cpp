@@ -1,9 +1,11 @@
 #include "persistence/SaveGameRecords.h"
 
+#include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "persistence/SaveGame.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace save_records {
 
@@ -29,6 +31,15 @@ bool SaveGameData::Load(std::string_view loadString, std::string& error)
     return ReadJson(*parsed.value, error);
 }
 
+std::optional<std::vector<std::string>> SaveGameData::Salvage(std::string_view loadString)
+{
+    auto parsed = engine::json::Parse(loadString, record_json::kRecordLimits);
+    if (!parsed || !parsed.value->is_object()) {
+        return std::nullopt;
+    }
+    return SalvageJson(*parsed.value);
+}
+
 bool SaveGameData::Load(std::string_view loadString)
 {
     std::string error;
@@ -45,6 +56,19 @@ void PlayerData_HighFrequency::Normalize()
 void PlayerData_LowFrequency::Normalize()
 {
     m_LocationOwned.resize(kLocations, false);
+    m_TimeToCatchup = BoundedTimeToCatchup(m_TimeToCatchup);
+}
+
+double PlayerData_LowFrequency::BoundedTimeToCatchup(double seconds)
+{
+    const double bounded =
+        std::isfinite(seconds) ? std::clamp(seconds, 0.0, kMaxTimeToCatchup) : 0.0;
+    if (bounded != seconds) {
+        engine::log::Warning("[Load&Save] The time to catch up was {} s, which no game reaches; it "
+                             "is now {} s",
+                             seconds, bounded);
+    }
+    return bounded;
 }
 
 LocationData::LocationData(DatabaseIdentifiers::LocationTypes location)

@@ -7,6 +7,7 @@
 #include "quests/Quest.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,10 +56,14 @@ public:
     virtual std::string ToJsonText() const = 0;
     // All or nothing: on failure no member has changed.
     virtual bool ReadJson(const Json& j, std::string& error) = 0;
+    // What can be read of a text that Load refused: every member that fits is taken, the others
+    // keep their values. The names of those left, or nullopt when the text is no JSON object.
+    std::optional<std::vector<std::string>> Salvage(std::string_view loadString);
 
 protected:
     SaveGameData(const SaveGameData&) = default;
     SaveGameData& operator=(const SaveGameData&) = default;
+    virtual std::vector<std::string> SalvageJson(const Json& j) = 0;
 
 private:
     std::string m_SaveID;
@@ -82,6 +87,20 @@ public:
         }
         static_cast<Derived&>(*this) = std::move(copy);
         return true;
+    }
+
+protected:
+    std::vector<std::string> SalvageJson(const Json& j) override
+    {
+        Derived copy = Self();
+        std::string error;
+        record_json::Reader reader(j, error, true);
+        Derived::Fields(copy, reader);
+        if constexpr (requires { copy.Normalize(); }) {
+            copy.Normalize();
+        }
+        static_cast<Derived&>(*this) = std::move(copy);
+        return reader.Skipped();
     }
 
 private:
@@ -181,6 +200,11 @@ public:
     static constexpr auto kLocations =
         static_cast<std::size_t>(DatabaseIdentifiers::sLocationCount);
 
+    // A day's measurement on top of a day that an interrupted catch-up left banked. More can
+    // only come from outside, and would keep the catch-up (which holds back every full save)
+    // running for ever.
+    static constexpr double kMaxTimeToCatchup = 2.0 * 86400.0;
+
     PlayerData_LowFrequency() : Record("Save_PlayerDataLF") {}
 
     std::int32_t m_SuppressRateAppScreen = 0;
@@ -223,8 +247,11 @@ public:
         v("m_SaveGameVersion", s.m_SaveGameVersion);
         v("m_LocationOwned", s.m_LocationOwned);
     }
-    // m_LocationOwned has one entry per counted location, whatever length was stored.
+    // m_LocationOwned has one entry per counted location, whatever length was stored, and the
+    // catch-up bank lies within 0 and kMaxTimeToCatchup.
     void Normalize();
+    // The bank brought within its bounds; logged when it was not.
+    static double BoundedTimeToCatchup(double seconds);
 };
 
 // One building of a location; times are whole hundredths of a second.

@@ -15,20 +15,38 @@ std::string_view Env(const char* name)
     return value ? std::string_view(value) : std::string_view();
 }
 
+// The XDG folder when absolute, else the one under the home folder.
+std::optional<std::filesystem::path> XdgDir(std::string_view xdgValue, std::string_view home,
+                                            const std::filesystem::path& underHome)
+{
+    const std::filesystem::path xdg(xdgValue);
+    if (!xdgValue.empty() && xdg.is_absolute()) {
+        return xdg / kFolderName;
+    }
+    const std::filesystem::path homeDir(home);
+    if (!home.empty() && homeDir.is_absolute()) {
+        return homeDir / underHome / kFolderName;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<std::filesystem::path> DefaultDataDir(std::string_view xdgDataHome,
                                                     std::string_view home)
 {
-    const std::filesystem::path xdg(xdgDataHome);
-    if (!xdgDataHome.empty() && xdg.is_absolute()) {
-        return xdg / kFolderName;
-    }
-    const std::filesystem::path homeDir(home);
-    if (!home.empty() && homeDir.is_absolute()) {
-        return homeDir / ".local" / "share" / kFolderName;
-    }
-    return std::nullopt;
+    return XdgDir(xdgDataHome, home, std::filesystem::path(".local") / "share");
+}
+
+std::optional<std::filesystem::path> DefaultCacheDir(std::string_view xdgCacheHome,
+                                                     std::string_view home)
+{
+    return XdgDir(xdgCacheHome, home, ".cache");
+}
+
+std::optional<std::filesystem::path> DefaultCacheDirFromEnvironment()
+{
+    return DefaultCacheDir(Env("XDG_CACHE_HOME"), Env("HOME"));
 }
 
 std::optional<std::filesystem::path> DefaultDataDirFromEnvironment()

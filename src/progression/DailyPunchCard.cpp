@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "engine/Clock.h"
+#include "engine/Log.h"
 #include "engine/Random.h"
 #include "persistence/SaveGame.h"
 #include "simulation/Gameplay.h"
@@ -98,6 +99,41 @@ void DailyPunchCard::LoadPrincess(SaveGame& saveGame)
 {
     m_StampLevel = saveGame.princessData.m_StampLevel;
     m_LastSavedTimeStamp = saveGame.princessData.m_LastSavedTimeStamp;
+    const std::int32_t level = std::clamp(m_StampLevel, 0, m_MaxStampLevel);
+    if (level != m_StampLevel) {
+        engine::log::Warning("[Load&Save] The punch card held {} stamps, which no game reaches; "
+                             "it now holds {}",
+                             m_StampLevel, level);
+        m_StampLevel = level;
+    }
+    KeepStampWithinClock();
+    SavePrincess(saveGame);
+}
+
+bool DailyPunchCard::KeepStampWithinClock()
+{
+    // A stamp made while the clock ran ahead would hold the gift back until the clock caught up
+    // again, a year perhaps, while the wait shown never passes 22 hours: the card was stamped
+    // now at the latest.
+    const auto now = engine::Clock::UtcNow();
+    const auto last = engine::ParseDateValue(m_LastSavedTimeStamp);
+    if (!last || *last <= now) {
+        return false;
+    }
+    engine::log::Warning("[Load&Save] The punch card's last stamp lies ahead of the clock; the "
+                         "next gift comes in 22 hours");
+    m_LastSavedTimeStamp = engine::FormatDateValue(now);
+    return true;
+}
+
+void DailyPunchCard::OnPlayResumed()
+{
+    if (KeepStampWithinClock()) {
+        if (SaveGame* records = SaveGame::saveGame) {
+            SavePrincess(*records);
+            records->princessData.Save();
+        }
+    }
 }
 
 void DailyPunchCard::SaveHeldTimeStamp(SaveGame& saveGame)

@@ -29,7 +29,13 @@ public:
 
     void SaveCurrentTimeStamp(SaveGame& saveGame);
     void SavePrincess(SaveGame& saveGame) const;
+    // Stamps within 0 and the most, and a last stamp no later than now (KeepStampWithinClock),
+    // written back into the record.
     void LoadPrincess(SaveGame& saveGame);
+    // A last stamp later than now (the clock was turned back) becomes now, logged; true then.
+    bool KeepStampWithinClock();
+    // Play starts or comes back: the clock may have been turned back meanwhile.
+    void OnPlayResumed();
     void HoldCurrentTimeStamp() { m_Held_SavedTimestamp = m_LastSavedTimeStamp; }
     void SaveHeldTimeStamp(SaveGame& saveGame);
 

@@ -29,7 +29,11 @@ void Gameplay::PerformReset()
         db->FillQuestList(false);
     }
 
+    // The tips survive a restart; the tips manager's save below overwrites them where it runs.
+    SaveGame::TutorialData tips = records->tutorialData;
+    tips.m_TimeToClaimQuests_Shown = false;
     records->Reset();
+    records->tutorialData = std::move(tips);
     records->playerData_HighFrequency.m_Gems = gems;
     hooks.SaveHomestead(*records);
     if (db != nullptr) {

@@ -92,6 +92,13 @@ public:
             m_Progression->GetDailyPunchCard().LoadPrincess(saveGame);
         }
     }
+    void OnPlayResumed() override
+    {
+        Base::OnPlayResumed();
+        if (m_Progression != nullptr) {
+            m_Progression->GetDailyPunchCard().OnPlayResumed();
+        }
+    }
     std::int32_t GetHomesteadLevel() const override
     {
         return m_Progression != nullptr ? m_Progression->GetHomestead().GetCurrentLevel() : -1;

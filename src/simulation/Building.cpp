@@ -80,17 +80,16 @@ bool Building::OnPerformAction()
     m_ProgressValue = 0.0f;
     // Waiting buildings retry at every update, so the ingredients are checked before the
     // modifier queries; a cycle that cannot start discards its carry either way.
-    if (!HasIngredients()) {
-        m_CarryOvertime = 0.0f;
-        // Once per stop: a waiting building retries at every update.
-        if (!m_WaitReported) {
-            m_WaitReported = true;
-            ReportStop(m_DepartmentType, CatchupReport::StopReason::MissingIngredients);
-        }
+    if (!HasIngredientsNow()) {
+        NoteShortOfIngredients();
         return false;
     }
     m_WaitReported = false;
-    const float d = db != nullptr ? db->GetProductionTime(m_Product) : 1.0f;
+    Gameplay* game = Gameplay::Instance();
+    const bool stepCache = game != nullptr && db != nullptr && db == game->GetDatabase();
+    const float d = stepCache       ? game->CycleTime(m_Product)
+                    : db != nullptr ? db->GetProductionTime(m_Product)
+                                    : 1.0f;
     m_ActionDuration = d;
     if (!m_Manual && m_CarryOvertime > 0.0f) {
         const float c = m_CarryOvertime;
@@ -105,11 +104,12 @@ bool Building::OnPerformAction()
                 c, d, m_CarryOvertime);
         }
     }
-    m_ProductCount = db != nullptr ? db->GetProductionCount(m_Product) : 1;
+    m_ProductCount = stepCache       ? game->CycleCount(m_Product)
+                     : db != nullptr ? db->GetProductionCount(m_Product)
+                                     : 1;
     if (m_Manual) {
         m_Interactable = false;
     }
-    Gameplay* game = Gameplay::Instance();
     if (m_NeedsRecipe && db != nullptr && game != nullptr) {
         const auto ingredients = db->GetIngredientsForProduct(m_Product);
         const auto counts = db->GetIngredientsCountForProduct(m_Product);
@@ -179,6 +179,59 @@ std::string Building::GetRemainingActionTimeAsString() const
     return Gameplay::FormatTimeString(left, true);
 }
 
+bool Building::HasIngredientsNow()
+{
+    const Gameplay* game = Gameplay::Instance();
+    if (game != nullptr && m_ShortOf != 0 && m_ShortFor == m_Product &&
+        game->StockRaises(m_ShortOf) == m_ShortStamp) {
+        return false;
+    }
+    m_ShortOf = 0;
+    if (HasIngredients()) {
+        return true;
+    }
+    if (game != nullptr) {
+        m_ShortOf = game->IngredientMask(m_Product);
+        m_ShortStamp = game->StockRaises(m_ShortOf);
+        m_ShortFor = m_Product;
+    }
+    return false;
+}
+
+void Building::NoteShortOfIngredients()
+{
+    m_CarryOvertime = 0.0f;
+    // Once per stop: a waiting building retries at every update.
+    if (!m_WaitReported) {
+        m_WaitReported = true;
+        ReportStop(m_DepartmentType, CatchupReport::StopReason::MissingIngredients);
+    }
+}
+
+bool Building::WaitForIngredients(float deltaTime, bool countWorkerTime)
+{
+    const Gameplay* game = Gameplay::Instance();
+    if (m_RemainingWakeTime <= 0.0f || game == nullptr ||
+        game->StockRaises(m_ShortOf) != m_ShortStamp) {
+        return false;
+    }
+    // What a pass does for a worker whose next cycle cannot start.
+    m_IsProducingThisFrame = false;
+    if (m_SpeedUpDelayTimer > 0.0f) {
+        m_SpeedUpDelayTimer -= deltaTime;
+    }
+    if (countWorkerTime) {
+        m_RemainingWakeTime -= deltaTime;
+        if (m_RemainingWakeTime <= 0.0f) {
+            ReportWorkerTimeOut();
+            return true;
+        }
+    }
+    m_ProgressValue = 0.0f;
+    NoteShortOfIngredients();
+    return true;
+}
+
 bool Building::HasIngredients() const
 {
     const Gameplay* game = Gameplay::Instance();
@@ -224,6 +277,21 @@ void Building::ReportWorkerTimeOut() const
     ReportStop(m_DepartmentType, CatchupReport::StopReason::WorkerTimeOut);
 }
 
+bool Building::EndsBeforeCycle()
+{
+    // A cycle still running when the worker time runs out is finished first.
+    if (!m_Manual && m_RemainingWakeTime <= 0.0f && m_ActionTimer <= 0.0f) {
+        return true;
+    }
+    if (m_Product == Products::None) {
+        m_CarryOvertime = 0.0f;
+        m_ActionTimer = -1.0f;
+        m_ProgressValue = 0.0f;
+        return true;
+    }
+    return false;
+}
+
 void Building::UpdatePasses(float deltaTime, Location& department, bool updateAutomationTime,
                             int recursionCounter)
 {
@@ -234,14 +302,7 @@ void Building::UpdatePasses(float deltaTime, Location& department, bool updateAu
         if (m_SpeedUpDelayTimer > 0.0f) {
             m_SpeedUpDelayTimer -= elapsed;
         }
-        // A cycle still running when the worker time runs out is finished first.
-        if (!m_Manual && m_RemainingWakeTime <= 0.0f && m_ActionTimer <= 0.0f) {
-            return;
-        }
-        if (m_Product == Products::None) {
-            m_CarryOvertime = 0.0f;
-            m_ActionTimer = -1.0f;
-            m_ProgressValue = 0.0f;
+        if (EndsBeforeCycle()) {
             return;
         }
         if (m_ActionTimer > 0.0f) {
@@ -319,6 +380,7 @@ void Building::Load(const BuildingState& state)
     m_CarryOvertime = state.m_CarryOvertime;
     m_RemainingWakeTime = state.m_RemainingWakeTime;
     m_Product = state.m_Product;
+    m_ShortOf = 0;
     if (m_CarryOvertime > kMaxLoadedCarry) {
         engine::log::Warning("Limiting carry over time to a sensible value. {:.2f}",
                              m_CarryOvertime);

@@ -62,19 +62,27 @@ public:
         if (!m_Manual && m_ActionTimer > 0.0f && m_ActionTimer > deltaTime &&
             m_CarryOvertime <= 0.0f && m_Product != Products::None) {
             AdvanceRunningCycle(deltaTime, updateAutomationTime);
-        } else {
-            UpdatePasses(deltaTime, department, updateAutomationTime, recursionCounter);
+            return;
         }
+        // The other common case: a worker waiting for ingredients that have not come in.
+        if (!m_Manual && m_ActionTimer <= 0.0f && m_CarryOvertime <= 0.0f && m_ShortOf != 0 &&
+            m_ShortFor == m_Product && m_Product != Products::None &&
+            WaitForIngredients(deltaTime, updateAutomationTime)) {
+            return;
+        }
+        UpdatePasses(deltaTime, department, updateAutomationTime, recursionCounter);
     }
     void UpdateProductionState();
+    // Catch-up strides: how many of the next one-second steps (at most `limit`) only count
+    // down, and that many steps taken at once (QuietSteps.cpp).
+    std::int32_t QuietSteps(bool storageFull, std::int32_t limit) const;
+    void SkipQuietSteps(bool storageFull, std::int32_t steps);
 
     BuildingState Save() const;
     void Load(const BuildingState& state);
 
     float m_ProgressValue = 0.0f;
     bool m_Interactable = true;
-    // (product, count, index) of every delivered cycle; the building button listens while shown.
-    Event<Products, std::int32_t, std::int32_t> m_ProductionFinished;
     LocationTypes m_DepartmentType = LocationTypes::None;
     Products m_Product = Products::None;
     float m_ActionTimer = -1.0f;
@@ -91,6 +99,15 @@ public:
     // it so that buildings already waiting are reported too.
     bool m_WaitReported = false;
     std::int32_t m_Index = -1;
+    // Last found short of ingredients for m_ShortFor: the ingredients (one bit per product) and
+    // how often they had risen in storage then. Until one of them rises again the answer stands,
+    // so a waiting worker does not look at the storage at every update. 0: not known short.
+    std::uint64_t m_ShortOf = 0;
+    std::uint32_t m_ShortStamp = 0;
+    Products m_ShortFor = Products::None;
+    // (product, count, index) of every delivered cycle; the building button listens while shown.
+    // Kept behind the fields every update reads, which then share one cache line.
+    Event<Products, std::int32_t, std::int32_t> m_ProductionFinished;
 
 private:
     void AdvanceRunningCycle(float deltaTime, bool countWorkerTime)
@@ -112,4 +129,12 @@ private:
     void UpdatePasses(float deltaTime, Location& department, bool updateAutomationTime,
                       int recursionCounter);
     void ReportWorkerTimeOut() const;
+    // The start of every pass: asleep, or nothing to make (which clears the cycle).
+    bool EndsBeforeCycle();
+    // One update of a worker still short of ingredients, when nothing it needs has come in;
+    // false (and nothing changed) otherwise.
+    bool WaitForIngredients(float deltaTime, bool countWorkerTime);
+    // HasIngredients, answered from the last look while none of the ingredients has risen.
+    bool HasIngredientsNow();
+    void NoteShortOfIngredients();
 };

@@ -7,6 +7,7 @@
 #include "persistence/SaveGame.h"
 #include "simulation/Gameplay.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -17,6 +18,33 @@ save_records::PlayerData_LowFrequency* LowFrequency()
 {
     return SaveGame::saveGame != nullptr ? &SaveGame::saveGame->playerData_LowFrequency : nullptr;
 }
+
+// When to look for a quiet span: at every step while they come, less and less often while the
+// game keeps busy (the look visits every building).
+class QuietSpans {
+public:
+    std::int32_t Next(const Gameplay& game, std::int32_t limit)
+    {
+        if (m_Wait > 0) {
+            --m_Wait;
+            return 0;
+        }
+        const std::int32_t quiet = game.QuietSteps(limit);
+        if (quiet >= kWorthIt) {
+            m_Backoff = 1;
+            return quiet;
+        }
+        m_Backoff = std::min(m_Backoff * 2, kLongestWait);
+        m_Wait = m_Backoff;
+        return 0;
+    }
+
+private:
+    static constexpr std::int32_t kWorthIt = 2;
+    static constexpr std::int32_t kLongestWait = 64;
+    std::int32_t m_Wait = 0;
+    std::int32_t m_Backoff = 1;
+};
 
 } // namespace
 
@@ -75,6 +103,18 @@ void Gameplay::CatchupStep(float seconds)
 {
     const std::uint64_t moneyBefore = m_Money;
     UpdateProduction(seconds);
+    AfterCatchupStep(seconds, moneyBefore);
+}
+
+void Gameplay::QuietCatchupStep()
+{
+    const std::uint64_t moneyBefore = m_Money;
+    m_BoostsAndUpgrades.UpdateQuickBoosts(catchup::kStepSeconds);
+    AfterCatchupStep(catchup::kStepSeconds, moneyBefore);
+}
+
+void Gameplay::AfterCatchupStep(float seconds, std::uint64_t moneyBefore)
+{
     // Nothing but the bag of gold pays money while the game catches up.
     if (m_Money > moneyBefore) {
         m_CatchupReport->AddBagOfGold(m_Money - moneyBefore);
@@ -140,7 +180,9 @@ engine::Routine Gameplay::_Catchup_Production(Gameplay* game, bool saveWhenDone)
                              engine::FormatRfc1123(ParseTimeStamp(low.m_TimeOfLastSave)));
     } else {
         low.m_TimeOfLastSave = GetTimeStamp();
-        low.m_TimeToCatchup += away;
+        // Bounded, so that the steps below always end and full saves come back.
+        low.m_TimeToCatchup =
+            save_records::PlayerData_LowFrequency::BoundedTimeToCatchup(low.m_TimeToCatchup + away);
         game->SaveLowFrequencyRecord();
 
         if (low.m_TimeToCatchup >= catchup::kMinimumSeconds) {
@@ -163,12 +205,29 @@ engine::Routine Gameplay::_Catchup_Production(Gameplay* game, bool saveWhenDone)
             game->m_ActiveReport = game->m_CatchupReport.get();
 
             std::int32_t counter = 0;
+            QuietSpans spans;
             while (low.m_TimeToCatchup > catchup::kStepSeconds) {
-                game->CatchupStep(catchup::kStepSeconds);
-                // The step is taken off the bank before the frame ends, so a stop while waiting
-                // never simulates it twice.
-                low.m_TimeToCatchup -= catchup::kStepSeconds;
-                if (++counter == catchup::kStepsPerFrame) {
+                // Within the frame's steps and the bank's.
+                std::int32_t quiet = spans.Next(*game, catchup::kStepsPerFrame - counter);
+                double bank = low.m_TimeToCatchup;
+                std::int32_t steps = 0;
+                for (; steps < quiet && bank > catchup::kStepSeconds; ++steps) {
+                    bank -= catchup::kStepSeconds;
+                }
+                quiet = steps;
+                game->SkipQuietSteps(quiet);
+                for (std::int32_t i = 0; i < std::max(quiet, 1); ++i) {
+                    if (quiet > 0) {
+                        game->QuietCatchupStep();
+                    } else {
+                        game->CatchupStep(catchup::kStepSeconds);
+                    }
+                    // The step is taken off the bank before the frame ends, so a stop while
+                    // waiting never simulates it twice.
+                    low.m_TimeToCatchup -= catchup::kStepSeconds;
+                    ++counter;
+                }
+                if (counter == catchup::kStepsPerFrame) {
                     counter = 0;
                     co_await engine::NextFrame();
                 }

@@ -11,12 +11,6 @@
 
 namespace {
 
-Gameplay*& Registered()
-{
-    static Gameplay* instance = nullptr;
-    return instance;
-}
-
 GameplayHooks& NeutralHooks()
 {
     static GameplayHooks hooks;
@@ -30,7 +24,7 @@ Gameplay::Gameplay(GameplayHooks* hooks, GemWallet* wallet)
       m_Wallet(wallet != nullptr ? wallet : &m_OwnWallet),
       m_BoostHooks(std::make_unique<GameplayBoostHooks>(*this))
 {
-    Registered() = this;
+    s_Instance = this;
     BoostHooks::SetInstance(m_BoostHooks.get());
     m_Money = m_StartingMoney;
     ResetHoldings();
@@ -47,14 +41,9 @@ Gameplay::~Gameplay()
         BoostHooks::SetInstance(nullptr);
     }
     m_Database.reset();
-    if (Registered() == this) {
-        Registered() = nullptr;
+    if (s_Instance == this) {
+        s_Instance = nullptr;
     }
-}
-
-Gameplay* Gameplay::Instance()
-{
-    return Registered();
 }
 
 void Gameplay::ResetStatics()
@@ -109,6 +98,7 @@ void Gameplay::ResetHoldings()
     m_QuickBoostsUsed = 0;
     m_TreasureChestOpenedCount = 0;
     m_GameResetCounter = 0;
+    StockReplaced();
 }
 
 void Gameplay::ResetToNewGame()
@@ -137,6 +127,7 @@ void Gameplay::ContinueGame(bool isSaving)
         m_Hooks->FillQuestsFirstTime();
     }
     SetGemBalanceFromRecords();
+    m_Hooks->OnPlayResumed();
     StartCatchup(!isSaving);
     SetHasActiveGameInRecords();
     SaveLowFrequencyRecord();
@@ -172,10 +163,49 @@ void Gameplay::Update()
 
 void Gameplay::UpdateProduction(float deltaTime)
 {
+    // Capacity and cycle lengths cannot change while the locations run (the boosts advance only
+    // after them), so they are worked out once for the step instead of once per building.
+    m_StepCapacity = ComputeStorage();
+    m_CyclesKnown = 0;
+    m_InProductionStep = true;
     for (const auto& location : m_AllLocations) {
         location->UpdateProduction(deltaTime);
     }
+    m_InProductionStep = false;
     m_BoostsAndUpgrades.UpdateQuickBoosts(deltaTime);
+}
+
+void Gameplay::LearnCycle(Products product)
+{
+    const auto value = static_cast<std::size_t>(product);
+    m_StepCycleTime[value] = m_Database->GetProductionTime(product);
+    m_StepCycleCount[value] = m_Database->GetProductionCount(product);
+    m_CyclesKnown |= std::uint64_t{1} << value;
+}
+
+std::uint64_t Gameplay::IngredientMask(Products product) const
+{
+    const ProductData* data = m_Database != nullptr ? m_Database->GetProductData(product) : nullptr;
+    if (data == nullptr) {
+        return 0;
+    }
+    std::uint64_t mask = 0;
+    for (const Products ingredient : data->m_Ingredients) {
+        const auto value = static_cast<std::int32_t>(ingredient);
+        if (value < 0 || value >= Database::sProductCount) {
+            // Never in stock, so never worth a stamp.
+            return 0;
+        }
+        mask |= std::uint64_t{1} << value;
+    }
+    return mask;
+}
+
+void Gameplay::StockReplaced()
+{
+    for (std::uint32_t& raises : m_StockRaises) {
+        ++raises;
+    }
 }
 
 void Gameplay::UpdateTreasureChestTimer(float deltaTime)

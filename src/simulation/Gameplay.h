@@ -13,6 +13,7 @@
 #include "simulation/Location.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -48,7 +49,7 @@ public:
     Gameplay(const Gameplay&) = delete;
     Gameplay& operator=(const Gameplay&) = delete;
 
-    static Gameplay* Instance();
+    static Gameplay* Instance() { return s_Instance; }
     // The static switches back to their start values (tests, a new host).
     static void ResetStatics();
 
@@ -98,6 +99,11 @@ public:
     // The routines of the controller run here; the game's shared scheduler by default.
     void SetScheduler(engine::RoutineScheduler* scheduler);
     const CatchupReport& GetCatchupReport() const { return *m_CatchupReport; }
+    // How many of the next one-second steps (at most `limit`) can only count down in every
+    // building: nothing delivered, started or run out. SkipQuietSteps takes the locations' part
+    // of that many steps at once, with the same outcome to the bit; the boosts are not touched.
+    std::int32_t QuietSteps(std::int32_t limit) const;
+    void SkipQuietSteps(std::int32_t steps);
     // Called from the production step while a catch-up runs; nothing otherwise.
     void ReportDelivered(LocationTypes location, Products product, std::int32_t count)
     {
@@ -150,7 +156,10 @@ public:
     std::uint32_t GetBagOfGoldBoostValue() const;
 
     // Storage.
-    std::int32_t GetStorage() const;
+    std::int32_t GetStorage() const
+    {
+        return m_InProductionStep ? m_StepCapacity : ComputeStorage();
+    }
     float GetStorageModifier() const;
     float GetStorageUsage() const { return static_cast<float>(m_StorageUsed); }
     std::string GetStorageUsageString() const;
@@ -167,6 +176,36 @@ public:
     // The single way in and out of storage; a negative count removes.
     void AddProduct(Products product, std::int32_t count);
     bool HasIngredientsFroProductInStorage(Products product) const;
+    // How often the products of `mask` (one bit per product value) have risen in storage; a
+    // building short of ingredients checks again only once this has moved.
+    std::uint32_t StockRaises(std::uint64_t mask) const
+    {
+        std::uint32_t raises = 0;
+        for (; mask != 0; mask &= mask - 1) {
+            raises += m_StockRaises[static_cast<std::size_t>(std::countr_zero(mask))];
+        }
+        return raises;
+    }
+    // The product's ingredients as one bit per product value; 0 when it has none.
+    std::uint64_t IngredientMask(Products product) const;
+    // Production time and count of a cycle starting now; within a step, looked up once per
+    // product.
+    float CycleTime(Products product)
+    {
+        const std::int64_t at = StepCycle(product);
+        if (at >= 0) {
+            return m_StepCycleTime[static_cast<std::size_t>(at)];
+        }
+        return m_Database != nullptr ? m_Database->GetProductionTime(product) : 1.0f;
+    }
+    std::int32_t CycleCount(Products product)
+    {
+        const std::int64_t at = StepCycle(product);
+        if (at >= 0) {
+            return m_StepCycleCount[static_cast<std::size_t>(at)];
+        }
+        return m_Database != nullptr ? m_Database->GetProductionCount(product) : 1;
+    }
 
     // Sales and recipes.
     void SellProduct(Products product, std::uint32_t count);
@@ -280,14 +319,39 @@ public:
     Color m_DarkTextColor{0.188f, 0.188f, 0.188f, 1.0f};
 
 private:
+    static inline Gameplay* s_Instance = nullptr;
+
+    std::int32_t ComputeStorage() const;
+    // The product's entry in the step's cycle table, filled on first use; -1 outside a step.
+    std::int64_t StepCycle(Products product)
+    {
+        const auto value = static_cast<std::int64_t>(product);
+        if (!m_InProductionStep || value < 0 || value >= Database::sProductCount) {
+            return -1;
+        }
+        if ((m_CyclesKnown >> value & 1u) == 0) {
+            LearnCycle(product);
+        }
+        return value;
+    }
+    void LearnCycle(Products product);
+    // The stock was replaced as a whole (new game, load): every wait is looked at again.
+    void StockReplaced();
     void ResetHoldings();
     // The load steps from reading the records to the boost slots, shared by both load paths.
     void LoadFromRecords(SaveGame& records);
+    // Every record value that no play reaches brought to the nearest one that play reaches,
+    // logged; then the stored goods cut to the capacity (needs the storage loaded first).
+    void BringRecordsIntoReach(SaveGame& records);
+    void FitStorageToCapacity(SaveGame& records);
     void CopyIntoRecords(SaveGame& records);
     // The full save itself; the end of a catch-up runs it while m_IsCatchingUp is still set.
     void WriteFullSave();
     // One catch-up step of `seconds`, with the report's bookkeeping around it.
     void CatchupStep(float seconds);
+    // A one-second step whose production part SkipQuietSteps has already taken.
+    void QuietCatchupStep();
+    void AfterCatchupStep(float seconds, std::uint64_t moneyBefore);
 
     GameplayHooks* m_Hooks;
     InMemoryGemWallet m_OwnWallet;
@@ -299,6 +363,13 @@ private:
     // Kept apart from the controller's hot fields; set as the active report while steps run.
     std::unique_ptr<CatchupReport> m_CatchupReport = std::make_unique<CatchupReport>();
     CatchupReport* m_ActiveReport = nullptr;
+    // Held for the duration of the locations' part of a production step.
+    bool m_InProductionStep = false;
+    std::int32_t m_StepCapacity = 0;
+    std::uint64_t m_CyclesKnown = 0;
+    std::array<float, Database::sProductCount> m_StepCycleTime{};
+    std::array<std::int32_t, Database::sProductCount> m_StepCycleCount{};
+    std::array<std::uint32_t, Database::sProductCount> m_StockRaises{};
     // The boosts running when the catch-up's report began; cleared as each one ends.
     std::array<const QuickBoost*, CatchupReport::kBoostSlots> m_ReportBoosts{};
 };

@@ -38,6 +38,14 @@ void Subtract(std::uint64_t& money, std::uint64_t amount)
     money = amount > money ? 0 : money - amount;
 }
 
+// Nor do additions: a purse at the top of the type stays full rather than emptying.
+void Add(std::uint64_t& money, std::uint64_t amount)
+{
+    money = amount > std::numeric_limits<std::uint64_t>::max() - money
+                ? std::numeric_limits<std::uint64_t>::max()
+                : money + amount;
+}
+
 } // namespace
 
 bool Gameplay::IsDefaultDepartment(LocationTypes location)
@@ -75,7 +83,7 @@ bool Gameplay::IsBaseProduct(Products product)
 void Gameplay::ModifyMoney(std::int32_t change)
 {
     if (change > 0) {
-        m_Money += static_cast<std::uint64_t>(change);
+        Add(m_Money, static_cast<std::uint64_t>(change));
     } else {
         Subtract(m_Money, static_cast<std::uint64_t>(-static_cast<std::int64_t>(change)));
     }
@@ -88,7 +96,7 @@ void Gameplay::SpendMoney(std::uint64_t amount)
 
 void Gameplay::ReceiveInvestment(std::uint32_t amount)
 {
-    m_Money += amount;
+    Add(m_Money, amount);
     RefreshMoneyAndStorage();
 }
 
@@ -97,7 +105,7 @@ std::uint32_t Gameplay::GetBagOfGoldBoostValue() const
     return m_BoostsAndUpgrades.GetBagOfGoldBoostValue();
 }
 
-std::int32_t Gameplay::GetStorage() const
+std::int32_t Gameplay::ComputeStorage() const
 {
     const std::int64_t base = static_cast<std::int64_t>(m_Storage) + 100;
     return NearestEven(GetStorageModifier() * static_cast<float>(base));
@@ -148,7 +156,9 @@ std::int32_t Gameplay::GetStoragePrice() const
 void Gameplay::BuyStorage()
 {
     const std::int32_t price = GetStoragePrice();
-    m_Storage += m_StoragePerExtension;
+    m_Storage = static_cast<std::int32_t>(
+        std::min<std::int64_t>(static_cast<std::int64_t>(m_Storage) + m_StoragePerExtension,
+                               std::numeric_limits<std::int32_t>::max()));
     Subtract(m_Money, static_cast<std::uint64_t>(std::max(price, 0)));
     m_Hooks->SendAnalyticsEvent("StorageSize", {{"storage", std::to_string(m_Storage)}});
     m_Hooks->SendAnalyticsEvent("StorageUpgrade", {});
@@ -174,6 +184,9 @@ void Gameplay::AddProduct(Products product, std::int32_t count)
     }
     stored += count;
     m_StorageUsed += count;
+    if (count > 0) {
+        ++m_StockRaises[static_cast<std::size_t>(product)];
+    }
     RefreshMoneyAndStorage();
 }
 
@@ -204,7 +217,7 @@ void Gameplay::SellProduct(Products product, std::uint32_t count)
     }
     const std::uint32_t price =
         m_Database != nullptr ? m_Database->GetProductSalePrice(product) : 0;
-    m_Money += static_cast<std::uint64_t>(count) * price;
+    Add(m_Money, static_cast<std::uint64_t>(count) * price);
     std::int32_t& sold = m_ProductsSold[static_cast<std::size_t>(product)];
     sold = static_cast<std::int32_t>(
         std::min<std::int64_t>(static_cast<std::int64_t>(sold) + count, INT32_MAX));

@@ -42,6 +42,8 @@ public:
     virtual void LoadHomestead(SaveGame& /*saveGame*/) {}
     virtual void SavePrincess(SaveGame& /*saveGame*/) {}
     virtual void LoadPrincess(SaveGame& /*saveGame*/) {}
+    // Play starts or comes back after the game was away; the clock may have moved meanwhile.
+    virtual void OnPlayResumed() {}
 
     // Presentation and guidance.
     virtual void OnManualWorkDone(LocationTypes /*location*/) {}

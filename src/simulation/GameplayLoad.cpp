@@ -71,6 +71,7 @@ void Gameplay::LoadGame()
 
 void Gameplay::LoadFromRecords(SaveGame& records)
 {
+    BringRecordsIntoReach(records);
     m_Hooks->LoadTips(records);
     m_Hooks->LoadPrincess(records);
     const auto& high = records.playerData_HighFrequency;
@@ -96,7 +97,6 @@ void Gameplay::LoadFromRecords(SaveGame& records)
     for (std::size_t p = 0; p < products; ++p) {
         if (p < high.m_ProductsInStorage.size()) {
             m_ProductsInStorage[p] = high.m_ProductsInStorage[p];
-            m_StorageUsed += m_ProductsInStorage[p];
         }
         if (p < high.m_ProductsSold.size()) {
             m_ProductsSold[p] = high.m_ProductsSold[p];
@@ -105,6 +105,9 @@ void Gameplay::LoadFromRecords(SaveGame& records)
             m_OwnedRecipes.push_back(static_cast<Products>(p));
         }
     }
+    StockReplaced();
+
+    FitStorageToCapacity(records);
 
     ResetLocations();
     for (std::int32_t l = 0; l < Database::sLocationCount; ++l) {

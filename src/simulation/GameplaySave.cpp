@@ -1,6 +1,7 @@
 // Live game into the save records: the full save with every module in its order, and the single
 // records that transactions write at once so that they survive a kill before the next full save.
 #include "engine/Log.h"
+#include "engine/PreferenceStore.h"
 #include "persistence/SaveGame.h"
 #include "simulation/Gameplay.h"
 
@@ -69,7 +70,8 @@ void Gameplay::WriteFullSave()
     }
     CopyIntoRecords(*records);
     records->playerData_LowFrequency.m_TimeOfLastSave = GetTimeStamp();
-    if (!records->SaveAll()) {
+    // A store that cannot be written said so once, and the player agreed to play on.
+    if (!records->SaveAll() && !engine::PreferenceStore::Instance().CannotSave()) {
         engine::log::Error("[Load&Save] The full save could not be written");
     }
     m_Hooks->SaveGame_Full();

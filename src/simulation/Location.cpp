@@ -3,7 +3,9 @@
 #include "core/Database.h"
 #include "simulation/Gameplay.h"
 
+#include <algorithm>
 #include <bit>
+#include <limits>
 
 void Location::Init(LocationTypes department)
 {
@@ -70,8 +72,12 @@ void Location::UpdateProduction(float deltaTime)
         const auto value = static_cast<std::size_t>(std::countr_zero(tallied));
         const std::int32_t count = m_ModifiedProducts[value];
         if (count > 0 && game != nullptr) {
+            // The report tells what reached the storage, not what the buildings made past its
+            // capacity.
+            const std::int32_t before = game->m_StorageUsed;
             game->AddProduct(static_cast<Products>(value), count);
-            game->ReportDelivered(m_LocationType, static_cast<Products>(value), count);
+            game->ReportDelivered(m_LocationType, static_cast<Products>(value),
+                                  game->m_StorageUsed - before);
         }
         m_ModifiedProducts[value] = 0;
     }
@@ -84,7 +90,11 @@ void Location::AddProduct(Products product, std::int32_t count)
     if (value < 0 || value >= static_cast<std::int64_t>(m_ModifiedProducts.size())) {
         return;
     }
-    m_ModifiedProducts[static_cast<std::size_t>(value)] += count;
+    // Counts from a save can be as large as the type; the tally stops there instead of wrapping.
+    std::int32_t& tally = m_ModifiedProducts[static_cast<std::size_t>(value)];
+    tally = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        static_cast<std::int64_t>(tally) + count, std::numeric_limits<std::int32_t>::min(),
+        std::numeric_limits<std::int32_t>::max()));
     if (value < Database::sProductCount) {
         m_TalliedProducts |= std::uint64_t{1} << value;
     }

@@ -262,11 +262,13 @@ bool AccessibleInterface::HandleKey(const KeyEvent& event)
         return false;
     }
     // A touch or the screen may have moved the toolkit's focus since the last key; start from
-    // there. A focus the toolkit merely kept (the reader went on to an element that is no
-    // widget, such as a place on the map) must not pull the reader back.
+    // there, so that Enter acts on what the ring marks. A widget the reader has no element for
+    // leaves Enter to the toolkit.
     if (Widget* focus = m_Root.Focus(); focus != nullptr && focus != m_SeenFocus.Get()) {
-        if (WidgetElement* element = ElementOf(*focus);
-            element && element != Orvane_AccessibilityManager::GetFocusedElement()) {
+        WidgetElement* element = ElementOf(*focus);
+        if (element == nullptr || element->Layer() == nullptr) {
+            Orvane_AccessibilityManager::SetFocusSilently(nullptr);
+        } else if (element != Orvane_AccessibilityManager::GetFocusedElement()) {
             Orvane_AccessibilityManager::SetFocusSilently(element);
         }
     }

@@ -27,9 +27,11 @@ DesktopServices::DesktopServices(UiRoot& root, const std::filesystem::path& data
     Orvane_AccessibilityManager::LoadState();
     // Sound first: where the audio driver allows one device only, the game's sound keeps it and
     // the voice goes to speech-dispatcher or the log.
-    m_Audio = std::make_unique<SoundPlayer>(platform::AudioMixer::Open(), soundsDir);
-    m_Speech = std::make_unique<platform::InstalledSpeech>(
-        platform::CreateSpeech(platform::SpeechChoiceFromEnvironment()));
+    auto mixer = platform::AudioMixer::Open();
+    const bool soundDevice = mixer != nullptr;
+    m_Audio = std::make_unique<SoundPlayer>(std::move(mixer), soundsDir);
+    m_Speech = std::make_unique<platform::InstalledSpeech>(platform::CreateSpeech(
+        platform::SpeechChoiceFromEnvironment(), std::chrono::milliseconds(1500), soundDevice));
     m_Access = std::make_unique<AccessibleInterface>(root);
     m_Notifications = std::make_unique<platform::InstalledDesktopNotifications>();
     engine::Services::SetAnalytics(std::make_unique<AnalyticsFile>(dataDir));

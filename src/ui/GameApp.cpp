@@ -36,6 +36,8 @@
 #include "ui/windows/ExtendStorageWindow.h"
 #include "ui/windows/Overlays.h"
 #include "ui/windows/PlaceholderWindow.h"
+#include "ui/windows/SaveTroubleNotice.h"
+#include "ui/windows/ShowcaseVideoPlayer.h"
 #include "ui/windows/TextInputField.h"
 #include "ui/windows/WatchAdWindow.h"
 
@@ -101,7 +103,8 @@ GameApp::GameApp(GameAppOptions options) : m_Options(std::move(options))
             m_Options.storeFile ? std::make_unique<engine::PreferenceStore>(*m_Options.storeFile)
                                 : std::make_unique<engine::PreferenceStore>());
     }
-    m_Root = std::make_unique<ui::UiRoot>(ui::UiResources::FromAssets(m_Options.assetsDir));
+    m_Root = std::make_unique<ui::UiRoot>(
+        ui::UiResources::FromAssets(m_Options.assetsDir, m_Options.pictureCache));
     // While the reader is on, amounts are written out so that they can be spoken.
     GameplayFormatters::SetScreenReaderHooks(
         [] { return Orvane_AccessibilityManager::IsEnabled(); },
@@ -203,9 +206,21 @@ void GameApp::Start(SDL_Renderer* renderer)
         auto& preloader = m_Root->Tree().Add<AssetGPULoader>();
         preloader.m_PreloadObjects = m_Options.preload;
         m_Screens->m_PreloadRoot = preloader.Handle();
+        // Only the copies draw: the layers built so far (the world map among them) wait for
+        // a frame that shows them.
+        std::vector<ui::Widget*> layers;
+        for (const auto& child : m_Root->Tree().Children()) {
+            if (child.get() != &preloader && child->IsVisible()) {
+                child->SetVisible(false);
+                layers.push_back(child.get());
+            }
+        }
         m_Root->Update(0.0f);
         if (renderer != nullptr) {
             m_Root->Render(renderer);
+        }
+        for (ui::Widget* layer : layers) {
+            layer->SetVisible(true);
         }
     }
     m_Screens->Awake();
@@ -243,8 +258,22 @@ void GameApp::Frame(const std::vector<SDL_Event>& input, bool backKey, float dt)
         // The game's routines (the catch-up) run on the game's own scheduler.
         m_Host->Scheduler().Update();
         m_Host->Game().Update();
+        TellOfFailingSave();
     }
     m_Root->Update(engine::Time::DeltaTime());
+}
+
+void GameApp::TellOfFailingSave()
+{
+    const engine::PreferenceStore& store = engine::PreferenceStore::Instance();
+    const bool failing = store.LastFlushFailed() && !store.CannotSave();
+    if (failing && !m_ToldSaveFailing) {
+        if (const auto notice =
+                save_trouble_notice::DuringPlay(GatherSaveTrouble(store, &m_Host->Records()))) {
+            ScreenSystem::ShowConfirmationWindow(notice->heading, notice->text, false, {}, {});
+        }
+    }
+    m_ToldSaveFailing = failing;
 }
 
 void GameApp::Render(SDL_Renderer* renderer)
@@ -255,7 +284,8 @@ void GameApp::Render(SDL_Renderer* renderer)
 }
 
 int GameApp::RunInWindow(platform::Window& window, GameAppOptions options, int frames,
-                         const std::filesystem::path& screenshot)
+                         const std::filesystem::path& screenshot,
+                         const std::function<bool()>& raiseRequested)
 {
     const std::filesystem::path dataDir =
         options.storeFile ? options.storeFile->parent_path() : std::filesystem::path();
@@ -283,6 +313,10 @@ int GameApp::RunInWindow(platform::Window& window, GameAppOptions options, int f
             }
             break;
         }
+        if (raiseRequested && frame % 20 == 0 && raiseRequested()) {
+            SDL_RestoreWindow(window.Handle());
+            SDL_RaiseWindow(window.Handle());
+        }
         const bool wasMinimised = minimised;
         minimised = events.minimised || (minimised && !events.restored && !events.focusGained);
         // Out of sight the game saves and stops; back in view it catches up the time away.
@@ -294,7 +328,10 @@ int GameApp::RunInWindow(platform::Window& window, GameAppOptions options, int f
         SDL_GetWindowSize(window.Handle(), &windowWidth, &windowHeight);
         app.Resize(pixels.x, pixels.y, windowWidth, windowHeight);
 
-        app.Frame(events.input, events.back, dt);
+        // The video over everything takes the back key before any window or screen.
+        ShowcaseVideoPlayer* video = desktop.ShowcasePlayer();
+        const bool back = events.back && !(video != nullptr && video->OnBack());
+        app.Frame(events.input, back, dt);
         desktop.Frame(dt);
         if (app.QuitRequested()) {
             if (frames <= 0) {

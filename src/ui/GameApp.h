@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,9 +39,12 @@ struct GameAppOptions {
     bool withGame = true;
     // The preference store's file; an in-memory store when unset.
     std::optional<std::filesystem::path> storeFile;
-    // Resource paths built once out of sight before the first frame.
-    std::vector<std::string> preload = {"UIElements/Screens/Screen_MapView",
-                                        "UIElements/ConfirmationWindow"};
+    // Where rasterised pictures are kept between runs; none when empty.
+    std::filesystem::path pictureCache;
+    // Resource paths built once out of sight before the first frame. Only what the title may
+    // show at once: the map view's large pictures come when it opens (from the picture cache
+    // after the first start), not before the title is drawn.
+    std::vector<std::string> preload = {"UIElements/ConfirmationWindow"};
 };
 
 class GameApp {
@@ -80,12 +84,15 @@ public:
     void OnApplicationPause(bool paused);
 
     // The whole game in a window until the player quits or `frames` (> 0) have run; writes a
-    // screenshot of the last frame when asked. Returns the process exit code.
+    // screenshot of the last frame when asked. `raiseRequested`, asked a few times a second,
+    // says that the window should come forward. Returns the process exit code.
     static int RunInWindow(platform::Window& window, GameAppOptions options, int frames,
-                           const std::filesystem::path& screenshot);
+                           const std::filesystem::path& screenshot,
+                           const std::function<bool()>& raiseRequested = {});
 
 private:
     void ChooseLanguage();
+    void TellOfFailingSave();
 
     GameAppOptions m_Options;
     // The game first: it owns the store the interface reads, and goes last.
@@ -101,4 +108,6 @@ private:
     std::string m_Language;
     bool m_Quit = false;
     bool m_Started = false;
+    // A failing save is told once, until saving works again.
+    bool m_ToldSaveFailing = false;
 };

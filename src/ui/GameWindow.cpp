@@ -7,6 +7,19 @@ int GameWindow::m_CurrentPanelDepth = 10;
 
 namespace {
 
+void FindTopmost(ui::Widget& widget, GameWindow*& best)
+{
+    for (const auto& child : widget.Children()) {
+        if (auto* window = dynamic_cast<GameWindow*>(child.get())) {
+            if (window->TakesInput() && (best == nullptr || window->Depth() > best->Depth())) {
+                best = window;
+            }
+            continue; // a window inside a window is part of it
+        }
+        FindTopmost(*child, best);
+    }
+}
+
 void RenumberPanels(ui::Widget& widget)
 {
     for (const auto& child : widget.Children()) {
@@ -53,6 +66,18 @@ void GameWindow::UpdateDepth()
     ++m_CurrentPanelDepth;
     SetDepth(++m_CurrentPanelDepth);
     RenumberPanels(*this);
+}
+
+bool GameWindow::TakesInput() const
+{
+    return m_BehavioursEnabled && IsVisibleInTree() && !IsDestroying();
+}
+
+GameWindow* GameWindow::Topmost(ui::Widget& layer)
+{
+    GameWindow* best = nullptr;
+    FindTopmost(layer, best);
+    return best;
 }
 
 void GameWindow::WindowTouched(ui::Widget& go, bool bPressed)

@@ -16,6 +16,14 @@ public:
     void UpdateDepth();
     void WindowTouched(ui::Widget& go, bool bPressed);
 
+    // The back key while this window is the topmost: it is the window's alone, whatever the
+    // window does with it (most close as their cancel button would).
+    virtual void OnBack() {}
+    // Whether the window holds the keys and the back key now; false while it waits unseen.
+    virtual bool TakesInput() const;
+    // The open window drawn on top among those under `layer`, or null.
+    static GameWindow* Topmost(ui::Widget& layer);
+
     void Start() final;
 
     // Off for copies made only to warm the caches: they show but never act.

@@ -24,14 +24,19 @@ void Select(ui::Widget& widget)
     if (ui::UiRoot* root = widget.Root()) {
         root->SetFocus(&widget);
     }
-    if (!IsEnabled()) {
-        return;
-    }
     // A widget the reader knows takes the reader's focus too and is read with its role; one
     // that has not joined its screen's elements yet is read by its text, and the next key
-    // goes on from it all the same.
-    if (ui::WidgetElement* element = ui::AccessibleInterface::ElementOf(widget);
-        element != nullptr && element->Layer() != nullptr) {
+    // goes on from it all the same. With the reader off the focus moves all the same, so that
+    // a window that closes hands it back to where it was.
+    ui::WidgetElement* element = ui::AccessibleInterface::ElementOf(widget);
+    const bool known = element != nullptr && element->Layer() != nullptr;
+    if (!IsEnabled()) {
+        if (known) {
+            Orvane_AccessibilityManager::SetFocusSilently(element);
+        }
+        return;
+    }
+    if (known) {
         Orvane_AccessibilityManager::SelectElement(element, true);
         return;
     }

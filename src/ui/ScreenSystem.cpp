@@ -4,6 +4,7 @@
 #include "engine/Time.h"
 #include "ui/AccessibleWidgets.h"
 #include "ui/GameScreen.h"
+#include "ui/GameWindow.h"
 #include "ui/ScreenSpeech.h"
 #include "ui/toolkit/Button.h"
 #include "ui/toolkit/Panel.h"
@@ -286,8 +287,13 @@ void ScreenSystem::Update()
         engine::Broadcast(m_Messages, "OnResolutionChanged");
     }
 
+    // One press, one action: the window on top takes the back key before the screen would.
     if (std::exchange(m_BackKeyDown, false)) {
-        if (GameScreen* screen = ScreenPart(m_CurrentScreen.Get())) {
+        ui::Widget* overlay = m_OverlayCamera.Get();
+        GameWindow* window = overlay ? GameWindow::Topmost(*overlay) : nullptr;
+        if (window != nullptr) {
+            window->OnBack();
+        } else if (GameScreen* screen = ScreenPart(m_CurrentScreen.Get())) {
             screen->HandleSystemKey("back");
         }
     }

@@ -182,6 +182,8 @@ public:
     ui::WidgetHandle<> m_PreloadRoot;
     ui::WidgetHandle<> m_LoadingScreen;
     bool m_LoadingScreenStartFadeout = false;
+    // The title tells once a run what went wrong with the save before play starts.
+    bool m_SaveNoticeShown = false;
     ui::WidgetHandle<> m_WaitLoadingScreen;
     ui::WidgetHandle<> m_TimeCatchupScreen;
     ui::WidgetHandle<> m_TopMenu;

@@ -458,6 +458,11 @@ const ActionCase kCases[] = {
      [](ActionsFixture&) { return actions::ImportSave{"not a save"}; },
      RefusalReason::InvalidSave,
      {}},
+    {"RestoreWithoutAReplacedSave",
+     Nothing,
+     [](ActionsFixture&) { return actions::RestoreReplacedSave{}; },
+     RefusalReason::NotAvailable,
+     {}},
     {"Grant", Nothing,
      [](ActionsFixture&) {
          return actions::Grant{5, 3};
@@ -486,6 +491,27 @@ TEST_F(ActionsFixture, AnImportReplacesTheGameWithTheExportedOne)
     EXPECT_TRUE(game().OwnsLocation(Location::Lumberyard));
     EXPECT_FALSE(game().OwnsLocation(Location::Farm));
     EXPECT_EQ(game().GetPlayerGemCount(), 10u);
+}
+
+TEST_F(ActionsFixture, TheSaveAnImportReplacedComesBack)
+{
+    game().SaveGame_Full();
+    const std::string earlier = records().SaveToExportString();
+    Own(Location::Lumberyard);
+    game().SaveGame_Full();
+
+    ASSERT_FALSE(actions::Perform(Parts(), actions::ImportSave{earlier}).Refused());
+    host().StepSeconds(4.0);
+    host().FinishCatchup();
+    ASSERT_FALSE(game().OwnsLocation(Location::Lumberyard));
+
+    ASSERT_FALSE(actions::Perform(Parts(), actions::RestoreReplacedSave{}).Refused());
+    host().StepSeconds(4.0);
+    host().FinishCatchup();
+    EXPECT_TRUE(game().IsActivelyPlaying());
+    EXPECT_TRUE(game().OwnsLocation(Location::Lumberyard)) << "the game from before the import";
+    EXPECT_TRUE(actions::Perform(Parts(), actions::RestoreReplacedSave{}).Refused())
+        << "the copy is put back once";
 }
 
 } // namespace

@@ -18,6 +18,8 @@ TEST(DataDirTest, DefaultFollowsXdgThenHome)
         const char* xdg;
         const char* home;
         std::optional<fs::path> expected;
+        // The cache folder (XDG_CACHE_HOME) instead of the data folder.
+        bool cache = false;
     };
     const std::vector<Case> cases{
         {"/data", "/home/ann", fs::path("/data/hollowmere")},
@@ -27,10 +29,15 @@ TEST(DataDirTest, DefaultFollowsXdgThenHome)
         {"/data", "", fs::path("/data/hollowmere")},
         {"", "", std::nullopt},
         {"", "not/absolute", std::nullopt},
+        {"/cache", "/home/ann", fs::path("/cache/hollowmere"), true},
+        {"", "/home/ann", fs::path("/home/ann/.cache/hollowmere"), true},
+        {"relative", "/home/ann", fs::path("/home/ann/.cache/hollowmere"), true},
+        {"", "", std::nullopt, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string("XDG_DATA_HOME='") + c.xdg + "' HOME='" + c.home + "'");
-        const auto dir = DefaultDataDir(c.xdg, c.home);
+        SCOPED_TRACE(std::string(c.cache ? "XDG_CACHE_HOME='" : "XDG_DATA_HOME='") + c.xdg +
+                     "' HOME='" + c.home + "'");
+        const auto dir = c.cache ? DefaultCacheDir(c.xdg, c.home) : DefaultDataDir(c.xdg, c.home);
         ASSERT_EQ(dir.has_value(), c.expected.has_value());
         if (dir) {
             EXPECT_EQ(dir->lexically_normal(), c.expected->lexically_normal());

@@ -1,6 +1,7 @@
 #include "platform/audio/AudioMixer.h"
 
 #include "engine/Log.h"
+#include "platform/audio/AudioDevice.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -27,13 +28,14 @@ void AudioMixer::MusicDeleter::operator()(Mix_Music* music) const
 
 std::unique_ptr<AudioMixer> AudioMixer::Open()
 {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        engine::log::Warning("[Audio] No audio: {}", SDL_GetError());
+    std::string error;
+    if (!StartAudioSubsystem(error)) {
+        engine::log::Warning("[Audio] No audio, the game plays silent: {}", error);
         return nullptr;
     }
     Mix_Init(MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        engine::log::Warning("[Audio] No audio device: {}", Mix_GetError());
+        engine::log::Warning("[Audio] No sound device, the game plays silent: {}", Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;

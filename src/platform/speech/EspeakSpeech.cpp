@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/NumberFormat.h"
+#include "platform/audio/AudioDevice.h"
 
 #include <atomic>
 #include <espeak-ng/speak_lib.h>
@@ -102,8 +103,9 @@ std::unique_ptr<EspeakSpeech> EspeakSpeech::Open()
     if (!voice) {
         return nullptr;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        engine::log::Warning("[Accessibility] No audio for the voice: {}", SDL_GetError());
+    std::string error;
+    if (!StartAudioSubsystem(error)) {
+        engine::log::Warning("[Accessibility] No audio for the voice: {}", error);
         return nullptr;
     }
     SDL_AudioSpec wanted{};

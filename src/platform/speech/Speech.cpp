@@ -25,8 +25,8 @@ SpeechChoice SpeechChoiceFromEnvironment()
     return SpeechChoice::Auto;
 }
 
-std::unique_ptr<SpeechBackend> CreateSpeech(SpeechChoice choice,
-                                            std::chrono::milliseconds daemonTimeout)
+std::unique_ptr<SpeechBackend>
+CreateSpeech(SpeechChoice choice, std::chrono::milliseconds daemonTimeout, bool soundDevice)
 {
     std::unique_ptr<SpeechBackend> backend;
     if (choice == SpeechChoice::Auto || choice == SpeechChoice::SpeechDispatcher) {
@@ -34,7 +34,7 @@ std::unique_ptr<SpeechBackend> CreateSpeech(SpeechChoice choice,
         backend =
             SpeechDispatcherSpeech::Connect(daemonTimeout, spawn && std::string(spawn) == "1");
     }
-    if (!backend && choice != SpeechChoice::Log) {
+    if (!backend && choice != SpeechChoice::Log && soundDevice) {
         backend = EspeakSpeech::Open();
     }
     if (!backend) {

@@ -16,9 +16,12 @@ enum class SpeechChoice { Auto, SpeechDispatcher, Espeak, Log };
 SpeechChoice SpeechChoiceFromEnvironment();
 
 // The first voice of the chain from `choice` on that works; never null (the log always does).
+// Without a sound device (the game's sound found none) espeak-ng is not tried: it would only
+// fail the same way again.
 std::unique_ptr<SpeechBackend>
 CreateSpeech(SpeechChoice choice = SpeechChoice::Auto,
-             std::chrono::milliseconds daemonTimeout = std::chrono::milliseconds(1500));
+             std::chrono::milliseconds daemonTimeout = std::chrono::milliseconds(1500),
+             bool soundDevice = true);
 
 // Installs a voice into engine::Services for its lifetime and puts the default back after;
 // it must go before SDL quits.

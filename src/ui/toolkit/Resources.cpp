@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 #include <vector>
 
@@ -220,10 +222,7 @@ SpriteRegistry::Image SpriteRegistry::Get(SDL_Renderer* renderer, std::string_vi
 
     platform::SurfacePtr surface;
     if (sized && svg) {
-        if (SDL_RWops* rw = SDL_RWFromFile(file->string().c_str(), "rb")) {
-            surface.reset(IMG_LoadSizedSVG_RW(rw, keyWidth, keyHeight));
-            SDL_RWclose(rw);
-        }
+        surface = Rasterise(*file, keyWidth, keyHeight);
     } else {
         surface.reset(IMG_Load(file->string().c_str()));
         if (surface && sized) {
@@ -256,6 +255,35 @@ SpriteRegistry::Image SpriteRegistry::Get(SDL_Renderer* renderer, std::string_vi
     const Image image{loaded.texture.get(), loaded.width, loaded.height, false};
     m_Textures.emplace(key, std::move(loaded));
     return image;
+}
+
+platform::SurfacePtr SpriteRegistry::Rasterise(const std::filesystem::path& file, int width,
+                                               int height)
+{
+    std::string content;
+    {
+        std::ifstream in(file, std::ios::binary);
+        content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (!in && !in.eof()) {
+            content.clear();
+        }
+    }
+    if (content.empty()) {
+        return nullptr;
+    }
+    const auto entry = m_Cache.EntryFor(file, content, width, height);
+    if (auto cached = m_Cache.Read(entry)) {
+        return cached;
+    }
+    platform::SurfacePtr surface;
+    if (SDL_RWops* rw = SDL_RWFromConstMem(content.data(), static_cast<int>(content.size()))) {
+        surface.reset(IMG_LoadSizedSVG_RW(rw, width, height));
+        SDL_RWclose(rw);
+    }
+    if (surface) {
+        m_Cache.Write(entry, surface.get());
+    }
+    return surface;
 }
 
 Vec2 SpriteRegistry::NaturalSize(SDL_Renderer* renderer, std::string_view name)
@@ -324,10 +352,12 @@ const platform::Font* FontCache::Get(FontStyle style, int pixelSize)
     return &m_Fonts.emplace(key, std::move(*font)).first->second;
 }
 
-UiResources UiResources::FromAssets(const std::filesystem::path& assetsDir)
+UiResources UiResources::FromAssets(const std::filesystem::path& assetsDir,
+                                    const std::filesystem::path& pictureCache)
 {
     UiResources resources;
     resources.sprites = SpriteRegistry(assetsDir / "sprites");
+    resources.sprites.SetPictureCache(PictureCache(pictureCache));
     resources.fonts = FontCache(platform::GameFontFaces(assetsDir / "fonts", false),
                                 platform::GameFontFaces(assetsDir / "fonts", true));
     return resources;

@@ -4,6 +4,7 @@
 #include "platform/Font.h"
 #include "platform/SdlHandles.h"
 #include "ui/toolkit/Geometry.h"
+#include "ui/toolkit/PictureCache.h"
 
 #include <filesystem>
 #include <map>
@@ -47,6 +48,9 @@ public:
     // A white pixel for solid fills.
     SDL_Texture* White(SDL_Renderer* renderer);
 
+    // Keeps rasterised SVGs in `cache` between runs (none by default).
+    void SetPictureCache(PictureCache cache) { m_Cache = std::move(cache); }
+
     // Drops every texture (call before the renderer goes).
     void ReleaseTextures();
     std::size_t CachedTextureCount() const;
@@ -58,6 +62,7 @@ private:
         int height = 0;
     };
     Image Placeholder(SDL_Renderer* renderer);
+    platform::SurfacePtr Rasterise(const std::filesystem::path& file, int width, int height);
     bool PrepareRenderer(SDL_Renderer* renderer);
 
     std::unordered_map<std::string, std::filesystem::path> m_Files;
@@ -67,6 +72,7 @@ private:
     platform::TexturePtr m_White;
     platform::TexturePtr m_Placeholder;
     SDL_Renderer* m_Renderer = nullptr;
+    PictureCache m_Cache;
 };
 
 enum class FontStyle { Regular, Bold };
@@ -97,8 +103,9 @@ struct UiResources {
     FontCache fonts;
 
     // Sprites from <assets>/sprites, the game's fonts (platform::GameFontFaces) from
-    // <assets>/fonts.
-    static UiResources FromAssets(const std::filesystem::path& assetsDir);
+    // <assets>/fonts; rasterised pictures kept in `pictureCache` when one is given.
+    static UiResources FromAssets(const std::filesystem::path& assetsDir,
+                                  const std::filesystem::path& pictureCache = {});
 };
 
 } // namespace ui

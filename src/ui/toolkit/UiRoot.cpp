@@ -180,7 +180,10 @@ void UiRoot::Visit(Widget& widget, const DrawContext& parent, DrawList& list, in
     }
     ctx.depth = detail::PanelDepth(widget, depth);
     ctx.toPixels = Transform::Scale({m_View.scale, m_View.scale}) * widget.m_World;
-    widget.Draw(ctx);
+    // Children may sit on higher panels, so only the widget's own drawing is skipped.
+    if (ctx.depth >= m_CoveredBelow) {
+        widget.Draw(ctx);
+    }
     if (widget.ClipsChildren()) {
         const Rect b = widget.WorldBounds();
         const float s = m_View.scale;
@@ -201,11 +204,35 @@ void UiRoot::Visit(Widget& widget, const DrawContext& parent, DrawList& list, in
     }
 }
 
+void UiRoot::FindCovers(const Widget& widget, float alpha, int depth, int& covered) const
+{
+    if (!widget.IsVisible() || widget.m_Destroying) {
+        return;
+    }
+    alpha *= widget.Alpha();
+    if (alpha <= 0.0f) {
+        return;
+    }
+    depth = detail::PanelDepth(widget, depth);
+    if (widget.CoversView() && alpha >= 1.0f && widget.GetColor().a >= 1.0f && depth > covered) {
+        const Rect b = widget.WorldBounds();
+        const Vec2 view = m_View.virtualSize;
+        if (b.x <= 0.0f && b.y <= 0.0f && b.Right() >= view.x && b.Bottom() >= view.y) {
+            covered = depth;
+        }
+    }
+    for (const auto& child : widget.Children()) {
+        FindCovers(*child, alpha, depth, covered);
+    }
+}
+
 void UiRoot::BuildDrawList(DrawList& list, SDL_Renderer* renderer)
 {
     ApplyPendingChanges();
     list.Clear();
     Layout();
+    m_CoveredBelow = INT_MIN;
+    FindCovers(*m_Tree, 1.0f, 0, m_CoveredBelow);
     DrawContext ctx;
     ctx.list = &list;
     ctx.resources = &m_Resources;
@@ -213,9 +240,8 @@ void UiRoot::BuildDrawList(DrawList& list, SDL_Renderer* renderer)
     ctx.pixelScale = m_View.scale;
     Visit(*m_Tree, ctx, list, 0);
 
-    Widget* focus = m_Focus.Get();
-    if (m_FocusRingVisible && focus && focus->IsVisibleInTree() && !focus->IsDestroying()) {
-        const Rect b = focus->WorldBounds();
+    if (const std::optional<Rect> bounds = FocusRingBounds()) {
+        const Rect b = *bounds;
         const float s = m_View.scale;
         const float t = std::max(2.0f, 3.0f * s);
         const SDL_Color ring{255, 196, 0, 255};
@@ -232,6 +258,16 @@ void UiRoot::BuildDrawList(DrawList& list, SDL_Renderer* renderer)
         }
     }
     list.Sort();
+}
+
+std::optional<Rect> UiRoot::FocusRingBounds() const
+{
+    const Widget* focus = m_Focus.Get();
+    if (!m_FocusRingVisible || focus == nullptr || !focus->IsVisibleInTree() ||
+        focus->IsDestroying()) {
+        return std::nullopt;
+    }
+    return focus->WorldBounds();
 }
 
 void UiRoot::Render(SDL_Renderer* renderer, Color clear)

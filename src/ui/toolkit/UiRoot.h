@@ -12,9 +12,11 @@
 #include "ui/toolkit/Widget.h"
 
 #include <SDL.h>
+#include <climits>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace ui {
@@ -76,6 +78,8 @@ public:
     // Draws a ring around the focused widget (on while keys are used, off after a touch).
     void SetFocusRingVisible(bool visible) { m_FocusRingVisible = visible; }
     bool IsFocusRingVisible() const { return m_FocusRingVisible; }
+    // Where the ring is drawn now (virtual units), or nullopt while none shows.
+    std::optional<Rect> FocusRingBounds() const;
 
     // --- the frame
     // Runs tweens and Update of every visible widget, then applies the deferred changes.
@@ -115,6 +119,9 @@ private:
     void QueueDestroy(Widget& widget);
     void UpdateTree(Widget& widget, float dt);
     void Visit(Widget& widget, const DrawContext& parent, DrawList& list, int depth);
+    // The highest panel depth of a widget that covers the whole view this frame; what lies on
+    // lower depths is hidden under it.
+    void FindCovers(const Widget& widget, float alpha, int depth, int& covered) const;
     Widget* HitTestIn(Widget& widget, Vec2 point, int depth, int& bestDepth, int& order,
                       int& bestOrder);
     void CollectFocusable(Widget& widget, int depth, std::vector<std::pair<int, Widget*>>& out);
@@ -149,6 +156,7 @@ private:
     bool m_FocusRingVisible = false;
 
     DrawList m_DrawList;
+    int m_CoveredBelow = INT_MIN;
     SoftwareCopies m_Copies;
 };
 

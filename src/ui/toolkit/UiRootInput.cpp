@@ -323,8 +323,12 @@ void UiRoot::SetFocus(Widget* widget)
     }
     if (widget) {
         widget->OnFocus(true);
-        if (auto* view =
-                widget->Parent() ? widget->Parent()->FindAncestor<ScrollView>() : nullptr) {
+        // A widget that stands in for another's focus (a place on the map the reader walks to)
+        // is brought into view by its owner.
+        auto* view = widget->IsFocusable() && widget->Parent()
+                         ? widget->Parent()->FindAncestor<ScrollView>()
+                         : nullptr;
+        if (view != nullptr) {
             Layout();
             view->ScrollIntoView(*widget);
         }

@@ -120,6 +120,11 @@ public:
     float Alpha() const { return m_Alpha; }
     void SetColor(Color color) { m_Color = color; }
     Color GetColor() const { return m_Color; }
+    // A promise that, shown at full opacity, the widget paints every pixel of its rectangle
+    // opaque: whatever lies below it and under the whole view is then not drawn at all (nor
+    // rasterised), as a full-screen cover over a screen and a screen over the world map.
+    void SetCoversView(bool covers) { m_CoversView = covers; }
+    bool CoversView() const { return m_CoversView; }
     // Children outside this widget's rectangle are clipped away (scroll views).
     void SetClipChildren(bool clip) { m_ClipChildren = clip; }
     bool ClipsChildren() const { return m_ClipChildren; }
@@ -248,6 +253,7 @@ private:
     float m_Alpha = 1.0f;
     Color m_Color = Color::White();
     bool m_ClipChildren = false;
+    bool m_CoversView = false;
 
     bool m_Interactive = false;
     bool m_Enabled = true;

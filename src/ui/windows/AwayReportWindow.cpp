@@ -233,6 +233,10 @@ void AwayReportWindow::Init(const CatchupReport& report)
         listHeight += kLineHeight * rows(line);
     }
     const float height = 84.0f + listHeight + 100.0f;
+    // Until it is dismissed the report holds the pointer: a touch beside it stops here instead
+    // of opening what lies under it. The game itself plays on.
+    m_Blocker = &Add<ui::Widget>("Blocker");
+    m_Blocker->SetAnchor(ui::Anchor::Fill());
     m_MainContainer = &window_style::Frame(*this, {kFrameWidth, height});
     m_MainContainer->Place(ui::Anchor::Top(), {0, kTopSpace}, {kFrameWidth, height});
     m_HeadingLabel =
@@ -275,15 +279,16 @@ void AwayReportWindow::Reveal()
     m_Waiting = false;
     SetAlpha(1.0f);
     m_MainContainer->SetInteractive(true);
+    m_Blocker->SetInteractive(true);
     m_OKButton->SetEnabled(true);
     window_style::PlayOpenAnimation(*m_MainContainer);
-    // Its own group of the reader, but not a modal one: the rest stays in reach.
+    // A modal group of the reader: the keys stay in the report until it is dismissed.
     if (ui::AccessibleInterface::Instance() != nullptr) {
-        ui::AccessibleInterface::MakeLayer(*this, "");
+        ui::AccessibleInterface::MakeLayer(*this, "", true);
     }
-    if (screen_speech::IsEnabled()) {
-        screen_speech::Select(*m_HeadingLabel);
-    }
+    // The reader starts by reading the heading; the keyboard alone starts on OK.
+    screen_speech::Select(screen_speech::IsEnabled() ? static_cast<ui::Widget&>(*m_HeadingLabel)
+                                                     : *m_OKButton);
 }
 
 void AwayReportWindow::CloseWindow()
@@ -293,6 +298,7 @@ void AwayReportWindow::CloseWindow()
     }
     m_Closing = true;
     m_OKButton->SetEnabled(false);
+    m_Blocker->SetInteractive(false);
     auto& slide = m_MainContainer->AddTween<ui::PositionTween>(
         m_MainContainer->Position(),
         ui::Vec2{m_MainContainer->Position().x, -m_MainContainer->Size().y - kTopSpace}, 0.3f,

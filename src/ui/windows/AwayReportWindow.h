@@ -1,8 +1,9 @@
 #pragma once
 // The while-you-were-away window: after a catch-up of more than a minute it tells what happened
 // meanwhile, one line each: how long the player was away, the goods delivered per product, the
-// money the bags of gold paid, and what stopped and when. It covers nothing but itself and asks
-// nothing: the game plays on under it, and the reader reads it as a list.
+// money the bags of gold paid, and what stopped and when. The game plays on under it, but the
+// keys, the back key and touches are the report's until it is dismissed; the reader reads it as
+// a list.
 #include "simulation/CatchupReport.h"
 #include "ui/GameWindow.h"
 #include "ui/ScreenSystem.h"
@@ -45,6 +46,8 @@ public:
 
     void Init(const CatchupReport& report);
     void CloseWindow();
+    void OnBack() override { CloseWindow(); }
+    bool TakesInput() const override { return !m_Waiting && GameWindow::TakesInput(); }
     bool IsWaiting() const { return m_Waiting; }
 
     void Update(float dt) override;
@@ -55,6 +58,7 @@ public:
     ui::Button* m_OKButton = nullptr;
 
 private:
+    ui::Widget* m_Blocker = nullptr;
     void Reveal();
 
     // Hidden while the title still shows; it appears over the first game screen.

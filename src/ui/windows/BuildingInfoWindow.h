@@ -61,6 +61,8 @@ public:
                        std::int32_t ingredientCount);
     void SetAutomationText();
     void Close();
+    // The back key drops the window and the product chosen in it.
+    void OnBack() override { ScreenSystem::ShowBuildingInfoWindow(false, nullptr, nullptr); }
     void CloseTweenDone();
     void OnBuyAutomationForGold();
     void OnBuyAutomationForGems();

@@ -56,6 +56,7 @@ public:
     void OnBuyForGems();
     void OnCancel();
     void CloseWindow() override;
+    void OnBack() override { OnCancel(); }
     void CloseTweenDone();
 
     void Update(float dt) override;

@@ -1,16 +1,35 @@
 #include "ui/windows/ConfirmationWindow.h"
 
 #include "core/Localization.h"
+#include "ui/toolkit/Markup.h"
+#include "ui/toolkit/TextLayout.h"
 #include "ui/toolkit/UiRoot.h"
 #include "ui/toolkit/WidgetTweens.h"
 #include "ui/windows/TextInputField.h"
 #include "ui/windows/WindowStyle.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 constexpr float kFrameWidth = 480.0f;
+// The body's margins inside the frame (window_style::Body) and its font size.
+constexpr float kBodyMarginsX = 34.0f + 34.0f;
+constexpr float kBodyMarginsY = 80.0f + 96.0f;
+constexpr float kBodyFontSize = 26.0f;
+
+// A text longer than the usual question grows the frame rather than running over the heading
+// and buttons. Measured before any draw, with a generous average glyph width.
+float FrameHeightFor(const std::string& text)
+{
+    const auto lines = ui::WrapRuns(
+        ui::ParseMarkup(text), kFrameWidth - kBodyMarginsX, [](std::string_view piece) {
+            return static_cast<float>(piece.size()) * kBodyFontSize * 0.6f;
+        });
+    const float needed = kBodyMarginsY + static_cast<float>(lines.size()) * kBodyFontSize * 1.3f;
+    return std::max(ConfirmationWindow::FrameHeight(), std::ceil(needed));
 }
+} // namespace
 
 ConfirmationWindow::ConfirmationWindow() : GameWindow("ConfirmationWindow")
 {
@@ -63,7 +82,7 @@ void ConfirmationWindow::Init(const std::string& heading, const std::string& tex
                               bool showCancelButton, GenericCallbackFunc onOKCallback,
                               GenericCallbackFunc onCancelCallback)
 {
-    m_MainContainer->SetSize({kFrameWidth, FrameHeight()});
+    m_MainContainer->SetSize({kFrameWidth, FrameHeightFor(text)});
     m_HeadingLabel->SetText(heading);
     m_TextLabel->SetText(text);
     m_OKButton_Right->SetVisible(showCancelButton);
@@ -90,6 +109,15 @@ void ConfirmationWindow::OnCancel()
     }
     m_WasCanceled = true;
     CloseWindow();
+}
+
+void ConfirmationWindow::OnBack()
+{
+    if (m_CancelButton != nullptr && m_CancelButton->IsVisible()) {
+        OnCancel();
+    } else {
+        OnOK();
+    }
 }
 
 bool ConfirmationWindow::IsClosing() const

@@ -27,6 +27,8 @@ public:
     void OnOK();
     void OnCancel();
     void CloseWindow();
+    // Cancel when the window offers it, else its only button.
+    void OnBack() override;
     virtual void CloseTweenDone();
     bool IsClosing() const;
 

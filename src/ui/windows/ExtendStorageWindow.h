@@ -28,6 +28,7 @@ public:
     void OnBuy();
     void OnCancel();
     void CloseWindow() override;
+    void OnBack() override { OnCancel(); }
     void CloseTweenDone();
     void PlayUpgradeAnim();
 

@@ -1,6 +1,7 @@
 #include "ui/windows/Overlays.h"
 
 #include "core/Localization.h"
+#include "ui/screens/main/MainScreen.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/Panel.h"
 #include "ui/toolkit/Sprite.h"
@@ -49,13 +50,18 @@ void Dots(ui::Widget& parent, float y)
 std::unique_ptr<ui::Widget> LoadingScreen()
 {
     auto cover = Cover("LoadingScreen", ui::Color::Rgb(0x17, 0x16, 0x3A));
+    // The title under it is ready from the first frame: a touch meant for it goes through
+    // instead of waiting for the fade. While it is opaque nothing under it is drawn.
+    cover->SetInteractive(false);
+    cover->SetCoversView(true);
     // The fade-out the screen system plays; it waits until then.
     auto& fade = cover->AddTween<ui::AlphaTween>(1.0f, 0.0f, 0.6f, ui::Ease::InQuad);
     fade.Stop();
     fade.SetEnabled(false);
-    // The title's landscape under a veil, large enough to cover phones and tablets alike.
+    // The title's landscape under a veil, at the title's own size: the picture is rasterised
+    // once for both.
     auto& landscape = cover->Add<ui::Sprite>("title_background", "Landscape");
-    landscape.Place(ui::Anchor::Center(), {0, 0}, {1200, 1440});
+    landscape.Place(ui::Anchor::Center(), {0, 0}, MainScreen::BackgroundSize());
     auto& veil = cover->Add<ui::Sprite>("", "Veil");
     veil.SetAnchor(ui::Anchor::Fill());
     veil.SetColor({0.06f, 0.05f, 0.16f, 0.72f});

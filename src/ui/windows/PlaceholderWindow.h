@@ -35,6 +35,7 @@ public:
     void Init(DatabaseIdentifiers::LocationTypes) override {}
     void Init(HelpWindowTopic, DatabaseIdentifiers::LocationTypes) override {}
     void CloseWindow() override;
+    void OnBack() override { CloseWindow(); }
 
     ui::Widget* FirstFocus() override;
 

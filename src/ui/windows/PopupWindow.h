@@ -18,6 +18,7 @@ public:
     // The image is not shown.
     void Init(const std::string& sHeader, const std::string& sText, EImage image);
     void OnCloseButton();
+    void OnBack() override { OnCloseButton(); }
 
     ui::Label* m_Heading = nullptr;
     ui::Label* m_Text = nullptr;

@@ -324,4 +324,7 @@ void ScreenSystem::ShowPopupWindow(const std::string& heading, const std::string
     if (auto* popup = FindWindowPart<PopupWindow>(&window)) {
         popup->Init(heading, text, PopupWindow::EImage::STOPWATCH);
     }
+    if (ui::AccessibleInterface::Instance() != nullptr) {
+        ui::AccessibleInterface::MakeLayer(window, "", true);
+    }
 }

@@ -162,6 +162,15 @@ void ShowcaseVideoPlayer::ShowScene(int scene, float sceneTime, float sceneLengt
     m_Caption->SetAlpha(alpha);
 }
 
+bool ShowcaseVideoPlayer::OnBack()
+{
+    if (m_Layer.Get() == nullptr) {
+        return false;
+    }
+    m_Provider.Skip();
+    return true;
+}
+
 void ShowcaseVideoPlayer::OnVideoEnded(engine::VideoResult /*result*/)
 {
     if (ui::Widget* layer = m_Layer.Get()) {

@@ -28,6 +28,9 @@ public:
     void OnVideoProgress(float elapsedSeconds, float durationSeconds) override;
     void OnVideoEnded(engine::VideoResult result) override;
 
+    // The back key while the video plays is its skip; false (not taken) when none plays.
+    bool OnBack();
+
     // The video's layer while it plays, else null.
     ui::Widget* Layer() const { return m_Layer.Get(); }
 

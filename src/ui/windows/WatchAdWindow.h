@@ -25,6 +25,7 @@ public:
     void OnCancelButton();
     void Close();
     void CloseWindow() override { Close(); }
+    void OnBack() override { OnCancelButton(); }
     void CloseTweenDone();
 
     ui::Widget* m_MainContainer = nullptr;

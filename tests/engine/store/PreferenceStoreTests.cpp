@@ -182,17 +182,21 @@ TEST_F(PreferenceStoreFile, FailedFlushWritesNothingAndKeepsTheChanges)
     EXPECT_FALSE(store.Flush());
     EXPECT_EQ(log.Count(Level::Error, "[Load&Save] "), 1);
     EXPECT_TRUE(store.HasPendingChanges());
+    EXPECT_TRUE(store.LastFlushFailed());
+    EXPECT_NE(store.Problem().find("refused"), std::string::npos) << store.Problem();
+    EXPECT_FALSE(store.CannotSave()) << "the file is open; the next flush may succeed";
     EXPECT_EQ(raw.Column("SELECT key FROM prefs ORDER BY key"), std::vector<std::string>{"before"});
     EXPECT_TRUE(raw.Column("SELECT 1").has_value()) << "the file is left unlocked";
 
     ASSERT_TRUE(raw.Exec("DROP TRIGGER refuse"));
     EXPECT_TRUE(store.Flush());
     EXPECT_FALSE(store.HasPendingChanges());
+    EXPECT_FALSE(store.LastFlushFailed());
     EXPECT_EQ(raw.Column("SELECT key FROM prefs ORDER BY key"),
               (std::vector<std::string>{"a", "m", "z"}));
 }
 
-TEST_F(PreferenceStoreFile, UnreadableEntryIsSkippedAndLeftOnDisk)
+TEST_F(PreferenceStoreFile, UnreadableEntryIsKeptAsideBeforeAnythingWritesOverIt)
 {
     {
         PreferenceStore store(File());
@@ -202,17 +206,62 @@ TEST_F(PreferenceStoreFile, UnreadableEntryIsSkippedAndLeftOnDisk)
     {
         RawDb raw(File());
         ASSERT_TRUE(raw.Exec("INSERT INTO prefs VALUES ('badKind', 9, 1), ('bigInt', 0, 1e12),"
-                             " ('intAsText', 0, 'x')"));
+                             " ('intAsText', 0, 'x'), ('Save_PlayerDataHF', 2, NULL)"));
     }
     LogCapture log;
-    PreferenceStore store(File());
-    EXPECT_FALSE(store.MovedAside());
-    EXPECT_EQ(store.GetInt("good"), 5);
-    EXPECT_FALSE(store.HasKey("badKind"));
-    EXPECT_FALSE(store.HasKey("bigInt"));
-    EXPECT_FALSE(store.HasKey("intAsText"));
-    EXPECT_EQ(log.Count(Level::Warning, "[Load&Save] "), 3);
-    EXPECT_EQ(RawDb(File()).Column("SELECT count(*) FROM prefs"), std::vector<std::string>{"4"});
+    {
+        PreferenceStore store(File());
+        EXPECT_FALSE(store.MovedAside());
+        EXPECT_EQ(store.GetInt("good"), 5);
+        EXPECT_EQ(store.SetAside(), (std::vector<std::string>{"Save_PlayerDataHF", "badKind",
+                                                              "bigInt", "intAsText"}));
+        for (const char* key : {"badKind", "bigInt", "intAsText", "Save_PlayerDataHF"}) {
+            EXPECT_FALSE(store.HasKey(key)) << key;
+        }
+        EXPECT_EQ(store.GetString("Unreadable_intAsText"), "x");
+        EXPECT_EQ(store.GetString("Unreadable_bigInt"), "1000000000000.0");
+        EXPECT_EQ(store.GetString("Unreadable_Save_PlayerDataHF", "absent"), "");
+        EXPECT_EQ(log.Count(Level::Warning, "[Load&Save] "), 4);
+        // The copies reached the file at the start, so a write over the rows loses nothing.
+        EXPECT_FALSE(store.HasPendingChanges());
+        store.SetInt("intAsText", 7);
+        ASSERT_TRUE(store.Flush());
+    }
+    PreferenceStore reopened(File());
+    EXPECT_TRUE(reopened.SetAside().size() == 3u);
+    EXPECT_EQ(reopened.GetInt("intAsText"), 7);
+    EXPECT_EQ(reopened.GetString("Unreadable_intAsText"), "x");
+}
+
+// A file the store cannot write beside (its journal's place taken by a folder, as a read-only
+// folder or a full disk would refuse it): the save it holds is read, nothing is written, and
+// the store says why.
+TEST_F(PreferenceStoreFile, AFileThatCannotBeWrittenIsStillRead)
+{
+    for (const char* companion : {"-wal", "-shm"}) {
+        SCOPED_TRACE(companion);
+        fs::remove_all(File().string() + "-wal");
+        fs::remove_all(File().string() + "-shm");
+        {
+            PreferenceStore store(File());
+            store.SetString("Save_PlayerDataHF", "{\"m_Money\":5000}");
+            ASSERT_TRUE(store.Flush());
+        }
+        const std::string before = store_test::ReadBytes(File());
+        fs::create_directory(File().string() + companion);
+        LogCapture log;
+        PreferenceStore store(File());
+        EXPECT_TRUE(store.CannotSave());
+        EXPECT_FALSE(store.MovedAside());
+        EXPECT_FALSE(store.Problem().empty());
+        EXPECT_EQ(store.GetString("Save_PlayerDataHF"), "{\"m_Money\":5000}");
+        store.SetInt("x", 1);
+        EXPECT_FALSE(store.Flush());
+        EXPECT_FALSE(store.Flush());
+        EXPECT_TRUE(store.LastFlushFailed());
+        EXPECT_EQ(log.Count(Level::Error, "were not saved"), 1) << "said once, not at every save";
+        EXPECT_EQ(store_test::ReadBytes(File()), before);
+    }
 }
 
 TEST_F(PreferenceStoreFile, UnopenablePathIsLeftAloneAndFlushFails)
@@ -222,6 +271,7 @@ TEST_F(PreferenceStoreFile, UnopenablePathIsLeftAloneAndFlushFails)
     PreferenceStore store(File());
     EXPECT_FALSE(store.MovedAside());
     EXPECT_FALSE(store.IsDurable());
+    EXPECT_TRUE(store.CannotSave());
     EXPECT_TRUE(fs::is_directory(File()));
     store.SetInt("x", 1);
     EXPECT_FALSE(store.Flush());

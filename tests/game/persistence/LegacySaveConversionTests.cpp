@@ -167,10 +167,11 @@ TEST_F(LegacyConversion, OwnedLocationsGetTheirBuildings)
     Store().SetString("Farm_001_Product", "wheat");
     Store().SetString("Farm_002_Product", "DIAMONDRING");
     Store().SetString("Farm_003_Product", "Nonsense");
-    // A location without recipe choice reads no product; a count of 0 means one building.
+    // A location without recipe choice keeps its product too, old name included; a count of 0
+    // means one building.
     Store().SetInt("Lumberyard_Purchased", 1);
     Store().SetInt("Lumberyard_BuildingCount", 0);
-    Store().SetString("Lumberyard_000_Product", "Logs");
+    Store().SetString("Lumberyard_000_Product", "Wood");
     // Default departments are never owned, and a location not bought is skipped.
     Store().SetInt("City_Purchased", 1);
     Store().SetInt("Mine_Purchased", 0);
@@ -183,7 +184,8 @@ TEST_F(LegacyConversion, OwnedLocationsGetTheirBuildings)
                                                                 {0, -100, 0, 0, 500, 9950, grain},
                                                                 {1, -100, 0, 0, 0, -1, ring},
                                                                 {1, -100, 0, 0, 0, -1, 0}}));
-    EXPECT_EQ(Buildings(Location::Lumberyard), (std::vector<Building>{{1, -100, 0, 0, 0, -1, 0}}));
+    EXPECT_EQ(Buildings(Location::Lumberyard),
+              (std::vector<Building>{{1, -100, 0, 0, 0, -1, logs}}));
     EXPECT_TRUE(Buildings(Location::City).empty());
     EXPECT_TRUE(Buildings(Location::Mine).empty());
     const auto& owned = save->playerData_LowFrequency.m_LocationOwned;

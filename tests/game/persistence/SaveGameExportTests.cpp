@@ -1,3 +1,4 @@
+#include "ExportTextEdits.h"
 #include "PersistenceFixture.h"
 #include "persistence/ExportText.h"
 #include "support/TempPath.h"
@@ -12,22 +13,9 @@ namespace {
 namespace fs = std::filesystem;
 using Location = DatabaseIdentifiers::LocationTypes;
 
-// A plain body (key line, record line, ...) turned into an export text with a valid checksum.
-std::string Seal(const std::string& body)
-{
-    const auto shifted =
-        export_text::ShiftUp(*export_text::DecodeUtf8(export_text::EscapeLineBreaks(body)));
-    return export_text::EncodeUtf8(shifted) + "???" +
-           std::to_string(export_text::Checksum(shifted));
-}
-
-// The plain body of an export text (the checksum is not checked).
-std::string Open(const std::string& text)
-{
-    const auto body = text.substr(0, text.rfind("???"));
-    return export_text::UnescapeLineBreaks(
-        export_text::EncodeUtf8(*export_text::ShiftDown(*export_text::DecodeUtf8(body))));
-}
+using export_edits::Open;
+using export_edits::ReplaceRecord;
+using export_edits::Seal;
 
 class SaveGameExport : public PersistenceTest {
 protected:
@@ -173,16 +161,6 @@ struct RefusalCase {
 void PrintTo(const RefusalCase& c, std::ostream* os)
 {
     *os << c.name;
-}
-
-std::string ReplaceRecord(const std::string& text, const std::string& key,
-                          const std::string& record)
-{
-    std::string body = Open(text);
-    const auto at = body.find("\n" + key + "\n");
-    const auto start = at + key.size() + 2;
-    body.replace(start, body.find('\n', start) - start, record);
-    return Seal(body);
 }
 
 class ImportRefusal : public SaveGameExport, public ::testing::WithParamInterface<RefusalCase> {};

@@ -86,7 +86,7 @@ TEST_F(SaveGameSet, OnlyTheCurrentVersionMarkerCounts)
     EXPECT_EQ(save.playerData_HighFrequency.m_Money, 5u);
 }
 
-TEST_F(SaveGameSet, ADamagedRecordIsKeptAsideAndOnlyItStartsFromDefaults)
+TEST_F(SaveGameSet, ADamagedRecordIsKeptAsideAndOnlyWhatCannotBeReadStartsFromDefaults)
 {
     Store().SetInt("Save_HasSaveGame", 2);
     Store().SetString("Save_PlayerDataHF", R"({"m_Money":777,"m_Gems":"many"})");
@@ -98,8 +98,11 @@ TEST_F(SaveGameSet, ADamagedRecordIsKeptAsideAndOnlyItStartsFromDefaults)
     SaveGame save;
     EXPECT_EQ(save.DamagedRecords(),
               (std::vector<std::string>{"Save_PlayerDataHF", "Save_PlayerDataLF"}));
-    EXPECT_EQ(save.playerData_HighFrequency.m_Money, 1000u);
+    // One bad member does not cost the record's others; a text cut short cannot be read at all.
+    EXPECT_EQ(save.playerData_HighFrequency.m_Money, 777u);
+    EXPECT_EQ(save.playerData_HighFrequency.m_Gems, 10u);
     EXPECT_EQ(save.playerData_LowFrequency.m_Storage, 100);
+    EXPECT_EQ(log.Count(Level::Warning, "Of Save_PlayerDataHF, only m_Gems start from"), 1);
     ASSERT_EQ(save.GetLocationData(Location::Farm)->buildingData.size(), 1u);
     EXPECT_EQ(save.GetLocationData(Location::Farm)->buildingData[0].m, 0);
     EXPECT_EQ(log.Count(Level::Error, "[Load&Save] The saved record Save_PlayerDataHF"), 1);

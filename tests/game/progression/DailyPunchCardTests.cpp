@@ -156,5 +156,53 @@ TEST_F(PunchCardTest, TheCardComesBackWithTheGame)
     EXPECT_FALSE(card().CanBePunched());
 }
 
+// The card as it comes back from a save: stamps and the last stamp as the clock can have left
+// them.
+TEST_F(PunchCardTest, ALoadedCardIsWithinItsStampsAndTheClock)
+{
+    struct Case {
+        const char* what;
+        std::int32_t stamps;
+        seconds stampedAhead; // of the clock at load
+        std::int32_t loadedStamps;
+        float wait;
+    };
+    const Case cases[] = {
+        {"as saved", 3, -hours(2), 3, 72000.0f},
+        {"too many stamps", 80, -hours(30), 50, 0.0f},
+        {"fewer than none", -4, -hours(30), 0, 0.0f},
+        // Stamped while the clock ran a year ahead, then set right: 22 hours from now, not a year.
+        {"a year ahead", 5, hours(24 * 365), 5, 79200.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        records().princessData.m_StampLevel = c.stamps;
+        records().princessData.m_LastSavedTimeStamp =
+            engine::FormatDateValue(engine::Clock::UtcNow() + c.stampedAhead);
+        card().LoadPrincess(records());
+        EXPECT_EQ(card().GetPrincessLevel(), c.loadedStamps);
+        EXPECT_FLOAT_EQ(card().GetTimeUntilNextVisitInSeconds(), c.wait);
+        EXPECT_EQ(records().princessData.m_StampLevel, c.loadedStamps) << "and saved so";
+    }
+    engine::Clock::Advance(hours(22));
+    EXPECT_TRUE(card().CanBePunched()) << "the gift of the year-ahead stamp comes after 22 hours";
+}
+
+TEST_F(PunchCardTest, AClockTurnedBackWhileTheGameWasAwayHoldsTheGiftNoLongerThan22Hours)
+{
+    const auto now = engine::Clock::UtcNow();
+    engine::Clock::SetNow(now + hours(24 * 365));
+    card().PunchCard();
+    game().OnApplicationFocus(false);
+    engine::Clock::SetNow(now);
+    game().OnApplicationFocus(true);
+    host().FinishCatchup();
+    // Less the seconds the catch-up's own frames took.
+    EXPECT_NEAR(card().GetTimeUntilNextVisitInSeconds(), 79200.0f, 5.0f);
+    EXPECT_EQ(records().princessData.m_LastSavedTimeStamp, card().m_LastSavedTimeStamp);
+    engine::Clock::Advance(hours(22));
+    EXPECT_TRUE(card().CanBePunched());
+}
+
 } // namespace
 } // namespace progression_test

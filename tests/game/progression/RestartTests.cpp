@@ -39,6 +39,11 @@ protected:
         features().GetTreasureChests().SpawnTreasureChest();
         ASSERT_TRUE(features().GetTreasureChests().OpenTreasureChest().has_value());
         engine::PreferenceStore::Instance().SetInt("ButtonLocked_Logs", 1);
+        auto& tips = records().tutorialData;
+        tips.m_HasSoldSomething = true;
+        tips.m_CastleScreen_Shown = true;
+        tips.m_TimeToClaimQuests_Shown = true;
+        tips.m_QueuedTips = {{1, "Visit the farm"}};
 
         for (int i = 0; i < 3; ++i) {
             active[static_cast<std::size_t>(i)]->CompleteQuest();
@@ -117,6 +122,12 @@ TEST_F(RestartTest, ARestartKeepsWhatLastsAndStartsTheEconomyOver)
         {"a running quest runs on",
          [&] { return db().GetQuestByID(inProgress)->GetQuestState() == State::Default; }},
         {"the list is topped up to five", [&] { return db().GetActiveQuestCount() == 5; }},
+        {"tips, but the claim-quests tip shows again",
+         [&] {
+             const auto& tips = records().tutorialData;
+             return tips.m_HasSoldSomething && tips.m_CastleScreen_Shown &&
+                    !tips.m_TimeToClaimQuests_Shown && tips.m_QueuedTips.size() == 1;
+         }},
     };
     const Check reset[] = {
         {"money", [&] { return game().GetMoney() == 1000u; }},

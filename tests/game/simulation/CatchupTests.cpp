@@ -234,6 +234,28 @@ TEST_F(CatchupTest, TheReportSaysWhatHappenedAndWhen)
     EXPECT_NE(text.find("bag of gold paid 3000"), std::string::npos) << text;
 }
 
+TEST_F(CatchupTest, TheReportCountsWhatReachedTheStorageNotWhatWasMade)
+{
+    // Two machines that finish together, and room for one more unit.
+    game().AddNewSlot(L::Farm);
+    Building& second = *game().GetLocation(L::Farm)->GetBuilding(1);
+    second.SelectProduct(P::Grain);
+    game().AddAutomation(L::Farm);
+    second.MakeMachine();
+    Building& first = *game().GetLocation(L::Farm)->GetBuilding(0);
+    first.MakeMachine();
+    game().m_Storage = 0;
+    game().AddProduct(P::Logs, game().GetStorage() - game().m_StorageUsed - 1);
+    const float grain = game().GetProductCountInStorage(P::Grain);
+    game().SaveGame_Full();
+
+    Away(hours(1));
+    ASSERT_TRUE(Report().HasRun());
+    EXPECT_TRUE(game().IsStorageFull());
+    EXPECT_EQ(static_cast<float>(Report().Delivered(L::Farm, P::Grain)),
+              game().GetProductCountInStorage(P::Grain) - grain);
+}
+
 TEST(TimeStamp, ParsingAndMeasuring)
 {
     engine::Clock::SetNow(SaveLoadFixture::StartTimeForTests());

@@ -1,5 +1,8 @@
 #include "game/simulation/GameFixture.h"
 
+#include <functional>
+#include <limits>
+
 namespace {
 
 using P = Database::Products;
@@ -87,6 +90,23 @@ TEST_F(EconomyTest, MoneyNeverGoesBelowZero)
     EXPECT_EQ(game().GetMoney(), 250u);
     game().ReceiveInvestment(4000000000u);
     EXPECT_EQ(game().GetMoney(), 4000000250u);
+}
+
+TEST_F(EconomyTest, MoneyStopsAtTheTopOfItsType)
+{
+    constexpr std::uint64_t top = std::numeric_limits<std::uint64_t>::max();
+    Record(P::Logs).m_ProductSalePrice = 10;
+    game().AddProduct(P::Logs, 5);
+    const std::function<void()> earnings[] = {
+        [&] { game().SellProduct(P::Logs, 1); },
+        [&] { game().ModifyMoney(450); },
+        [&] { game().ReceiveInvestment(4000000000u); },
+    };
+    for (const auto& earn : earnings) {
+        game().m_Money = top - 10;
+        earn();
+        EXPECT_EQ(game().GetMoney(), top);
+    }
 }
 
 TEST_F(EconomyTest, SellingAddsCountTimesPrice)

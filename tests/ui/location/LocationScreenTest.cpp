@@ -102,9 +102,13 @@ TEST(LocationScreen, BackKeyDropsTheWindowWithoutApplyingItsChoice)
     ASSERT_NE(game.Window(), nullptr);
     game.Tap(*game.Window()->m_Product_2->m_Toggle);
     EXPECT_EQ(game.Window()->m_ChosenProduct, Products::Timber);
+    // The first press is the window's alone; the second leaves the screen.
     game.Back();
     EXPECT_EQ(game.Window(), nullptr);
     EXPECT_EQ(building.m_Product, Products::Logs);
+    game.StepSeconds(1.0f);
+    EXPECT_EQ(ScreenSystem::GetCurrentScreenID(), ScreenSystem::ScreenId::Location);
+    game.Back();
     game.StepSeconds(1.0f);
     EXPECT_EQ(ScreenSystem::GetCurrentScreenID(), ScreenSystem::ScreenId::MapView);
     // The buttons went back to the pool and left the building alone.

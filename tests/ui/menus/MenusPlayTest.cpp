@@ -116,11 +116,15 @@ TEST_F(Menus, TheBackButtonIsACogOnlyOnTheMapAndLeadsBackFromTheMarket)
     ui.StepSeconds(0.3f);
     EXPECT_EQ(ScreenSystem::GetCurrentScreen(), market);
 
-    // Help opens over the market; the back key closes it and leaves for the map.
+    // Help opens over the market; the back key closes it, and only a second press leaves for
+    // the map.
     ui.Tap(*bottom->m_HelpButton);
     EXPECT_TRUE(ui.App().Screens().m_HelpWindow);
     ui.Back();
     EXPECT_FALSE(ui.App().Screens().m_HelpWindow);
+    ui.StepSeconds(1.0f);
+    EXPECT_EQ(ScreenSystem::GetCurrentScreenID(), ScreenId::Market);
+    ui.Back();
     ui.StepSeconds(1.0f);
     EXPECT_EQ(ScreenSystem::GetCurrentScreenID(), ScreenId::MapView);
 

@@ -260,6 +260,21 @@ TEST(ScreenSystem, PlayFadesToTheMapView)
     EXPECT_EQ(ScreenSystem::GetCurrentScreenID(), ScreenId::MapView);
 }
 
+TEST(ScreenSystem, TheTitleTakesATapWhileTheLoadingCoverStillShows)
+{
+    App app;
+    app.Step(2);
+    ASSERT_EQ(ScreenSystem::GetCurrentScreenID(), ScreenId::Main);
+    auto* cover = ui_test::Find(app.Root(), "LoadingScreen");
+    ASSERT_NE(cover, nullptr);
+    ASSERT_TRUE(cover->IsVisibleInTree());
+    auto* play = ui_test::Find<ui::Button>(app.Root(), "PlayButton");
+    ASSERT_NE(play, nullptr);
+    app.Tap(*play);
+    app.StepSeconds(0.9f);
+    EXPECT_EQ(ScreenSystem::GetCurrentScreenID(), ScreenId::MapView);
+}
+
 TEST(ScreenSystem, TabletAspectAndSafeArea)
 {
     {

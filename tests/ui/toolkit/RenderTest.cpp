@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -56,6 +57,17 @@ protected:
         SDL_Color c;
         std::memcpy(&c, &pixel, 4);
         return c;
+    }
+    // Registers "disc", an SVG of a green disc, in a new folder (returned; the test removes it).
+    fs::path GreenDisc(const std::string& stem)
+    {
+        const fs::path dir = test_support::UniqueTempPath(stem);
+        fs::create_directories(dir);
+        const fs::path file = dir / "disc.svg";
+        std::ofstream(file) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">)"
+                               R"(<circle cx="5" cy="5" r="5" fill="#00ff00"/></svg>)";
+        root->Resources().sprites.Register("disc", file);
+        return dir;
     }
     std::optional<platform::Window> window;
     std::optional<UiRoot> root;
@@ -139,13 +151,8 @@ TEST_F(Render, MissingSpritesLogOnceAndDrawAPlaceholder)
 
 TEST_F(Render, SvgSpritesAreRasterisedPerSizeAndCached)
 {
-    const fs::path dir = test_support::UniqueTempPath("hm_svg");
-    fs::create_directories(dir);
-    const fs::path file = dir / "disc.svg";
-    std::ofstream(file) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">)"
-                           R"(<circle cx="5" cy="5" r="5" fill="#00ff00"/></svg>)";
+    const fs::path dir = GreenDisc("hm_svg");
     auto& sprites = root->Resources().sprites;
-    sprites.Register("disc", file);
     auto& sprite = root->Tree().Add<Sprite>("disc");
     sprite.Place(Anchor::TopLeft(), {0, 0}, {100, 100});
     Frame();
@@ -164,6 +171,59 @@ TEST_F(Render, SvgSpritesAreRasterisedPerSizeAndCached)
     EXPECT_EQ(c.g, 255);
     EXPECT_EQ(c.r, 0);
     root->Tree().Children().front()->Destroy();
+    Frame();
+    fs::remove_all(dir);
+}
+
+TEST_F(Render, NothingUnderAnOpaqueCoverIsDrawnOrRasterised)
+{
+    const fs::path dir = GreenDisc("hm_cover");
+    auto& sprites = root->Resources().sprites;
+    auto& below = root->Tree().Add<Panel>("below", 0);
+    below.Add<Sprite>("disc").Place(Anchor::TopLeft(), {0, 0}, {100, 100});
+    auto& above = root->Tree().Add<Panel>("above", 5);
+    auto& cover = above.Add<Sprite>();
+    cover.SetAnchor(Anchor::Fill());
+    cover.SetColor({0, 0, 1, 1});
+    cover.SetCoversView(true);
+    // On the covered panel but raised above the cover: still drawn.
+    auto& raised = below.Add<Panel>("raised", 9).Add<Sprite>();
+    raised.Place(Anchor::TopLeft(), {200, 200}, {50, 50});
+    raised.SetColor({1, 0, 0, 1});
+
+    const auto before = sprites.CachedTextureCount();
+    Frame();
+    EXPECT_EQ(sprites.CachedTextureCount(), before) << "the covered picture was rasterised";
+    EXPECT_EQ(PixelAt(50, 50).b, 255);
+    EXPECT_EQ(PixelAt(225, 225).r, 255);
+    // A cover that lets anything through no longer hides what is below it.
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"fading", [&] { cover.SetAlpha(0.5f); }},
+        {"see-through colour",
+         [&] {
+             cover.SetColor({0, 0, 1, 0.5f});
+         }},
+        {"smaller than the view",
+         [&] {
+             cover.Place(Anchor::TopLeft(), {100, 0}, {400, 400});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cover.SetAlpha(1.0f);
+        cover.SetColor({0, 0, 1, 1});
+        cover.SetAnchor(Anchor::Fill());
+        cover.SetPosition({0, 0});
+        c.change();
+        Frame();
+        EXPECT_GT(PixelAt(50, 50).g, 0);
+    }
+    below.Destroy();
+    above.Destroy();
     Frame();
     fs::remove_all(dir);
 }

@@ -147,17 +147,23 @@ TEST_F(ShowcaseVideo, AWatchedVideoPaysAGemAndOffersTheDoubleUp)
 
 TEST_F(ShowcaseVideo, SkippingByPointerOrKeyGivesNothing)
 {
-    for (const bool byKey : {false, true}) {
-        SCOPED_TRACE(byKey ? "Enter on the focused skip button" : "a tap on skip");
+    enum class Way { Tap, Enter, Back };
+    for (const Way way : {Way::Tap, Way::Enter, Way::Back}) {
+        SCOPED_TRACE(way == Way::Enter ? "Enter on the focused skip button"
+                     : way == Way::Tap ? "a tap on skip"
+                                       : "the back key");
         rig.AcceptOffer();
         const std::uint32_t gems = ui.Game().GetPlayerGemCount();
         rig.Seconds(3.0f);
         ASSERT_NE(rig.SkipButton(), nullptr);
-        if (byKey) {
+        if (way == Way::Enter) {
             // The skip button has the focus as the video starts.
             ui.Key(SDLK_RETURN);
-        } else {
+        } else if (way == Way::Tap) {
             ui.Tap(*rig.SkipButton());
+        } else {
+            EXPECT_TRUE(rig.player->OnBack());
+            EXPECT_FALSE(ui.App().Screens().m_OptionsMenu);
         }
         rig.Frames(2);
         EXPECT_FALSE(rig.video->IsPlaying());
@@ -169,6 +175,8 @@ TEST_F(ShowcaseVideo, SkippingByPointerOrKeyGivesNothing)
         // The provider has loaded the next video by then.
         rig.Seconds(11.0f);
     }
+    // Without a video the back key is left to the windows and screens.
+    EXPECT_FALSE(rig.player->OnBack());
 }
 
 TEST_F(ShowcaseVideo, DecliningTheOfferPlaysNothing)

@@ -5,6 +5,7 @@
 #include "ui/ScreenSpeech.h"
 #include "ui/toolkit/UiRoot.h"
 #include "ui/toolkit/WidgetTweens.h"
+#include "ui/windows/SaveTroubleNotice.h"
 #include "ui/windows/WindowStyle.h"
 
 #include <algorithm>
@@ -23,6 +24,8 @@ MainScreen::MainScreen() : GameScreen("Screen_MainMenu")
 
     m_Background = &Add<ui::Sprite>("title_background", "Background");
     m_Background->Place(ui::Anchor::Center(), {0, 0}, kBackgroundSize);
+    // An opaque landscape over the whole view: the world map behind the title is not drawn.
+    m_Background->SetCoversView(true);
 
     // The logo picture per language when there is one; otherwise the title in letters.
     m_LogoTexture = &Add<ui::Sprite>("", "Logo");
@@ -88,14 +91,17 @@ std::string MainScreen::AccessibleText() const
     return Localization::Get("GameTitle");
 }
 
-void MainScreen::LayoutBackground()
+ui::Vec2 MainScreen::BackgroundSize()
 {
-    // Covers the whole view, phone or tablet, cropping the picture's sides rather than
-    // leaving bars.
     const ui::UiRoot* root = ScreenSystem::GetUICamera();
     const ui::Vec2 view = root ? root->VirtualSize() : ui::kBaseVirtualSize;
     const float scale = std::max(view.x / kBackgroundSize.x, view.y / kBackgroundSize.y);
-    m_Background->SetSize(kBackgroundSize * scale);
+    return kBackgroundSize * scale;
+}
+
+void MainScreen::LayoutBackground()
+{
+    m_Background->SetSize(BackgroundSize());
 }
 
 void MainScreen::ResolutionChanged()
@@ -119,7 +125,18 @@ void MainScreen::Create()
     if (ui::UiRoot* root = Root()) {
         root->SetFocus(m_PlayButton);
     }
-    StartGame(m_TitleHoldSeconds);
+    ScreenSystem* system = ScreenSystem::Instance();
+    if (system == nullptr || system->m_SaveNoticeShown) {
+        StartGame(m_TitleHoldSeconds);
+        return;
+    }
+    system->m_SaveNoticeShown = true;
+    // Play waits for the player to have read what happened to the save, and to agree where the
+    // game cannot save.
+    if (!save_trouble_notice::ShowAtStart([this] { StartGame(0.0f); },
+                                          [] { ScreenSystem::QuitApplication(); })) {
+        StartGame(m_TitleHoldSeconds);
+    }
 }
 
 void MainScreen::StartGame(float hold)

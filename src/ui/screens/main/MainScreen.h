@@ -17,6 +17,10 @@ public:
 
     static constexpr const char* kResourcePath = "UIElements/Screens/Screen_MainMenu";
     static void Register(ScreenSystem::Registry& registry);
+    // The title's landscape covering the whole view (phone or tablet), cropping its sides
+    // rather than leaving bars. The loading screen shows it at this size too, so that one
+    // rasterised picture serves both.
+    static ui::Vec2 BackgroundSize();
 
     // How long the title stays before its fade-out starts (a setting of the screen).
     float m_TitleHoldSeconds = 4.0f;

@@ -23,8 +23,12 @@ namespace {
 using LocationTypes = DatabaseIdentifiers::LocationTypes;
 using ScreenId = ScreenSystem::ScreenId;
 
-// What a new visit of the map looks at first: the city with the lumberyard beside it.
-constexpr ui::Vec2 kHomeView{370, 575};
+// What a new visit of the map looks at first: the city with the lumberyard, name and all, beside
+// it.
+constexpr ui::Vec2 kHomeView{330, 575};
+// The part of the view that the menus leave open, from its top and bottom.
+constexpr float kOpenTop = 190.0f;
+constexpr float kOpenBottom = 110.0f;
 // How quickly the centring spring closes the distance (per second) and when it has arrived.
 constexpr float kCentringRate = 9.0f;
 constexpr float kArrived = 0.75f;
@@ -238,6 +242,13 @@ void GameWorld::OnShown()
     } else {
         UpdateMap();
     }
+    // A chest that came while the map was away is what the player looks at on coming back.
+    if (TreasureChestWidget* chest = GetTreasureChest();
+        chest != nullptr && !IsInOpenView(*chest)) {
+        m_RememberedLocation = LocationTypes::None;
+        CenterOnPoint(chest->Position());
+        m_CenterOnChild.onFinished = [] { RestrictScrollView(); };
+    }
     JumpToRemeberedMapLocation();
     // The tips react to the map once the tips manager exists.
 }
@@ -245,19 +256,68 @@ void GameWorld::OnShown()
 void GameWorld::InitMap()
 {
     m_FirstTimeShown = false;
+    FitToView();
     m_MapScrollView->RestrictWithinBounds(true);
     m_MapScrollView->ResetPosition();
-    CenterOnPoint(kHomeView);
+    CenterOnPoint(kHomeView * m_Zoom);
     m_CenterOnChild.onFinished = [] { RestrictScrollView(); };
     UpdateLocationButtons();
 }
 
 void GameWorld::UpdateMap()
 {
+    // The map stays where the player left it: a tap meant for a place must find it there.
     if (s_Instance != nullptr) {
-        // Both start the same way; the first showing also marks the map as initialised.
-        s_Instance->InitMap();
+        s_Instance->FitToView();
+        s_Instance->m_MapScrollView->RestrictWithinBounds(true);
+        UpdateLocationButtons();
     }
+}
+
+void GameWorld::FitToView()
+{
+    const ui::Vec2 view = m_MapScrollView->ActualSize();
+    if (view.x <= 0.0f || view.y <= 0.0f) {
+        return;
+    }
+    // A view wider or taller than the picture (a landscape or tablet window) gets a bigger map
+    // rather than bare edges; the places keep their size and spread out.
+    const float zoom =
+        std::max({1.0f, view.x / world_map::kMapSize.x, view.y / world_map::kMapSize.y});
+    if (zoom == m_Zoom) {
+        return;
+    }
+    const ui::Vec2 offset = m_MapScrollView->ScrollOffset();
+    const ui::Vec2 middle = (offset + view * 0.5f) * (1.0f / m_Zoom);
+    const float grown = zoom / m_Zoom;
+    m_Zoom = zoom;
+    const ui::Vec2 size = MapSize();
+    m_MapScrollView->Content().SetSize(size);
+    m_MapTexture->SetSize(size);
+    for (std::size_t i = 0; i < m_LocationButtons.size(); ++i) {
+        const world_map::LocationPlace& place = world_map::kLocationPlaces[i];
+        m_LocationButtons[i]->SetPosition(world_map::ToPicture(place.x, place.y) * m_Zoom);
+    }
+    if (TreasureChestWidget* chest = m_TreasureChest.Get()) {
+        chest->SetPosition(ChestPlace(chest->m_Position));
+    }
+    if (m_CenterOnChild.IsActive()) {
+        m_CenterOnChild.CenterOn(m_CenterOnChild.Point() * grown);
+    }
+    m_MapScrollView->SetScrollOffset(Clamp(middle * m_Zoom - view * 0.5f, size, view));
+}
+
+ui::Vec2 GameWorld::MapSize() const
+{
+    return world_map::kMapSize * m_Zoom;
+}
+
+bool GameWorld::IsInOpenView(const ui::Widget& widget) const
+{
+    const ui::Rect view = m_MapScrollView->WorldBounds();
+    const ui::Rect r = widget.WorldBounds();
+    return r.x >= view.x && r.Right() <= view.Right() && r.y >= view.y + kOpenTop &&
+           r.Bottom() <= view.Bottom() - kOpenBottom;
 }
 
 void GameWorld::UpdateLocationButtons()
@@ -315,6 +375,11 @@ void GameWorld::JumpToRemeberedMapLocation()
     }
     const LocationTypes location = m_RememberedLocation;
     m_RememberedLocation = LocationTypes::None;
+    // A place already in full view stays where it is, so the map does not slide under a tap.
+    if (const ui::Widget* button = GetLocationButton(location);
+        button != nullptr && s_Instance != nullptr && s_Instance->IsInOpenView(*button)) {
+        return;
+    }
     CenterMapOn(location);
 }
 
@@ -392,7 +457,8 @@ MapPoint GameWorld::GetRandomTreasureChestPosition()
 
 ui::Vec2 GameWorld::ChestPlace(MapPoint position)
 {
-    return world_map::ToPicture(position.x, position.y);
+    const float zoom = s_Instance != nullptr ? s_Instance->m_Zoom : 1.0f;
+    return world_map::ToPicture(position.x, position.y) * zoom;
 }
 
 void GameWorld::ShowChest(MapPoint position)
@@ -411,6 +477,11 @@ void GameWorld::ShowChest(MapPoint position)
     chest->Appear(position, ChestPlace(position));
     chest->AttachAccessibility(*m_Container_Access, [this] { return IsShown(); });
     m_TreasureChest = chest->Handle<TreasureChestWidget>();
+    // It waits a minute only: the map brings it into view unless the player is moving it.
+    if (IsShown() && !m_MapScrollView->IsDragging()) {
+        CenterOnPoint(chest->Position());
+        m_CenterOnChild.onFinished = [] { RestrictScrollView(); };
+    }
 }
 
 void GameWorld::ShowOpened(bool gems, std::uint32_t amount, bool screenReader)
@@ -462,6 +533,7 @@ void GameWorld::Update(float dt)
         m_LastShownFrame = frame;
     }
 
+    FitToView();
     // A finger on the map takes over from the centring.
     if (m_MapScrollView->IsDragging()) {
         m_CenterOnChild.Stop();
@@ -470,7 +542,7 @@ void GameWorld::Update(float dt)
     ui::Vec2 offset = m_MapScrollView->ScrollOffset();
     if (m_CenterOnChild.IsActive() && m_MapScrollView->ActualSize().x > 0.0f) {
         const bool arrived =
-            m_CenterOnChild.Step(offset, dt, m_MapScrollView->ActualSize(), world_map::kMapSize);
+            m_CenterOnChild.Step(offset, dt, m_MapScrollView->ActualSize(), MapSize());
         m_MapScrollView->SetScrollOffset(offset);
         if (arrived && m_CenterOnChild.onFinished) {
             auto finished = std::move(m_CenterOnChild.onFinished);

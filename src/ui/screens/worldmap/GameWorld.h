@@ -101,6 +101,11 @@ public:
     void FadeOut() override;
 
     bool IsShown() const;
+    // The map picture's size now: the base size, grown to fill a wider or taller view.
+    ui::Vec2 MapSize() const;
+    float Zoom() const { return m_Zoom; }
+    // Wholly inside the part of the view that the menus leave open.
+    bool IsInOpenView(const ui::Widget& widget) const;
     const std::vector<LocationButton*>& Buttons() const { return m_LocationButtons; }
     ui::ScrollView& ScrollView() { return *m_MapScrollView; }
     ui::Sprite& MapTexture() { return *m_MapTexture; }
@@ -128,11 +133,14 @@ private:
     void OnShown();
     void CenterOnButton(const LocationButton& button);
     void CenterOnPoint(ui::Vec2 picturePoint);
+    // Sizes the map to the view and puts the places and the chest at their grown positions.
+    void FitToView();
     static TreasureChestMap* ChestMap();
 
     static GameWorld* s_Instance;
     std::int64_t m_LastShownFrame = -2;
     bool m_Inert = false;
+    float m_Zoom = 1.0f;
     // The progression whose chest map shows its chests here.
     const void* m_PresentingFor = nullptr;
 };

@@ -10,7 +10,11 @@
 #include "ui/screens/worldmap/GameWorld.h"
 #include "ui/screens/worldmap/WorldMapLayout.h"
 #include "ui/toolkit/ParticleBurst.h"
+#include "ui/toolkit/ScrollView.h"
+#include "ui/toolkit/UiRoot.h"
 #include "ui/toolkit/WidgetTweens.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -19,6 +23,13 @@ using LocationTypes = DatabaseIdentifiers::LocationTypes;
 constexpr ui::Anchor kByCentre{{0, 0}, {0, 0}, {0.5f, 0.5f}};
 constexpr ui::Color kNameText{1.0f, 0.97f, 0.88f, 1.0f};
 constexpr ui::Color kNameOutline{0.29f, 0.18f, 0.11f, 1.0f};
+constexpr ui::Color kPriceText{0.36f, 0.20f, 0.08f, 1.0f};
+// The banner grows with its name, between these widths; the name's room on either side.
+constexpr float kBannerMinWidth = 150.0f;
+constexpr float kBannerMaxWidth = 300.0f;
+constexpr float kBannerEnds = 32.0f;
+// How close to the view's edge a label may come before it stops following its place out.
+constexpr float kEdgeRoom = 6.0f;
 
 std::string LocationName(LocationTypes location)
 {
@@ -53,15 +64,30 @@ LocationButton::LocationButton(LocationTypes location)
     m_LocationTexture->SetPreserveAspect(true);
 
     m_NameBanner = &Add<ui::Sprite>("ui_ribbon", "NameBanner");
-    m_NameBanner->Place(ui::Anchor::Bottom(), {0, 16}, {176, 38});
+    m_NameBanner->Place(ui::Anchor::Bottom(), {0, 16}, {kBannerMinWidth, 38});
     static_cast<ui::Sprite*>(m_NameBanner)->SetSlices({100, 0, 100, 0}, 0.34f);
     m_LocationName = &m_NameBanner->Add<ui::Label>("", 19.0f, "LocationName");
     m_LocationName->SetAnchor(ui::Anchor::Fill());
-    m_LocationName->SetMargins({30, 0, 30, 6});
+    m_LocationName->SetMargins({kBannerEnds, 0, kBannerEnds, 6});
     m_LocationName->SetFontStyle(ui::FontStyle::Bold);
     m_LocationName->SetColor(kNameText);
     m_LocationName->SetEffect(ui::TextEffect::Outline, kNameOutline);
     m_LocationName->SetWrap(false);
+
+    // A plot for sale says what it would become and what it costs.
+    auto& price = Add<ui::Sprite>("ui_panel", "PriceTag");
+    price.Place(ui::Anchor::Bottom(), {0, 50}, {120, 32});
+    price.SetSlices({40, 40, 40, 40}, 0.3f);
+    auto& coin = price.Add<ui::Sprite>("icon_coin", "Coin");
+    coin.Place(ui::Anchor::Left(), {8, 0}, {24, 24});
+    coin.SetPreserveAspect(true);
+    m_PriceLabel = &price.Add<ui::Label>("", 18.0f, "Price");
+    m_PriceLabel->SetAnchor(ui::Anchor::Fill());
+    m_PriceLabel->SetMargins({34, 0, 10, 2});
+    m_PriceLabel->SetFontStyle(ui::FontStyle::Bold);
+    m_PriceLabel->SetColor(kPriceText);
+    m_PriceLabel->SetWrap(false);
+    m_PriceTag = &price;
 
     m_MapMarker = &Add<ui::Sprite>("ui_map_marker", "MapMarker");
     m_MapMarker->Place(ui::Anchor::Top(), {0, -6}, {46, 58});
@@ -139,7 +165,13 @@ void LocationButton::UpdateLocationState()
                 ? name
                 : name + ": " + Localization::Get("Accessibility_YouDontOwnThisProperty");
     }
-    m_NameBanner->SetVisible(m_PlayerOwnsLocation);
+    m_NameBanner->SetVisible(true);
+    const std::int32_t price = game != nullptr && game->GetDatabase() != nullptr
+                                   ? game->GetDatabase()->GetLocationPrice(m_Location)
+                                   : 0;
+    m_PriceLabel->SetText(
+        Gameplay::FormatMoneyString(static_cast<std::uint64_t>(std::max(price, 0)), true));
+    m_PriceTag->SetVisible(!m_PlayerOwnsLocation && price > 0);
     m_MapMarker->SetVisible(!m_PlayerOwnsLocation);
     m_LocationTexture->SetSprite(m_PlayerOwnsLocation ? OwnedPicture(m_Location) : "building_plot");
     m_StatusIcon->SetVisible(false);
@@ -231,12 +263,21 @@ void LocationButton::AttachAccessibility(Orvane_ElementLayer& layer, std::functi
     m_BuyLocationButton_Access->m_OnFocusChanged = [this](bool focused) {
         SetHighlighted(focused);
         if (focused) {
+            // The ring marks the place that Enter now enters, reader on or off.
+            if (ui::UiRoot* root = Root()) {
+                root->SetFocus(this);
+            }
             GameWorld::CenterMapOn(m_Location);
         }
     };
     m_BuyLocationButton_Access->AttachTo(layer);
 
     m_StatusIcon_Access = std::make_unique<AccessibleLabel_3D>();
+    m_StatusIcon_Access->m_OnFocusChanged = [this](bool focused) {
+        if (ui::UiRoot* root = Root(); focused && root != nullptr) {
+            root->SetFocus(m_StatusIcon);
+        }
+    };
     m_StatusIcon_Access->m_ReferenceObjectActive = [this, shown = std::move(shown)] {
         return m_StatusIcon->IsVisibleInTree() && (!shown || shown());
     };
@@ -261,9 +302,37 @@ void LocationButton::UpdateAccessibleBounds()
     }
 }
 
+void LocationButton::KeepLabelsInView()
+{
+    // The banner is as wide as its name needs, within reason.
+    if (const float text = m_LocationName->TextSize().x; text > 0.0f) {
+        const float width = std::clamp(text + 2.0f * kBannerEnds, kBannerMinWidth, kBannerMaxWidth);
+        m_NameBanner->SetSize({width, m_NameBanner->Size().y});
+    }
+    // Near the view's edge the name and price slide inwards while any of their place is in
+    // sight, so that neither is ever cut off; once the place is out of sight they go with it.
+    const ui::ScrollView* view = FindAncestor<ui::ScrollView>();
+    if (view == nullptr) {
+        return;
+    }
+    const ui::Rect area = view->WorldBounds();
+    const ui::Rect place = WorldBounds();
+    const bool inSight = place.Right() > area.x && place.x < area.Right();
+    for (ui::Widget* label : {m_NameBanner, static_cast<ui::Widget*>(m_PriceTag)}) {
+        const float half = label->Size().x * 0.5f;
+        const float centre = place.x + place.w * 0.5f;
+        const float lowest = area.x + kEdgeRoom + half;
+        const float highest = std::max(lowest, area.Right() - kEdgeRoom - half);
+        const float wanted = std::clamp(centre, lowest, highest);
+        label->SetPosition({wanted - centre, label->Position().y});
+        label->SetAlpha(inSight ? 1.0f : 0.0f);
+    }
+}
+
 void LocationButton::Update(float dt)
 {
     ui::Button::Update(dt);
+    KeepLabelsInView();
     UpdateAccessibleBounds();
     m_StatusTimer -= dt;
     if (m_StatusTimer > 0.0f) {

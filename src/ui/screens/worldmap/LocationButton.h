@@ -1,6 +1,6 @@
 #pragma once
 // One location on the world map: its building picture (a plot while not owned), its name on a
-// banner once owned, a marker over a plot still for sale, a small attention icon when something
+// banner, a marker and the price over a plot still for sale, a small attention icon when something
 // there needs the player, and the screen reader's entry. A tap enters or offers the location.
 #include "accessibility/Orvane_BaseElement_3D.h"
 #include "core/Identifiers.h"
@@ -61,8 +61,12 @@ public:
     float m_StatusTimer = kStatusInterval;
     ui::WidgetHandle<> newFXm_UnlockFX;
 
+    ui::Widget* m_PriceTag = nullptr;
+    ui::Label* m_PriceLabel = nullptr;
+
 private:
     void UpdateAccessibleBounds();
+    void KeepLabelsInView();
 
     ui::Widget* m_NameBanner = nullptr;
     ui::Sprite* m_FocusGlow = nullptr;

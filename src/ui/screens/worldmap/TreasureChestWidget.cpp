@@ -120,6 +120,9 @@ void TreasureChestWidget::AttachAccessibility(Orvane_ElementLayer& layer,
     };
     m_Access->m_OnFocusChanged = [this](bool focused) {
         if (focused) {
+            if (ui::UiRoot* root = Root()) {
+                root->SetFocus(this);
+            }
             if (GameWorld* world = GameWorld::Instance()) {
                 world->Centring().onFinished = [] { GameWorld::RestrictScrollView(); };
                 world->Centring().CenterOn(Position());
