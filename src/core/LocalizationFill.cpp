@@ -222,7 +222,7 @@ std::string Localization::Fill(std::string_view text, std::string_view token,
         }
         std::string form = ChooseForm(block, number, category);
         ReplaceAll(form, "#", value);
-        result = result.substr(0, block.begin) + form + result.substr(block.end);
+        result.replace(block.begin, block.end - block.begin, form);
         from = block.begin + form.size();
     }
     ReplaceAll(result, token, value);

@@ -133,6 +133,12 @@ int ReminderHandoff::HandOff(std::span<const HandedReminder> reminders)
             list.push_back({{"unit", unit}, {"due", reminder.dueUnixSeconds}});
         } else {
             const pid_t pid = Spawn(deliver, false);
+            // Until it has started the deliverer, the new process still looks like the game: a
+            // withdrawal right away would not know it.
+            for (int tries = 0; pid > 0 && tries < 200 && !IsOurDeliverer(pid, m_Deliverer);
+                 ++tries) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
             if (pid < 0) {
                 engine::log::Warning("[Notifications] The reminder '{}' could not be handed over",
                                      reminder.title);

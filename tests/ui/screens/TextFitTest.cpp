@@ -114,7 +114,10 @@ protected:
 
 TEST_P(TextFit, EveryLabelStaysInItsBoxOnTheBusiestScreens)
 {
-    const auto& [language, size] = GetParam();
+    // Plain names: a lambda below uses them, and structured bindings cannot be captured
+    // everywhere yet.
+    const std::string& language = std::get<0>(GetParam());
+    const auto& size = std::get<1>(GetParam());
     std::string error;
     auto window = ui_test::OpenScreenshotWindow(size, error);
     ASSERT_TRUE(window) << error;

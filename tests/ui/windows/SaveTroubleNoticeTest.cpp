@@ -90,6 +90,30 @@ TEST_F(SaveTroubleNotice, PlayWithoutSavingOnlyAfterThePlayerAgrees)
     }
 }
 
+// The disk fills during play: the player is told once, not at every autosave.
+TEST_F(SaveTroubleNotice, ASaveThatFailsDuringPlayIsToldOnce)
+{
+    SaveAGame();
+    auto app = Open();
+    ASSERT_EQ(Notice(), nullptr);
+    Gameplay* game = (*app)->Game();
+    ASSERT_TRUE(game->IsActivelyPlaying());
+    ASSERT_TRUE(store_test::RawDb(File()).Exec(
+        "CREATE TRIGGER full BEFORE UPDATE ON prefs"
+        " BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+    game->m_Money = 6000;
+    game->SaveGame_Full();
+    app->Step();
+    ConfirmationWindow* notice = Notice();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_NE(notice->m_TextLabel->Text().find("could not save"), std::string::npos);
+    app->Tap(*notice->m_OKButton_Center);
+    app->StepSeconds(1.0f);
+    game->SaveGame_Full();
+    app->Step();
+    EXPECT_EQ(Notice(), nullptr) << "still failing: not told again";
+}
+
 // A record damaged after an import: the save the import replaced is offered back.
 TEST_F(SaveTroubleNotice, TheSaveBeforeTheLastImportIsOfferedBack)
 {

@@ -5,6 +5,7 @@
 #include "WorldMapTestGame.h"
 #include "core/Localization.h"
 #include "ui/toolkit/ScrollView.h"
+#include "ui/windows/WindowStyle.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -50,6 +51,9 @@ TEST_P(MapReading, EveryPlaceNamesItselfAndAPlotItsPrice)
         if (forSale) {
             EXPECT_EQ(place->m_PriceLabel->Text(),
                       Gameplay::FormatMoneyString(static_cast<std::uint64_t>(price), true));
+            // What the starting money buys stands out from what it does not.
+            const bool dear = game.Play().GetMoney() < static_cast<std::uint64_t>(price);
+            EXPECT_EQ(place->m_PriceLabel->GetColor() == window_style::kRedText, dear);
         }
     }
 }

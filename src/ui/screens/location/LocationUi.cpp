@@ -89,7 +89,7 @@ void PlaySound(std::string_view effect, float volume)
     }
 }
 
-std::string Replace(std::string text, std::string_view token, std::string_view value)
+std::string Replace(const std::string& text, std::string_view token, std::string_view value)
 {
     return Localization::Fill(text, token, value);
 }

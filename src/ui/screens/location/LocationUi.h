@@ -24,6 +24,6 @@ ui::Color DarkTextColor();
 void PlaySound(std::string_view effect, float volume = 1.0f);
 
 // "XX", "YY", "ZZ" placeholders: `token` replaced by `value`, in the plural form it asks for.
-std::string Replace(std::string text, std::string_view token, std::string_view value);
+std::string Replace(const std::string& text, std::string_view token, std::string_view value);
 
 } // namespace location_ui

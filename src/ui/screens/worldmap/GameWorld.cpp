@@ -240,6 +240,9 @@ void GameWorld::OnShown()
     if (m_FirstTimeShown) {
         InitMap();
     } else {
+        // A centring the player left behind does not resume under the next tap.
+        m_CenterOnChild.Stop();
+        m_CenterOnChild.onFinished = nullptr;
         UpdateMap();
     }
     // A chest that came while the map was away is what the player looks at on coming back.
@@ -314,10 +317,13 @@ ui::Vec2 GameWorld::MapSize() const
 
 bool GameWorld::IsInOpenView(const ui::Widget& widget) const
 {
-    const ui::Rect view = m_MapScrollView->WorldBounds();
-    const ui::Rect r = widget.WorldBounds();
-    return r.x >= view.x && r.Right() <= view.Right() && r.y >= view.y + kOpenTop &&
-           r.Bottom() <= view.Bottom() - kOpenBottom;
+    // From the place on the picture and the scroll offset, not the drawn bounds: a chest that
+    // came while the map was hidden has not been laid out yet.
+    const ui::Vec2 view = m_MapScrollView->ActualSize();
+    const ui::Vec2 at = widget.Position() - m_MapScrollView->ScrollOffset();
+    const ui::Vec2 half = widget.Size() * 0.5f;
+    return at.x - half.x >= 0.0f && at.x + half.x <= view.x && at.y - half.y >= kOpenTop &&
+           at.y + half.y <= view.y - kOpenBottom;
 }
 
 void GameWorld::UpdateLocationButtons()

@@ -104,7 +104,8 @@ public:
     // The map picture's size now: the base size, grown to fill a wider or taller view.
     ui::Vec2 MapSize() const;
     float Zoom() const { return m_Zoom; }
-    // Wholly inside the part of the view that the menus leave open.
+    // Whether a thing placed on the map picture (a place, the chest) lies wholly inside the part
+    // of the view that the menus leave open.
     bool IsInOpenView(const ui::Widget& widget) const;
     const std::vector<LocationButton*>& Buttons() const { return m_LocationButtons; }
     ui::ScrollView& ScrollView() { return *m_MapScrollView; }

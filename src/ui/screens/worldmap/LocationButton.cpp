@@ -13,6 +13,7 @@
 #include "ui/toolkit/ScrollView.h"
 #include "ui/toolkit/UiRoot.h"
 #include "ui/toolkit/WidgetTweens.h"
+#include "ui/windows/WindowStyle.h"
 
 #include <algorithm>
 
@@ -25,9 +26,9 @@ constexpr ui::Color kNameText{1.0f, 0.97f, 0.88f, 1.0f};
 constexpr ui::Color kNameOutline{0.29f, 0.18f, 0.11f, 1.0f};
 constexpr ui::Color kPriceText{0.36f, 0.20f, 0.08f, 1.0f};
 // The banner grows with its name, between these widths; the name's room on either side.
-constexpr float kBannerMinWidth = 150.0f;
+constexpr float kBannerMinWidth = 180.0f;
 constexpr float kBannerMaxWidth = 300.0f;
-constexpr float kBannerEnds = 32.0f;
+constexpr float kBannerEnds = 26.0f;
 // How close to the view's edge a label may come before it stops following its place out.
 constexpr float kEdgeRoom = 6.0f;
 
@@ -172,6 +173,7 @@ void LocationButton::UpdateLocationState()
     m_PriceLabel->SetText(
         Gameplay::FormatMoneyString(static_cast<std::uint64_t>(std::max(price, 0)), true));
     m_PriceTag->SetVisible(!m_PlayerOwnsLocation && price > 0);
+    UpdatePriceColour();
     m_MapMarker->SetVisible(!m_PlayerOwnsLocation);
     m_LocationTexture->SetSprite(m_PlayerOwnsLocation ? OwnedPicture(m_Location) : "building_plot");
     m_StatusIcon->SetVisible(false);
@@ -342,6 +344,19 @@ void LocationButton::Update(float dt)
     if (const std::optional<bool> show = CheckStatus()) {
         m_StatusIcon->SetVisible(*show);
     }
+    UpdatePriceColour();
+}
+
+void LocationButton::UpdatePriceColour()
+{
+    // A price out of reach is red, as in the buy window, so the plot to buy first stands out.
+    Gameplay* game = Gameplay::Instance();
+    if (game == nullptr || game->GetDatabase() == nullptr || !m_PriceTag->IsVisible()) {
+        return;
+    }
+    const auto price = static_cast<std::uint64_t>(
+        std::max(game->GetDatabase()->GetLocationPrice(m_Location), std::int32_t{0}));
+    m_PriceLabel->SetColor(game->GetMoney() < price ? window_style::kRedText : kPriceText);
 }
 
 // The sparkle of a location just bought: a flash of light and a spray of stars.

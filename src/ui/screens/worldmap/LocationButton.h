@@ -67,6 +67,7 @@ public:
 private:
     void UpdateAccessibleBounds();
     void KeepLabelsInView();
+    void UpdatePriceColour();
 
     ui::Widget* m_NameBanner = nullptr;
     ui::Sprite* m_FocusGlow = nullptr;
