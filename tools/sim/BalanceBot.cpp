@@ -16,6 +16,7 @@
 #include <map>
 #include <ostream>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -494,7 +495,7 @@ std::string Hours(double seconds)
 
 } // namespace
 
-BalanceBot::BalanceBot(BotOptions options) : m_Options(options) {}
+BalanceBot::BalanceBot(BotOptions options) : m_Options(std::move(options)) {}
 
 std::vector<BotMilestone> BalanceBot::Run()
 {
