@@ -213,6 +213,10 @@ std::string Localization::Fill(std::string_view text, std::string_view token,
         }
         if (category.empty()) {
             number = PlainNumber(value);
+            if (number.empty()) {
+                // Amounts the reader hears in words still take the form their number needs.
+                number = engine::NumberFormat::ParseSpelledOut(LocaleOf(GetLanguage()), value);
+            }
             category = number.empty() ? std::string("other")
                                       : engine::PluralCategory(LocaleOf(GetLanguage()), number);
         }

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <unicode/locid.h>
 #include <unicode/numberformatter.h>
+#include <unicode/rbnf.h>
 #include <unicode/uloc.h>
 #include <utility>
 
@@ -294,6 +295,55 @@ std::string_view LanguageCode(std::string_view language)
         }
     }
     return {};
+}
+
+namespace {
+
+std::unique_ptr<icu::RuleBasedNumberFormat> SpellOutFormat(std::string_view locale)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    auto format = std::make_unique<icu::RuleBasedNumberFormat>(
+        icu::URBNF_SPELLOUT, icu::Locale(std::string(locale).c_str()), status);
+    if (U_FAILURE(status)) {
+        return nullptr;
+    }
+    format->setLenient(true);
+    return format;
+}
+
+} // namespace
+
+std::string NumberFormat::SpellOut(std::string_view locale, std::uint64_t value)
+{
+    const auto format = SpellOutFormat(locale);
+    if (!format || value > static_cast<std::uint64_t>(INT64_MAX)) {
+        return {};
+    }
+    icu::UnicodeString words;
+    format->format(static_cast<int64_t>(value), words);
+    std::string out;
+    words.toUTF8String(out);
+    return out;
+}
+
+std::string NumberFormat::ParseSpelledOut(std::string_view locale, std::string_view words)
+{
+    const auto format = SpellOutFormat(locale);
+    if (!format || words.empty()) {
+        return {};
+    }
+    const icu::UnicodeString text = icu::UnicodeString::fromUTF8(
+        icu::StringPiece(words.data(), static_cast<int32_t>(words.size())));
+    icu::Formattable number;
+    icu::ParsePosition position(0);
+    format->parse(text, number, position);
+    // Only words that are a number from end to end ("1.2 K" is none).
+    if (position.getIndex() != text.length() || position.getErrorIndex() >= 0) {
+        return {};
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    const int64_t whole = number.getInt64(status);
+    return U_FAILURE(status) || whole < 0 ? std::string() : std::to_string(whole);
 }
 
 } // namespace engine

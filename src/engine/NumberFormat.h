@@ -16,6 +16,12 @@ public:
     static std::string N0(double value);     // "{0:n0}": grouped, no decimals, half away from zero
     static std::string N1(double value);     // "{0:n1}": grouped, one decimal
     static std::string TwoDigits(int value); // "00": at least two digits, no grouping
+
+    // The number in words in an ICU locale ("ru": "семь тысяч пятьсот"), for the screen reader;
+    // empty when ICU has no words for the locale.
+    static std::string SpellOut(std::string_view locale, std::uint64_t value);
+    // The number that words in the locale stand for (the reverse of SpellOut), as digits.
+    static std::string ParseSpelledOut(std::string_view locale, std::string_view words);
 };
 
 // The device's language as an English language name ("English", "German", ...) and the ICU

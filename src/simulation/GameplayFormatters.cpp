@@ -94,6 +94,15 @@ std::string GameplayFormatters::FormatMoneyString(std::uint64_t money, bool igno
         if (language == "German" && money >= 1000) {
             return HumanFriendlyInteger::IntegerToWritten_German(money);
         }
+        // Other languages hear ICU's words: digits grouped in the device's culture can be
+        // misread by a voice of another language ("7,500" as "seven, five hundred").
+        if (language != "English" && language != "German" && money >= 1000) {
+            if (std::string words =
+                    engine::NumberFormat::SpellOut(Localization::LocaleOf(language), money);
+                !words.empty()) {
+                return words;
+            }
+        }
         if (Hooks().formatNumber) {
             return Hooks().formatNumber(money);
         }

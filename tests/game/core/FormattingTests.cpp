@@ -74,7 +74,11 @@ INSTANTIATE_TEST_SUITE_P(
         MoneyCase{"English", "en_US", true, false, 3'000'000'000'000, "Three Trillion"},
         MoneyCase{"English", "en_US", true, false, 999, "reader 999"},
         MoneyCase{"German", "de_DE", true, false, 1025, "eintausend  fünfundzwanzig "},
-        MoneyCase{"French", "fr_FR", true, false, 5000, "reader 5000"},
+        // Other languages hear ICU's words from a thousand on, whatever the device's culture.
+        MoneyCase{"French", "fr_FR", true, false, 5000, "cinq mille"},
+        MoneyCase{"French", "en_US", true, false, 999, "reader 999"},
+        MoneyCase{"Russian", "en_US", true, false, 7500, "семь тысяч пятьсот"},
+        MoneyCase{"Japanese", "en_US", true, false, 7500, "七千五百"},
         MoneyCase{"English", "en_US", true, true, 1'250'000, "1,250,000"}),
     [](const auto& caseInfo) { return "Case" + std::to_string(caseInfo.index); });
 

@@ -72,7 +72,12 @@ INSTANTIATE_TEST_SUITE_P(
         FillCase{"OtherTokenLeftAlone", "English",
                  "{YY, plural, one {# minute} other {# minutes}} XX", "1",
                  "{YY, plural, one {# minute} other {# minutes}} 1"},
-        FillCase{"JapaneseHasOneForm", "Japanese", "ジェムをXX個", "1", "ジェムを1個"}),
+        FillCase{"JapaneseHasOneForm", "Japanese", "ジェムをXX個", "1", "ジェムを1個"},
+        // The reader hears large amounts in words; they keep the form of their number.
+        FillCase{"RussianWordsMany", "Russian", kRussianGems, "пять тысяч",
+                 "пять тысяч самоцветов"},
+        FillCase{"PolishWordsFew", "Polish", kPolishGems, "dwa tysiące dwa",
+                 "dwa tysiące dwa klejnoty"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(FillingBrokenText, IsLoggedAndLeftReadable)
