@@ -45,6 +45,7 @@ void Gameplay::PerformReset()
     game->SetNotActivelyPlaying();
     game->m_PlayTimeSinceLastReset = 0.0;
 
+    hooks.OnGameReset();
     hooks.SaveTips(*records);
 
     auto& low = records->playerData_LowFrequency;

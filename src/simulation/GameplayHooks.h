@@ -38,6 +38,8 @@ public:
     // in the whole-game save and load.
     virtual void SaveTips(SaveGame& /*saveGame*/) {}
     virtual void LoadTips(SaveGame& /*saveGame*/) {}
+    // The restart is about to save the tips for the next round.
+    virtual void OnGameReset() {}
     virtual void SaveHomestead(SaveGame& /*saveGame*/) {}
     virtual void LoadHomestead(SaveGame& /*saveGame*/) {}
     virtual void SavePrincess(SaveGame& /*saveGame*/) {}
