@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/Localization.h"
 #include "persistence/SaveGame.h"
+#include "simulation/GameEvents.h"
 #include "simulation/Gameplay.h"
 #include "simulation/Location.h"
 
@@ -51,6 +52,21 @@ void TipsManagement::SetView(TipsView* view)
     m_View = view != nullptr ? view : &m_NoView;
 }
 
+EventSubscriptions TipsManagement::Connect()
+{
+    GameEvents& events = m_Game.Events();
+    EventSubscriptions kept;
+    kept.push_back(events.SavingTips.Subscribe([this](SaveGame& records) { Save(records); }));
+    kept.push_back(events.LoadingTips.Subscribe([this](SaveGame& records) { Load(records); }));
+    kept.push_back(events.TipsResetting.Subscribe([this] { OnResetGame(); }));
+    kept.push_back(events.ManualWorkDone.Subscribe([this](LocationTypes l) { ManualWorkDone(l); }));
+    kept.push_back(events.BuildingBought.Subscribe([this](LocationTypes l) { OnBuyBuilding(l); }));
+    kept.push_back(
+        events.BuildingAutomated.Subscribe([this](LocationTypes) { OnBuildingAutomated(); }));
+    kept.push_back(events.LocationBought.Subscribe([this](LocationTypes l) { OnBuyLocation(l); }));
+    return kept;
+}
+
 TipsScreen TipsManagement::CurrentScreen() const
 {
     return m_View->CurrentScreen();
@@ -97,7 +113,7 @@ void TipsManagement::ShowTip(const std::string& heading, const std::string& hint
     m_NextHeading = heading;
     m_NextHint = hint;
     // With the reader on, the hint waits so the reader finishes what it was saying.
-    if (m_Game.Hooks().IsScreenReaderActive() && delayInSecs > 0.0f) {
+    if (m_Game.Questions().IsScreenReaderActive() && delayInSecs > 0.0f) {
         m_DelayedTips.push_back({delayInSecs, heading, hint});
         return;
     }
@@ -116,7 +132,8 @@ void TipsManagement::QueueTip(TipQueueAction action, std::string tipText)
 
 bool TipsManagement::Check_QueuedTips(TipQueueAction action)
 {
-    if (!CanShowTip()) {
+    // Without screens a queued hint would be lost; it waits until there is one to show it.
+    if (m_View == &m_NoView || !CanShowTip()) {
         return false;
     }
     const auto it =
@@ -264,7 +281,7 @@ void TipsManagement::ShowHelpArrow(TipsScreen screen, Target target, Step tutori
 
 void TipsManagement::RaiseEvent(const std::string& name)
 {
-    m_Game.Hooks().SendAnalyticsEvent(name, {});
+    m_Game.Events().Analytics.Raise(name, {});
 }
 
 void TipsManagement::GotoWorldMap()
@@ -308,7 +325,7 @@ void TipsManagement::OnBuyLocationWindowOpened(LocationTypes location)
 void TipsManagement::OnBuyLocation(LocationTypes department)
 {
     if (department == LocationTypes::Lumberyard) {
-        m_Game.Hooks().Say(Localization::Get("Accessibility_LumberyardInstruction"));
+        m_Game.Events().Spoken.Raise(Localization::Get("Accessibility_LumberyardInstruction"));
     }
 }
 

@@ -5,6 +5,7 @@
 // windows. Its state lives in the tutorial record, so the tutorial continues after a restart.
 #include "core/Identifiers.h"
 #include "persistence/SaveGameRecords.h"
+#include "simulation/Event.h"
 
 #include <cstdint>
 #include <string>
@@ -95,6 +96,8 @@ public:
     TipsManagement& operator=(const TipsManagement&) = delete;
     static TipsManagement* Instance();
     void SetView(TipsView* view);
+    // The controller's save, load and restart, and the economy's events that move the tutorial.
+    [[nodiscard]] EventSubscriptions Connect();
 
     // Each frame outside the title screen: delayed hints, the storage step, the queue and the
     // automation step.

@@ -3,11 +3,11 @@
 // one generation (the last acknowledged or the one after it), the owned locations and their
 // records agree, and the game loads from it. The same runs from a save made by hollowmere-sim.
 #include "engine/PreferenceStore.h"
+#include "host/GameHost.h"
 #include "killgame/KillGameStamp.h"
 #include "persistence/LoadAndSave.h"
 #include "persistence/OnlineServices.h"
 #include "persistence/SaveGame.h"
-#include "simulation/GameHost.h"
 #include "support/ChildProcess.h"
 #include "support/TempPath.h"
 

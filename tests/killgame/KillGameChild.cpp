@@ -7,8 +7,8 @@
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
+#include "host/GameHost.h"
 #include "killgame/KillGameStamp.h"
-#include "simulation/GameHost.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,10 +17,22 @@
 
 namespace {
 
-class StampingHooks final : public QuestGameplayHooks<RecordingHooks> {
+class Stamper {
 public:
+    void Connect(Gameplay& game)
+    {
+        m_Game = &game;
+        m_Kept.push_back(
+            game.Events().SavingTips.Subscribe([this](SaveGame& records) { SaveTips(records); }));
+        // After the punch card has copied its own visit, which the stamp stands in for.
+        m_Kept.push_back(game.Events().SavingPrincess.Subscribe([this](SaveGame& records) {
+            records.princessData.m_LastSavedTimeStamp = kill_game::PrincessStampFor(m_Generation);
+        }));
+        m_Kept.push_back(game.Events().FullSaveWritten.Subscribe([this] { SaveGame_Full(); }));
+    }
+
     // Runs first in every full save, before the live state is copied into the records.
-    void SaveTips(SaveGame& records) override
+    void SaveTips(SaveGame& records)
     {
         ++m_Generation;
         kill_game::Stamp(records, m_Generation);
@@ -29,7 +41,7 @@ public:
             m_Game->m_QuickBoostsUsed = m_Generation;
         }
     }
-    void SaveGame_Full() override
+    void SaveGame_Full()
     {
         // Only a save that reached the disk counts.
         if (!engine::PreferenceStore::Instance().HasPendingChanges()) {
@@ -42,6 +54,9 @@ public:
 
     Gameplay* m_Game = nullptr;
     std::int32_t m_Generation = 0;
+
+private:
+    EventSubscriptions m_Kept;
 };
 
 void Act(Gameplay& game, Database& db)
@@ -125,7 +140,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s\n", engine::log::FormatLine(level, text).c_str());
         }
     });
-    StampingHooks hooks;
+    Stamper hooks;
     GameHostOptions options;
     options.storeFile = std::filesystem::path(argv[1]) / "preferences.db";
     options.seed = std::strtoull(argv[2], nullptr, 10);
@@ -136,8 +151,7 @@ int main(int argc, char** argv)
         return 2;
     }
     Gameplay& game = host.Game();
-    game.SetHooks(&hooks);
-    hooks.m_Game = &game;
+    hooks.Connect(game);
     hooks.m_Generation = kill_game::GenerationOf(host.Records());
     game.ContinueGame(false);
     host.FinishCatchup();

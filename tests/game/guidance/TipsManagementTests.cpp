@@ -1,5 +1,5 @@
-#include "guidance/TipsGameplayHooks.h"
-#include "progression/ProgressionHost.h"
+#include "guidance/TipsManagement.h"
+#include "host/GameHost.h"
 #include "support/TempPath.h"
 
 #include <filesystem>
@@ -36,8 +36,6 @@ public:
     std::string progress;
 };
 
-using TipsHooks = TipsGameplayHooks<ProgressionHooks>;
-
 class TipsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -53,37 +51,23 @@ protected:
         std::filesystem::remove_all(folder);
     }
 
-    // A game on the store file with the tips manager and the progression in its hooks.
+    // A whole game on the store file, its tips shown to the stand-in view.
     void Start()
     {
         GameHostOptions options;
         options.storeFile = folder / "preferences.db";
-        options.continueGame = false;
         host = std::make_unique<GameHost>(options);
-        progression = std::make_unique<Progression>(host->Game(), host->Scheduler());
-        tips = std::make_unique<TipsManagement>(host->Game(), &view);
-        hooks.Attach(progression.get());
-        hooks.AttachTips(tips.get());
-        host->Game().SetHooks(&hooks);
-        host->Game().ContinueGame(false);
-        host->FinishCatchup();
+        tips = &host->Tips();
+        tips->SetView(&view);
     }
     void Stop()
     {
-        if (host == nullptr) {
-            return;
-        }
-        host->Game().SetHooks(&host->Recorder());
-        hooks.Attach(nullptr);
-        hooks.AttachTips(nullptr);
-        tips.reset();
-        progression.reset();
+        tips = nullptr;
         host.reset();
     }
     void Restart()
     {
         Stop();
-        hooks = TipsHooks{};
         view = GuideView{};
         Start();
     }
@@ -134,10 +118,8 @@ protected:
 
     std::filesystem::path folder;
     GuideView view;
-    TipsHooks hooks;
     std::unique_ptr<GameHost> host;
-    std::unique_ptr<Progression> progression;
-    std::unique_ptr<TipsManagement> tips;
+    TipsManagement* tips = nullptr;
 };
 
 TEST_F(TipsTest, ANewPlayerIsLedFromTheMapToAnAutomatedBuilding)
@@ -151,9 +133,9 @@ TEST_F(TipsTest, ANewPlayerIsLedFromTheMapToAnAutomatedBuilding)
 
     BuyLumberyard();
     EXPECT_EQ(tips->GetCurrentStep(), Step::Tut_02_SelectLogs);
-    EXPECT_EQ(hooks.CountEvents("TutorialStep"), 1);
+    EXPECT_EQ(host->Recorder().CountEvents("TutorialStep"), 1);
     ExpectArrow(TipsScreen::MapView, Target::Lumberyard, "TapTheLumberyard");
-    EXPECT_EQ(hooks.m_Spoken.back(), "Accessibility_LumberyardInstruction");
+    EXPECT_EQ(host->Recorder().m_Spoken.back(), "Accessibility_LumberyardInstruction");
 
     view.screen = TipsScreen::Location;
     tips->LocationScreenOpened(L::Lumberyard);
@@ -195,7 +177,7 @@ TEST_F(TipsTest, ANewPlayerIsLedFromTheMapToAnAutomatedBuilding)
     // Any automation completes it, here one bought through the controller.
     game().AddAutomation(L::Lumberyard);
     EXPECT_EQ(tips->GetCurrentStep(), Step::Tut_07_SpeedUpAutomation);
-    EXPECT_EQ(hooks.CountEvents("TutorialComplete"), 1);
+    EXPECT_EQ(host->Recorder().CountEvents("TutorialComplete"), 1);
 
     view.screen = TipsScreen::Location;
     tips->LocationScreenOpened(L::Lumberyard);
@@ -302,7 +284,8 @@ TEST_F(TipsTest, PlaceHintsShowOnceAndWaitForReaderDelay)
     }
 
     // With the reader on, the hint opens only after its delay.
-    hooks.m_ScreenReaderActive = true;
+    const EventSubscription reader =
+        game().Questions().IsScreenReaderActive.Install([] { return true; });
     view.hints.clear();
     tips->UpgradesScreenEntered();
     EXPECT_TRUE(view.hints.empty());
