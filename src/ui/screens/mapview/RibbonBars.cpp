@@ -2,9 +2,11 @@
 
 #include "core/Database.h"
 #include "core/Localization.h"
+#include "progression/Progression.h"
 #include "simulation/Gameplay.h"
 #include "ui/AccessibleWidgets.h"
 #include "ui/screens/mapview/MapViewScreen.h"
+#include "ui/screens/worldmap/GameWorld.h"
 #include "ui/toolkit/Sprite.h"
 #include "ui/toolkit/WidgetTweens.h"
 
@@ -115,6 +117,25 @@ RibbonBar::RibbonBar() : ui::Widget("RibbonBar")
     m_Count->SetDecorative(true); // the title reads the count in words
     m_Count->SetWrap(false);
     m_Title->SetFocusable(true);
+    // The princess under the banner's right end, with the time to her next gift.
+    m_PrincessButton = &PlaceButton(*this, "PrincessButton", "building_princess", 0);
+    m_PrincessButton->SetAnchor({{1, 0}, {1, 0}, {1, 0}});
+    m_PrincessButton->SetPosition({-4, 100});
+    auto& timerPill = m_PrincessButton->Add<ui::Sprite>("ui_frame_inner", "TimerPill");
+    timerPill.Place(ui::Anchor::Top(), {0, -30}, {104, 32});
+    timerPill.SetSlices({24, 24, 24, 24}, 0.35f);
+    m_PrincessTimerLabel = &timerPill.Add<ui::Label>("", 20.0f, "PrincessTimerLabel");
+    m_PrincessTimerLabel->SetAnchor(ui::Anchor::Fill());
+    m_PrincessTimerLabel->SetMargins({4, 0, 4, 2});
+    m_PrincessTimerLabel->SetFontStyle(ui::FontStyle::Bold);
+    m_PrincessTimerLabel->SetEffect(ui::TextEffect::Outline, kRibbonOutline);
+    m_PrincessTimerLabel->SetWrap(false);
+    m_PrincesTimeTween =
+        &m_PrincessTimerLabel->AddTween<ui::AlphaTween>(1.0f, 0.35f, 0.5f, ui::Ease::InOutQuad);
+    m_PrincesTimeTween->SetStyle(ui::TweenStyle::PingPong);
+    m_PrincesTimeTween->Stop();
+    Keep(m_PrincessButton->OnClick().Subscribe(
+        [](ui::Widget&) { GameWorld::EnterLocation(LocationTypes::Princess); }));
     Refresh();
 }
 
@@ -127,6 +148,7 @@ void RibbonBar::Refresh()
 {
     const auto [owned, all] = ribbon_bars::OwnedProductionLocations();
     m_Title->SetText(Localization::Get("WorldMap_Kingdom"));
+    m_PrincessButton->Find<ui::Label>("Label")->SetText(Localization::Get("Princess"));
     m_Count->SetText(fmt::format("{}/{}", owned, all));
     std::string spoken = Localization::Fill(Localization::Get("WorldMap_LocationsOwned_XX_YY"),
                                             "XX", std::to_string(owned));
@@ -136,6 +158,7 @@ void RibbonBar::Refresh()
 
 void RibbonBar::Update(float dt)
 {
+    UpdatePrincess();
     m_RefreshTimer -= dt;
     if (m_RefreshTimer <= 0.0f) {
         m_RefreshTimer = 0.5f;
@@ -177,6 +200,34 @@ RibbonBar_PermanentLocations::RibbonBar_PermanentLocations()
 void RibbonBar_PermanentLocations::Start()
 {
     JoinReader(*this);
+}
+
+void RibbonBar::UpdatePrincess()
+{
+    const Progression* progression = Progression::Instance();
+    const DailyPunchCard* card =
+        progression != nullptr ? &progression->GetDailyPunchCard() : nullptr;
+    const std::string name = Localization::Get("Princess");
+    if (card == nullptr || card->CanBePunched()) {
+        m_PrincessTimerLabel->SetText("00:00");
+        m_PrincessTimerLabel->SetColor({0, 1, 0, 1});
+        if (!m_PrincesTimeTween->IsPlaying()) {
+            m_PrincesTimeTween->ResetToBeginning();
+            m_PrincesTimeTween->PlayForward();
+        }
+        m_PrincessButton->SetAccessibleText(name + ": " +
+                                            Localization::Get("WorldMap_Status_GiftWaiting"));
+        return;
+    }
+    const float wait = std::max(card->GetTimeUntilNextVisitInSeconds(), 0.0f);
+    m_PrincessTimerLabel->SetText(Gameplay::FormatTimeAsClockString(wait));
+    m_PrincessTimerLabel->SetColor(ui::Color::White());
+    if (m_PrincesTimeTween->IsPlaying()) {
+        m_PrincesTimeTween->Stop();
+        m_PrincesTimeTween->ResetToBeginning();
+        m_PrincessTimerLabel->SetAlpha(1.0f);
+    }
+    m_PrincessButton->SetAccessibleText(name + ": " + Gameplay::FormatTimeString(wait));
 }
 
 void RibbonBar_PermanentLocations::RefreshTexts()

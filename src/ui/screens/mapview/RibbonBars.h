@@ -1,11 +1,13 @@
 #pragma once
 // The two ribbon bars of the world map view: the kingdom's banner with how many of the eight
 // production locations the player owns ("UIElements/RibbonBar"), and the buttons to the market
-// and the quests ("UIElements/RibbonBar_PermanentLocations"). The screen system shows them on
+// and the quests ("UIElements/RibbonBar_PermanentLocations"); under the banner, the princess with
+// her gift's countdown. The screen system shows them on
 // the map view only, each with a fresh fade-in.
 #include "ui/ScreenSystem.h"
 #include "ui/toolkit/Button.h"
 #include "ui/toolkit/Label.h"
+#include "ui/toolkit/WidgetTweens.h"
 
 namespace ribbon_bars {
 
@@ -25,9 +27,14 @@ public:
 
     ui::Label* m_Title = nullptr;
     ui::Label* m_Count = nullptr;
+    ui::Button* m_PrincessButton = nullptr;
+    // "00:00" in green, blinking, while a gift waits; else the time to the next one.
+    ui::Label* m_PrincessTimerLabel = nullptr;
+    ui::AlphaTween* m_PrincesTimeTween = nullptr;
 
 private:
     void Refresh();
+    void UpdatePrincess();
     float m_RefreshTimer = 0.0f;
 };
 
