@@ -79,6 +79,8 @@ GameHost::GameHost(GameHostOptions options) : m_Options(std::move(options))
     // the punch card.
     m_Progression = std::make_unique<Progression>(*m_Gameplay, *m_Scheduler, m_Options.sceneLoader);
     std::ranges::move(m_Progression->Connect(*m_Gameplay), std::back_inserter(m_Connections));
+    m_Tips = std::make_unique<TipsManagement>(*m_Gameplay);
+    std::ranges::move(m_Tips->Connect(), std::back_inserter(m_Connections));
     // Ad offer, reminders, analytics and the rate prompt.
     m_RateRecord = std::make_unique<SaveGameRateAppRecord>();
     m_Services = std::make_unique<GameServices>(*m_Gameplay, *m_Scheduler, *m_RateRecord);
@@ -121,6 +123,7 @@ GameHost::~GameHost()
     m_Recorder.Disconnect();
     m_Services.reset();
     m_RateRecord.reset();
+    m_Tips.reset();
     m_Progression.reset();
     m_Gameplay.reset();
     m_OnlineServices.reset();

@@ -7,6 +7,7 @@
 // and are reset when it is destroyed.
 #include "actions/GameParts.h"
 #include "engine/Clock.h"
+#include "guidance/TipsManagement.h"
 #include "persistence/OnlineServices.h"
 #include "persistence/OnlineServicesGemWallet.h"
 #include "persistence/SaveGame.h"
@@ -60,6 +61,7 @@ public:
     Gameplay& Game() { return *m_Gameplay; }
     Database& Catalogue() { return *m_Gameplay->GetDatabase(); }
     Progression& Features() { return *m_Progression; }
+    TipsManagement& Tips() { return *m_Tips; }
     GameServices& Services() { return *m_Services; }
     // What player actions work on; all three parts are there.
     GameParts Parts() { return GameParts{*m_Gameplay, m_Progression.get(), m_Services.get()}; }
@@ -96,6 +98,7 @@ private:
     std::unique_ptr<engine::FrameDriver> m_Driver;
     std::unique_ptr<Gameplay> m_Gameplay;
     std::unique_ptr<Progression> m_Progression;
+    std::unique_ptr<TipsManagement> m_Tips;
     std::unique_ptr<SaveGameRateAppRecord> m_RateRecord;
     std::unique_ptr<GameServices> m_Services;
     // The subsystems' subscriptions to the controller's events and their answers.

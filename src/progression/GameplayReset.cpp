@@ -51,6 +51,7 @@ void Gameplay::PerformReset()
     game->SetNotActivelyPlaying();
     game->m_PlayTimeSinceLastReset = 0.0;
 
+    events.TipsResetting.Raise();
     events.SavingTips.Raise(*records);
 
     auto& low = records->playerData_LowFrequency;

@@ -39,6 +39,8 @@ struct GameEvents {
     // whole-game save and load.
     Event<SaveGame&> SavingTips;
     Event<SaveGame&> LoadingTips;
+    // The restart is about to save the tips for the next round.
+    Event<> TipsResetting;
     Event<SaveGame&> SavingHomestead;
     Event<SaveGame&> LoadingHomestead;
     Event<SaveGame&> SavingPrincess;

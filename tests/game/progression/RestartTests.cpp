@@ -44,6 +44,8 @@ protected:
         tips.m_CastleScreen_Shown = true;
         tips.m_TimeToClaimQuests_Shown = true;
         tips.m_QueuedTips = {{1, "Visit the farm"}};
+        // The tips manager holds them; the restart saves what it holds.
+        host().Tips().Load(records());
 
         for (int i = 0; i < 3; ++i) {
             active[static_cast<std::size_t>(i)]->CompleteQuest();

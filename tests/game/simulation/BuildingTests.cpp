@@ -145,6 +145,8 @@ TEST_F(BuildingTest, TappingASleepingWorkerRefillsAndAnnounces)
     }
     game().SellProduct(P::Logs, static_cast<std::uint32_t>(Stored(P::Logs)));
     EXPECT_EQ(building.GetProductionError(), E::AutomationTimedOut);
+    // Only what the tap says; buying the lumberyard had its own instruction spoken.
+    recorder().m_Spoken.clear();
     EXPECT_TRUE(building.OnManual_ButtonPressed());
     EXPECT_FLOAT_EQ(building.GetRemainingWakeTime(), db().GetAutomationDurationInSecs());
     ASSERT_EQ(recorder().m_Spoken.size(), 1u);
