@@ -3,7 +3,7 @@
 // buildings each, crafted chains running, four quick boosts, and workers and boosts that last a
 // whole day of steps, played into steady state.
 #include "core/Localization.h"
-#include "simulation/GameHost.h"
+#include "host/GameHost.h"
 
 #include <cstddef>
 #include <cstdint>

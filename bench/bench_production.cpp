@@ -2,7 +2,7 @@
 // chains running on ingredients from the gathering locations, and four boosts in the slots.
 #include "LateGame.h"
 #include "PlainLoop.h"
-#include "simulation/GameHost.h"
+#include "host/GameHost.h"
 
 #include <atomic>
 #include <benchmark/benchmark.h>

@@ -1,11 +1,11 @@
 # The whole-game kill test: a child plays on a real store file with frequent saves and is killed
 # at random moments; after each kill the parent loads what is left and checks it.
 add_executable(hm_game_kill_child "${CMAKE_CURRENT_SOURCE_DIR}/killgame/KillGameChild.cpp")
-target_link_libraries(hm_game_kill_child PRIVATE hm_actions hm_warnings)
+target_link_libraries(hm_game_kill_child PRIVATE hm_host hm_warnings)
 target_include_directories(hm_game_kill_child PRIVATE "${PROJECT_SOURCE_DIR}/tests")
 
 add_executable(hm_game_kill_tests "${CMAKE_CURRENT_SOURCE_DIR}/killgame/GameKillTests.cpp")
-target_link_libraries(hm_game_kill_tests PRIVATE hm_actions GTest::gtest GTest::gtest_main hm_warnings)
+target_link_libraries(hm_game_kill_tests PRIVATE hm_host GTest::gtest GTest::gtest_main hm_warnings)
 target_include_directories(hm_game_kill_tests PRIVATE "${PROJECT_SOURCE_DIR}/tests")
 add_dependencies(hm_game_kill_tests hm_game_kill_child)
 target_compile_definitions(hm_game_kill_tests PRIVATE
@@ -24,9 +24,9 @@ set_tests_properties(GameKill.LongRunFromANewGame PROPERTIES LABELS soak TIMEOUT
 
 # A gem purchase killed before any later save: the purchase and the payment stay together.
 add_executable(hm_gem_kill_child "${CMAKE_CURRENT_SOURCE_DIR}/killgame/GemKillChild.cpp")
-target_link_libraries(hm_gem_kill_child PRIVATE hm_actions hm_warnings)
+target_link_libraries(hm_gem_kill_child PRIVATE hm_host hm_warnings)
 add_executable(hm_gem_kill_tests "${CMAKE_CURRENT_SOURCE_DIR}/killgame/GemKillTests.cpp")
-target_link_libraries(hm_gem_kill_tests PRIVATE hm_actions GTest::gtest GTest::gtest_main hm_warnings)
+target_link_libraries(hm_gem_kill_tests PRIVATE hm_host GTest::gtest GTest::gtest_main hm_warnings)
 target_include_directories(hm_gem_kill_tests PRIVATE "${PROJECT_SOURCE_DIR}/tests")
 add_dependencies(hm_gem_kill_tests hm_gem_kill_child)
 target_compile_definitions(hm_gem_kill_tests PRIVATE

@@ -233,8 +233,9 @@ bool SaveGame::IsImportStringValid(std::string_view saveDataAsString, std::strin
 bool SaveGame::LoadFromImportString(std::string_view saveDataAsString, std::string& errorMessage)
 {
     auto read = ReadImportRecords(saveDataAsString, errorMessage, DebugOutput());
-    if (!read)
+    if (!read) {
         return false;
+    }
     const auto& records = *read;
 
     // Accepted: keep the save it replaces, then write the records as read. A second import

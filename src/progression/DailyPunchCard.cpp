@@ -51,7 +51,7 @@ void DailyPunchCard::PunchCard()
     } else {
         m_LastSavedTimeStamp = engine::FormatDateValue(engine::Clock::UtcNow());
     }
-    m_Game.Hooks().SendAnalyticsEvent("DailyGiftClaimed", {});
+    m_Game.Events().Analytics.Raise("DailyGiftClaimed", {});
 }
 
 float DailyPunchCard::GetPunchCardRewardModifier() const

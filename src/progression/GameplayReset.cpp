@@ -13,9 +13,9 @@ void Gameplay::PerformReset()
         engine::log::Error("[Load&Save] Restart refused: no running game or no save records");
         return;
     }
-    GameplayHooks& hooks = game->Hooks();
-    hooks.SendAnalyticsEvent("PlayerPrestige", {});
-    hooks.SendAnalyticsState();
+    GameEvents& events = game->Events();
+    events.Analytics.Raise("PlayerPrestige", {});
+    events.AnalyticsStateDue.Raise();
 
     if (!game->IsActivelyPlaying()) {
         game->LoadGame();
@@ -35,7 +35,7 @@ void Gameplay::PerformReset()
     records->Reset();
     records->tutorialData = std::move(tips);
     records->playerData_HighFrequency.m_Gems = gems;
-    hooks.SaveHomestead(*records);
+    events.SavingHomestead.Raise(*records);
     if (db != nullptr) {
         db->SaveQuestData(*records, true);
     }
@@ -45,7 +45,7 @@ void Gameplay::PerformReset()
     game->SetNotActivelyPlaying();
     game->m_PlayTimeSinceLastReset = 0.0;
 
-    hooks.SaveTips(*records);
+    events.SavingTips.Raise(*records);
 
     auto& low = records->playerData_LowFrequency;
     low.m_QuickBoostsUsed = game->m_QuickBoostsUsed;
@@ -54,7 +54,7 @@ void Gameplay::PerformReset()
 
     OptionsMenu::SaveOptions();
     // The punch card's stamps and its last stamp are untouched by the reset of the records.
-    hooks.SavePrincess(*records);
+    events.SavingPrincess.Raise(*records);
 
     if (!records->SaveAll()) {
         engine::log::Error("[Load&Save] The reset save set could not be written");
@@ -73,5 +73,5 @@ void Gameplay::TreasureChestOpened()
 
 void Gameplay::HomesteadComplete()
 {
-    m_Hooks->SendAnalyticsEvent("HomesteadComplete", {});
+    m_Events.Analytics.Raise("HomesteadComplete", {});
 }

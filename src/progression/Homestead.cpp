@@ -156,8 +156,8 @@ void Homestead::UnlockNextLevel(bool withGems, HomesteadScreenListener* screen)
             screen->OnLevelUpdated();
         }
     }
-    m_Game.Hooks().SendAnalyticsEvent("HomesteadUpgrade",
-                                      {{"Level", std::to_string(m_CurrentLevel)}});
+    m_Game.Events().Analytics.Raise("HomesteadUpgrade",
+                                    {{"Level", std::to_string(m_CurrentLevel)}});
 }
 
 void Homestead::IncreaseHomesteadLevel()

@@ -1,5 +1,7 @@
 #include "progression/Progression.h"
 
+#include "simulation/Gameplay.h"
+
 namespace {
 
 Progression* g_Instance = nullptr;
@@ -23,4 +25,28 @@ Progression::~Progression()
 Progression* Progression::Instance()
 {
     return g_Instance;
+}
+
+EventSubscriptions Progression::Connect(Gameplay& game)
+{
+    GameEvents& events = game.Events();
+    EventSubscriptions kept;
+    kept.push_back(
+        events.TreasureChestSpawned.Subscribe([this] { m_TreasureChests.SpawnTreasureChest(); }));
+    kept.push_back(
+        events.TreasureChestRemoved.Subscribe([this] { m_TreasureChests.RemoveTreasureChest(); }));
+    kept.push_back(
+        events.SavingHomestead.Subscribe([this](SaveGame& records) { m_Homestead.Save(records); }));
+    kept.push_back(events.LoadingHomestead.Subscribe(
+        [this](SaveGame& records) { m_Homestead.Load(records); }));
+    kept.push_back(events.SavingPrincess.Subscribe(
+        [this](SaveGame& records) { m_DailyPunchCard.SavePrincess(records); }));
+    kept.push_back(events.LoadingPrincess.Subscribe(
+        [this](SaveGame& records) { m_DailyPunchCard.LoadPrincess(records); }));
+    kept.push_back(events.PlayResumed.Subscribe([this] { m_DailyPunchCard.OnPlayResumed(); }));
+    kept.push_back(
+        game.Questions().HomesteadLevel.Install([this] { return m_Homestead.GetCurrentLevel(); }));
+    kept.push_back(game.Questions().PunchCardStampLevel.Install(
+        [this] { return m_DailyPunchCard.GetPrincessLevel(); }));
+    return kept;
 }

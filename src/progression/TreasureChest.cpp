@@ -62,18 +62,20 @@ bool TreasureChest::OnClick(Gameplay& game, TreasureChestPresenter& presenter)
     m_GoldValue = content.m_GoldValue;
     m_GemValue = content.m_GemValue;
 
-    const bool screenReader = game.Hooks().IsScreenReaderActive();
+    const bool screenReader = game.Questions().IsScreenReaderActive();
     if (m_ChestHasGems) {
         game.AddGems(static_cast<std::uint32_t>(m_GemValue), GemSource::TreasureChest);
         if (screenReader) {
-            game.Hooks().Say(ReplaceXX(Localization::Get("Accessibility_TreasureChestGems_XX"),
-                                       std::to_string(m_GemValue)));
+            game.Events().Spoken.Raise(
+                ReplaceXX(Localization::Get("Accessibility_TreasureChestGems_XX"),
+                          std::to_string(m_GemValue)));
         }
     } else {
         game.ReceiveInvestment(m_GoldValue);
         if (screenReader) {
-            game.Hooks().Say(ReplaceXX(Localization::Get("Accessibility_TreasureChestValue_XX"),
-                                       Gameplay::FormatMoneyString(m_GoldValue)));
+            game.Events().Spoken.Raise(
+                ReplaceXX(Localization::Get("Accessibility_TreasureChestValue_XX"),
+                          Gameplay::FormatMoneyString(m_GoldValue)));
         }
     }
     game.TreasureChestOpened();

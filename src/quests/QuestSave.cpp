@@ -32,7 +32,7 @@ void Quest::CompleteQuest()
         std::erase(records->questData.activeQuests, m_ID);
     }
     if (Gameplay* game = Gameplay::Instance()) {
-        game->Hooks().SendAnalyticsEvent(
+        game->Events().Analytics.Raise(
             "Quest_Completed", {{"questID", m_ID},
                                 {"totalPlayTime", std::to_string(game->GetTotalPlayTimeInSecs())},
                                 {"totalResetCount", std::to_string(game->GetTotalResetCount())}});

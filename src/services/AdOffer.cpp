@@ -79,8 +79,8 @@ void AdOffer::ApplySettings(const ServicesSettings::AdOfferTimings& timings)
 
 float AdOffer::AdOfferDuractionInMin() const
 {
-    return m_Gameplay.Hooks().IsScreenReaderActive() ? m_AdOfferDuractionInMin_Accessible
-                                                     : m_AdOfferDuractionInMin;
+    return m_Gameplay.Questions().IsScreenReaderActive() ? m_AdOfferDuractionInMin_Accessible
+                                                         : m_AdOfferDuractionInMin;
 }
 
 void AdOffer::OnGameLoaded()
@@ -183,8 +183,8 @@ void AdOffer::GrantAdGems()
     }
     const std::uint32_t gems = doubleUp ? 2 : 1;
     m_Gameplay.AddGems(gems, GemSource::WatchedAd);
-    m_Gameplay.Hooks().Say(Localization::Fill(Localization::Get("Accessibility_YouGainedXXGems"),
-                                              "XX", std::to_string(gems)));
+    m_Gameplay.Events().Spoken.Raise(Localization::Fill(
+        Localization::Get("Accessibility_YouGainedXXGems"), "XX", std::to_string(gems)));
     AdOfferPresenter& presenter = m_Presenter != nullptr ? *m_Presenter : NoPresenter();
     if (doubleUp) {
         presenter.PlayGemPopupAnimation(false);

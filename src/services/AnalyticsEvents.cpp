@@ -167,13 +167,13 @@ void SendFromHook(const std::string& name, const std::map<std::string, std::stri
 ProgressSummary ProgressSummary::From(Gameplay& gameplay)
 {
     ProgressSummary s;
-    s.m_ScreenReaderActive = gameplay.Hooks().IsScreenReaderActive();
+    s.m_ScreenReaderActive = gameplay.Questions().IsScreenReaderActive();
     s.m_ResetCount = gameplay.GetTotalResetCount();
     s.m_TotalPlayTime = gameplay.m_TotalPlayTime;
     s.m_PlayTimeSinceLastReset = gameplay.m_PlayTimeSinceLastReset;
     s.m_BoostsUsed = gameplay.GetUsedQuickBoostCount();
     s.m_StampLevel = gameplay.GetPunchCardStampLevel();
-    s.m_HomesteadLevel = gameplay.Hooks().GetHomesteadLevel();
+    s.m_HomesteadLevel = gameplay.Questions().HomesteadLevel();
     if (const Database* database = gameplay.GetDatabase()) {
         std::int32_t grandfathered = 0;
         for (const auto& quest : database->m_Quests) {

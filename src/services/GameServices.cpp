@@ -1,5 +1,6 @@
 #include "services/GameServices.h"
 
+#include "accessibility/Orvane_AccessibilityManager.h"
 #include "engine/Routines.h"
 #include "engine/Time.h"
 #include "services/AnalyticsEvents.h"
@@ -12,7 +13,28 @@ GameServices::GameServices(Gameplay& gameplay, engine::RoutineScheduler& schedul
 {
     m_AdOffer.ApplySettings(m_Settings.m_AdOffer);
     m_RatePrompt.SetScreenReaderQuery(
-        [&gameplay] { return gameplay.Hooks().IsScreenReaderActive(); });
+        [&gameplay] { return gameplay.Questions().IsScreenReaderActive(); });
+}
+
+EventSubscriptions GameServices::Connect()
+{
+    GameEvents& events = m_Gameplay.Events();
+    EventSubscriptions kept;
+    kept.push_back(events.AdTimer.Subscribe([this](float deltaTime) { UpdateAdTimer(deltaTime); }));
+    kept.push_back(events.AdOfferPacingReset.Subscribe([this] { m_AdOffer.OnGameLoaded(); }));
+    kept.push_back(events.NotificationsSetUp.Subscribe([this] { SetUpNotifications(); }));
+    kept.push_back(events.NotificationsCancelled.Subscribe([this] { CancelAllNotifications(); }));
+    kept.push_back(events.NotificationsScheduled.Subscribe([this] { ScheduleNotifications(); }));
+    kept.push_back(events.Analytics.Subscribe(
+        [this](const std::string& name, const GameEvents::AnalyticsParameters& parameters) {
+            SendAnalyticsEvent(name, parameters);
+        }));
+    kept.push_back(events.AnalyticsStateDue.Subscribe([this] { SendAnalyticsState(); }));
+    kept.push_back(events.Spoken.Subscribe(
+        [](const std::string& text) { Orvane_AccessibilityManager::Say(text); }));
+    kept.push_back(m_Gameplay.Questions().IsScreenReaderActive.Install(
+        [] { return Orvane_AccessibilityManager::IsEnabled(); }));
+    return kept;
 }
 
 GameServices::~GameServices()

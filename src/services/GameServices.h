@@ -1,13 +1,14 @@
 #pragma once
 // The platform-services side of the game in one place: the ad system and the controller's ad
 // offer, the notification schedule, the analytics facade and the rate prompt, built with their
-// settings. The game's hooks forward their service calls here (see the Hook calls below).
+// settings. Connect() subscribes them to the controller's events.
 #include "services/AdOffer.h"
 #include "services/AdSystem.h"
 #include "services/GameAnalytics.h"
 #include "services/NotificationSchedule.h"
 #include "services/RateAppPrompt.h"
 #include "services/ServicesSettings.h"
+#include "simulation/Event.h"
 
 #include <map>
 #include <string>
@@ -45,8 +46,10 @@ public:
     // The game was loaded from its records.
     void OnGameLoaded();
 
-    // Hook calls: GameplayHooks::UpdateAdTimer, SetUpNotifications, CancelAllNotifications,
-    // ScheduleNotifications, SendAnalyticsEvent and SendAnalyticsState forward to these.
+    // The controller's ad timer, reminders and analytics come here, its texts go to the screen
+    // reader's voice and it asks the reader whether it is on, while the handles live.
+    [[nodiscard]] EventSubscriptions Connect();
+
     void UpdateAdTimer(float deltaTime);
     void SetUpNotifications();
     void CancelAllNotifications();

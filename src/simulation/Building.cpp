@@ -62,7 +62,7 @@ bool Building::OnManual_ButtonPressed()
         return false;
     }
     if (Gameplay* game = Gameplay::Instance()) {
-        game->Hooks().OnManualWorkDone(m_DepartmentType);
+        game->Events().ManualWorkDone.Raise(m_DepartmentType);
     }
     return true;
 }
@@ -144,7 +144,7 @@ bool Building::OnWorkerWakeUp_ButtonPressed(bool allowSpeedUpProduction, bool an
     m_CarryOvertime = 0.0f;
     Gameplay* game = Gameplay::Instance();
     if (m_RemainingWakeTime <= 0.0f && announceRestart && game != nullptr) {
-        game->Hooks().Say(Localization::Get("Accessibility_AutomationRestarted"));
+        game->Events().Spoken.Raise(Localization::Get("Accessibility_AutomationRestarted"));
     }
     const Database* db = Database::Instance();
     m_RemainingWakeTime = db != nullptr ? db->GetAutomationDurationInSecs() : 600.5f;

@@ -95,7 +95,7 @@ void Gameplay::StopCatchup()
     // Screens would otherwise never refresh again.
     m_NoScreenUpdate = false;
     m_ActiveReport = nullptr;
-    m_Hooks->ShowTimeCatchupScreen(false);
+    m_Events.CatchupScreen.Raise(false);
     SaveLowFrequencyRecord();
 }
 
@@ -150,12 +150,12 @@ engine::Routine Gameplay::_Catchup_Production(Gameplay* game, bool saveWhenDone)
         catchup::kOverlayAtStartSeconds) {
         engine::log::Info("Showing loading screen, because we think more than 10 seconds have "
                           "passed");
-        game->m_Hooks->ShowTimeCatchupScreen(true);
+        game->m_Events.CatchupScreen.Raise(true);
     }
     co_await engine::WaitSeconds{catchup::kSettleSeconds};
     if (LowFrequency() == nullptr) {
         game->m_IsCatchingUp = false;
-        game->m_Hooks->ShowTimeCatchupScreen(false);
+        game->m_Events.CatchupScreen.Raise(false);
         co_return;
     }
 
@@ -167,7 +167,7 @@ engine::Routine Gameplay::_Catchup_Production(Gameplay* game, bool saveWhenDone)
         low.m_TimeToCatchup = 0.0;
         game->SaveLowFrequencyRecord();
         game->m_IsCatchingUp = false;
-        game->m_Hooks->ShowTimeCatchupScreen(false);
+        game->m_Events.CatchupScreen.Raise(false);
         co_return;
     }
 
@@ -186,9 +186,9 @@ engine::Routine Gameplay::_Catchup_Production(Gameplay* game, bool saveWhenDone)
         game->SaveLowFrequencyRecord();
 
         if (low.m_TimeToCatchup >= catchup::kMinimumSeconds) {
-            game->m_Hooks->ResetAdOfferPacing();
+            game->m_Events.AdOfferPacingReset.Raise();
             if (low.m_TimeToCatchup > catchup::kOverlaySeconds) {
-                game->m_Hooks->ShowTimeCatchupScreen(true);
+                game->m_Events.CatchupScreen.Raise(true);
             }
             game->m_NoScreenUpdate = true;
             game->m_CatchupReport->Begin(low.m_TimeToCatchup);
@@ -246,5 +246,5 @@ engine::Routine Gameplay::_Catchup_Production(Gameplay* game, bool saveWhenDone)
         }
     }
     game->m_IsCatchingUp = false;
-    game->m_Hooks->ShowTimeCatchupScreen(false);
+    game->m_Events.CatchupScreen.Raise(false);
 }

@@ -9,19 +9,8 @@
 #include "options/OptionsMenu.h"
 #include "simulation/GameplayBoostHooks.h"
 
-namespace {
-
-GameplayHooks& NeutralHooks()
-{
-    static GameplayHooks hooks;
-    return hooks;
-}
-
-} // namespace
-
-Gameplay::Gameplay(GameplayHooks* hooks, GemWallet* wallet)
-    : m_Hooks(hooks != nullptr ? hooks : &NeutralHooks()),
-      m_Wallet(wallet != nullptr ? wallet : &m_OwnWallet),
+Gameplay::Gameplay(GemWallet* wallet)
+    : m_Wallet(wallet != nullptr ? wallet : &m_OwnWallet),
       m_BoostHooks(std::make_unique<GameplayBoostHooks>(*this))
 {
     s_Instance = this;
@@ -53,15 +42,10 @@ void Gameplay::ResetStatics()
     m_NotificationsAllowed = true;
 }
 
-void Gameplay::SetHooks(GameplayHooks* hooks)
-{
-    m_Hooks = hooks != nullptr ? hooks : &NeutralHooks();
-}
-
 bool Gameplay::OnEnable(const std::filesystem::path& catalogueFolder)
 {
     if (m_NotificationsInitialized) {
-        m_Hooks->CancelAllNotifications();
+        m_Events.NotificationsCancelled.Raise();
     }
     m_Database.reset();
     m_Database = std::make_unique<Database>();
@@ -76,12 +60,12 @@ bool Gameplay::OnEnable(const std::filesystem::path& catalogueFolder)
 void Gameplay::Start()
 {
     const bool wasSetUp = m_NotificationsInitialized;
-    m_Hooks->SetUpNotifications();
+    m_Events.NotificationsSetUp.Raise();
     if (wasSetUp) {
-        m_Hooks->CancelAllNotifications();
+        m_Events.NotificationsCancelled.Raise();
     }
     m_NotificationsInitialized = true;
-    m_Hooks->SendAnalyticsState();
+    m_Events.AnalyticsStateDue.Raise();
 }
 
 void Gameplay::ResetHoldings()
@@ -123,11 +107,11 @@ void Gameplay::ContinueGame(bool isSaving)
         m_IsActivelyPlaying = true;
         RefreshMoneyAndStorage();
     }
-    if (!m_Hooks->HasActiveQuest() && !HasActiveGame()) {
-        m_Hooks->FillQuestsFirstTime();
+    if (!m_Questions.HasActiveQuest() && !HasActiveGame()) {
+        m_Events.QuestsFirstFill.Raise();
     }
     SetGemBalanceFromRecords();
-    m_Hooks->OnPlayResumed();
+    m_Events.PlayResumed.Raise();
     StartCatchup(!isSaving);
     SetHasActiveGameInRecords();
     SaveLowFrequencyRecord();
@@ -140,7 +124,7 @@ void Gameplay::Update()
     }
     const float deltaTime = engine::Time::DeltaTime();
     if (!m_IsInMainMenu) {
-        m_Hooks->UpdateAdTimer(deltaTime);
+        m_Events.AdTimer.Raise(deltaTime);
     }
     UpdateTreasureChestTimer(deltaTime);
     m_TotalPlayTime += deltaTime;
@@ -149,7 +133,7 @@ void Gameplay::Update()
 
     m_QuestUpdateTimer -= deltaTime;
     if (m_QuestUpdateTimer < 0.0f) {
-        m_Hooks->UpdateQuestProgress();
+        m_Events.QuestProgressDue.Raise();
         m_QuestUpdateTimer = kQuestUpdateInterval;
     }
     if (m_AutoSave) {
@@ -216,12 +200,12 @@ void Gameplay::UpdateTreasureChestTimer(float deltaTime)
         if (m_ChestTimer <= 0.0f) {
             if (m_HasTreasureChest) {
                 m_HasTreasureChest = false;
-                m_Hooks->RemoveTreasureChest();
+                m_Events.TreasureChestRemoved.Raise();
             } else {
                 m_HasTreasureChest = true;
-                m_Hooks->SpawnTreasureChest();
+                m_Events.TreasureChestSpawned.Raise();
                 m_ChestTimer = m_ChestTimerDuration * 60.0f;
-                if (m_Hooks->IsScreenReaderActive()) {
+                if (m_Questions.IsScreenReaderActive()) {
                     m_ChestTimer *= 2.5f;
                 }
             }
@@ -237,7 +221,7 @@ void Gameplay::OnApplicationPause(bool paused)
     if (!paused) {
         m_Paused = false;
         if (m_NotificationsInitialized) {
-            m_Hooks->CancelAllNotifications();
+            m_Events.NotificationsCancelled.Raise();
         }
         return;
     }
@@ -245,9 +229,9 @@ void Gameplay::OnApplicationPause(bool paused)
     if (m_SaveOnQuit && m_IsActivelyPlaying) {
         SaveGame_Full();
     }
-    m_Hooks->ScheduleNotifications();
+    m_Events.NotificationsScheduled.Raise();
     if (engine::Random::Range(0, 100) <= 32) {
-        m_Hooks->SendAnalyticsState();
+        m_Events.AnalyticsStateDue.Raise();
     }
 }
 
@@ -279,7 +263,7 @@ void Gameplay::OnApplicationQuit()
 void Gameplay::UpdateLocationStats()
 {
     if (!m_NoScreenUpdate) {
-        m_Hooks->UpdateLocationStats();
+        m_Events.LocationStatsChanged.Raise();
     }
 }
 

@@ -7,8 +7,8 @@
 #include "engine/Clock.h"
 #include "engine/Routines.h"
 #include "simulation/CatchupReport.h"
+#include "simulation/GameEvents.h"
 #include "simulation/GameplayFormatters.h"
-#include "simulation/GameplayHooks.h"
 #include "simulation/GemWallet.h"
 #include "simulation/Location.h"
 
@@ -42,9 +42,8 @@ public:
     static constexpr float kFirstAutoSave = 10.0f;
 
     // Registers itself as Instance (cleared again by the destructor) and sets the starting money.
-    // `hooks` and `wallet` must outlive the controller; null means the do-nothing hooks and an
-    // in-memory gem balance.
-    explicit Gameplay(GameplayHooks* hooks = nullptr, GemWallet* wallet = nullptr);
+    // `wallet` must outlive the controller; null means an in-memory gem balance.
+    explicit Gameplay(GemWallet* wallet = nullptr);
     ~Gameplay() override;
     Gameplay(const Gameplay&) = delete;
     Gameplay& operator=(const Gameplay&) = delete;
@@ -267,12 +266,14 @@ public:
     // Catalogue context.
     std::int32_t GetPunchCardStampLevel() const override
     {
-        return m_Hooks->GetPunchCardStampLevel();
+        return m_Questions.PunchCardStampLevel();
     }
     const BoostManagement* GetModifiers() const override { return &m_BoostsAndUpgrades; }
 
-    GameplayHooks& Hooks() { return *m_Hooks; }
-    void SetHooks(GameplayHooks* hooks);
+    // What the controller tells the subsystems around it, and the answers they installed.
+    GameEvents& Events() { return m_Events; }
+    GameQuestions& Questions() { return m_Questions; }
+    const GameQuestions& Questions() const { return m_Questions; }
     GemWallet& Wallet() { return *m_Wallet; }
     Database* GetDatabase() { return m_Database.get(); }
     bool ExitRequested() const { return m_ExitRequested; }
@@ -353,7 +354,8 @@ private:
     void QuietCatchupStep();
     void AfterCatchupStep(float seconds, std::uint64_t moneyBefore);
 
-    GameplayHooks* m_Hooks;
+    GameEvents m_Events;
+    GameQuestions m_Questions;
     InMemoryGemWallet m_OwnWallet;
     GemWallet* m_Wallet;
     std::unique_ptr<Database> m_Database;

@@ -111,10 +111,10 @@ void GameplayBoostHooks::BoostAdFailed(const std::string& reason)
 void GameplayBoostHooks::SendAnalyticsEvent(const std::string& name,
                                             const std::map<std::string, std::string>& parameters)
 {
-    m_Gameplay.Hooks().SendAnalyticsEvent(name, parameters);
+    m_Gameplay.Events().Analytics.Raise(name, parameters);
 }
 
 void GameplayBoostHooks::Say(const std::string& text)
 {
-    m_Gameplay.Hooks().Say(text);
+    m_Gameplay.Events().Spoken.Raise(text);
 }

@@ -113,7 +113,7 @@ std::int32_t Gameplay::ComputeStorage() const
 
 float Gameplay::GetStorageModifier() const
 {
-    return static_cast<float>(m_Hooks->GetHomesteadLevel() + 1) * 0.1f + 1.0f;
+    return static_cast<float>(m_Questions.HomesteadLevel() + 1) * 0.1f + 1.0f;
 }
 
 std::string Gameplay::GetStorageUsageString() const
@@ -160,8 +160,8 @@ void Gameplay::BuyStorage()
         std::min<std::int64_t>(static_cast<std::int64_t>(m_Storage) + m_StoragePerExtension,
                                std::numeric_limits<std::int32_t>::max()));
     Subtract(m_Money, static_cast<std::uint64_t>(std::max(price, 0)));
-    m_Hooks->SendAnalyticsEvent("StorageSize", {{"storage", std::to_string(m_Storage)}});
-    m_Hooks->SendAnalyticsEvent("StorageUpgrade", {});
+    m_Events.Analytics.Raise("StorageSize", {{"storage", std::to_string(m_Storage)}});
+    m_Events.Analytics.Raise("StorageUpgrade", {});
     RefreshMoneyAndStorage();
     SaveGameSoon();
 }
@@ -240,8 +240,7 @@ void Gameplay::BuyRecipe(Products product)
 {
     m_OwnedRecipes.push_back(product);
     Subtract(m_Money, m_Database != nullptr ? m_Database->GetProductRecipePrice(product) : 0);
-    m_Hooks->SendAnalyticsEvent("BoughtRecipe_" + std::string(Database::ProductTypeName(product)),
-                                {});
+    m_Events.Analytics.Raise("BoughtRecipe_" + std::string(Database::ProductTypeName(product)), {});
     SaveGameSoon();
 }
 
@@ -274,7 +273,7 @@ void Gameplay::AddNewSlot(LocationTypes location)
         return;
     }
     owned->AddNewBuilding();
-    m_Hooks->OnBuildingBought(location);
+    m_Events.BuildingBought.Raise(location);
     SaveLocationRecord(*owned);
 }
 
@@ -282,7 +281,7 @@ void Gameplay::AddAutomation(LocationTypes location)
 {
     ++m_BuildingsAutomated;
     SetBuildingsAutomatedInRecords(m_BuildingsAutomated);
-    m_Hooks->OnBuildingAutomated(location);
+    m_Events.BuildingAutomated.Raise(location);
     if (!IsCatchingUp()) {
         UpdateLocationStats();
     }
@@ -323,10 +322,10 @@ void Gameplay::UnlockLocationForPlayer(LocationTypes location)
     Location& created = CreateLocation(location);
     created.AddNewBuilding();
     SaveLocationRecord(created);
-    m_Hooks->OnLocationBought(location);
+    m_Events.LocationBought.Raise(location);
     RefreshMoneyAndStorage();
     SaveGameSoon();
-    m_Hooks->PlayUnlockEffect(location);
+    m_Events.UnlockEffect.Raise(location);
 }
 
 std::uint32_t Gameplay::GetPlayerGemCount() const
@@ -353,8 +352,8 @@ void Gameplay::RemoveGems(std::uint32_t amount, GemSpendPurpose purpose,
             SaveGame_Full();
         }
     });
-    m_Hooks->SendAnalyticsEvent("GemSpending",
-                                {{"purpose", std::to_string(static_cast<std::int32_t>(purpose))}});
+    m_Events.Analytics.Raise("GemSpending",
+                             {{"purpose", std::to_string(static_cast<std::int32_t>(purpose))}});
 }
 
 bool Gameplay::AreRequirementsMet(const BoostBase::SRequirement& requirement,
@@ -370,7 +369,7 @@ bool Gameplay::HasRefreshAllUnlockedForLocation(LocationTypes location) const
 
 void Gameplay::QuickBoostActivated(const QuickBoost& quickBoost)
 {
-    m_Hooks->SendAnalyticsEvent(
+    m_Events.Analytics.Raise(
         "QuickBoostActivated",
         {{"boostID", quickBoost.GetID()}, {"boostsUsed", std::to_string(m_QuickBoostsUsed)}});
 }
@@ -378,6 +377,6 @@ void Gameplay::QuickBoostActivated(const QuickBoost& quickBoost)
 void Gameplay::ActivatedBoost()
 {
     ++m_QuickBoostsUsed;
-    m_Hooks->UpdateQuestProgress();
+    m_Events.QuestProgressDue.Raise();
     m_QuestUpdateTimer = kQuestUpdateInterval;
 }

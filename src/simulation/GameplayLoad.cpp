@@ -40,7 +40,7 @@ void Gameplay::LoadGame()
         ResetToNewGame();
         return;
     }
-    m_Hooks->ResetAdOfferPacing();
+    m_Events.AdOfferPacingReset.Raise();
 
     if (SaveGame::HasLocalSaveGame() || !LoadAndSave::HasKey("HasActiveGame")) {
         records->LoadAll();
@@ -72,12 +72,12 @@ void Gameplay::LoadGame()
 void Gameplay::LoadFromRecords(SaveGame& records)
 {
     BringRecordsIntoReach(records);
-    m_Hooks->LoadTips(records);
-    m_Hooks->LoadPrincess(records);
+    m_Events.LoadingTips.Raise(records);
+    m_Events.LoadingPrincess.Raise(records);
     const auto& high = records.playerData_HighFrequency;
     const auto& low = records.playerData_LowFrequency;
     m_Money = high.m_Money;
-    m_Hooks->LoadHomestead(records);
+    m_Events.LoadingHomestead.Raise(records);
 
     m_Storage = low.m_Storage;
     m_StoragePerExtension = low.m_StoragePerExtension;

@@ -59,7 +59,7 @@ void Gameplay::WriteFullSave()
 {
     SaveGame* records = SaveGame::saveGame;
     if (records == nullptr) {
-        m_Hooks->SaveGame_Full();
+        m_Events.FullSaveWritten.Raise();
         return;
     }
     // An imported or reset save waits for its reload; the old live game must not overwrite it,
@@ -74,14 +74,14 @@ void Gameplay::WriteFullSave()
     if (!records->SaveAll() && !engine::PreferenceStore::Instance().CannotSave()) {
         engine::log::Error("[Load&Save] The full save could not be written");
     }
-    m_Hooks->SaveGame_Full();
+    m_Events.FullSaveWritten.Raise();
 }
 
 void Gameplay::CopyIntoRecords(SaveGame& records)
 {
-    m_Hooks->SaveTips(records);
-    m_Hooks->SaveHomestead(records);
-    m_Hooks->SavePrincess(records);
+    m_Events.SavingTips.Raise(records);
+    m_Events.SavingHomestead.Raise(records);
+    m_Events.SavingPrincess.Raise(records);
 
     auto& high = records.playerData_HighFrequency;
     high.m_Money = m_Money;

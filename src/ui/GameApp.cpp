@@ -6,16 +6,12 @@
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Time.h"
+#include "host/GameHost.h"
 #include "platform/DeviceLanguage.h"
 #include "platform/Events.h"
 #include "platform/FrameLimiter.h"
 #include "platform/Window.h"
-#include "progression/Progression.h"
-#include "quests/QuestGameplayHooks.h"
 #include "services/GameServices.h"
-#include "services/SaveGameRateAppRecord.h"
-#include "services/ServicesGameplayHooks.h"
-#include "simulation/GameHost.h"
 #include "simulation/Gameplay.h"
 #include "simulation/GameplayFormatters.h"
 #include "ui/DesktopServices.h"
@@ -29,7 +25,7 @@
 #include "ui/screens/mapview/PlaceholderScreen.h"
 #include "ui/screens/market/MarketScreen.h"
 #include "ui/screens/worldmap/GameWorld.h"
-#include "ui/screens/worldmap/InterfaceGameplayHooks.h"
+#include "ui/screens/worldmap/InterfaceEvents.h"
 #include "ui/windows/AwayReportWindow.h"
 #include "ui/windows/BuildingInfoWindow.h"
 #include "ui/windows/BuyLocationWindow.h"
@@ -42,11 +38,6 @@
 #include "ui/windows/WatchAdWindow.h"
 
 #include <random>
-
-// The game's calls to the world around it, answered in the order the subsystems stack.
-class AppGameplayHooks
-    : public InterfaceGameplayHooks<
-          ProgressionGameplayHooks<ServicesGameplayHooks<QuestGameplayHooks<GameplayHooks>>>> {};
 
 void GameApp::RegisterInterfaceResources(ScreenSystem::Registry& registry)
 {
@@ -74,30 +65,21 @@ GameApp::GameApp(GameAppOptions options) : m_Options(std::move(options))
     GameWorld::ResetStatics();
     AwayReportWindow::ResetStatics();
     if (m_Options.withGame) {
-        // In the order the game starts: the store, the save records read from it, the wallet's
-        // balances, then the controller with its catalogue and options. The title screen
-        // continues the game once the screens exist.
+        // The whole game as the host assembles it; the title screen continues it once the
+        // screens exist.
         GameHostOptions host;
         host.storeFile = m_Options.storeFile;
         host.seed = std::random_device{}();
         host.catalogueFolder = m_Options.assetsDir / "data";
         host.localizationFolder = m_Options.assetsDir / "localization";
         host.continueGame = false;
+        host.record = false;
         m_Host = std::make_unique<GameHost>(std::move(host));
         if (!m_Host->CatalogueOk()) {
             engine::log::Error("[App] The catalogue could not be read; the game cannot be "
                                "played.");
         }
-        m_Hooks = std::make_unique<AppGameplayHooks>();
-        m_Progression = std::make_unique<Progression>(m_Host->Game(), m_Host->Scheduler());
-        m_Hooks->Attach(m_Progression.get());
-        // Ad offer, reminders, analytics and the rate prompt.
-        m_RateRecord = std::make_unique<SaveGameRateAppRecord>();
-        m_Services =
-            std::make_unique<GameServices>(m_Host->Game(), m_Host->Scheduler(), *m_RateRecord);
-        m_Hooks->SetServices(m_Services.get());
-        m_Host->Game().SetHooks(m_Hooks.get());
-        m_Services->Start();
+        m_Interface = interface_events::Connect(m_Host->Game());
     } else {
         engine::PreferenceStore::SetInstance(
             m_Options.storeFile ? std::make_unique<engine::PreferenceStore>(*m_Options.storeFile)
@@ -116,20 +98,15 @@ GameApp::GameApp(GameAppOptions options) : m_Options(std::move(options))
 GameApp::~GameApp()
 {
     GameplayFormatters::SetScreenReaderHooks({}, {});
-    if (m_Services) {
-        m_Services->Offer().SetPresenter(nullptr);
+    if (m_Host) {
+        m_Host->Services().Offer().SetPresenter(nullptr);
     }
     m_Screens.reset();
     m_Root.reset();
     if (m_Host) {
         m_Host->Game().OnApplicationQuit();
-        m_Host->Game().SetHooks(&m_Host->Recorder());
-        m_Hooks->Attach(nullptr);
-        m_Hooks->SetServices(nullptr);
     }
-    m_Services.reset();
-    m_RateRecord.reset();
-    m_Progression.reset();
+    m_Interface.clear();
     m_Host.reset();
     engine::RoutineScheduler::ResetInstance();
 }
@@ -144,8 +121,8 @@ void GameApp::OnApplicationFocus(bool focus)
     if (m_Host) {
         m_Host->Game().OnApplicationFocus(focus);
     }
-    if (m_Services) {
-        m_Services->OnApplicationFocus(focus);
+    if (m_Host) {
+        m_Host->Services().OnApplicationFocus(focus);
     }
 }
 
@@ -153,9 +130,7 @@ void GameApp::OnApplicationPause(bool paused)
 {
     if (m_Host) {
         m_Host->Game().OnApplicationPause(paused);
-    }
-    if (m_Services) {
-        m_Services->OnApplicationPause(paused);
+        m_Host->Services().OnApplicationPause(paused);
     }
 }
 
@@ -224,9 +199,9 @@ void GameApp::Start(SDL_Renderer* renderer)
         }
     }
     m_Screens->Awake();
-    if (m_Services) {
+    if (m_Host) {
         m_AdScreens = std::make_unique<WatchAdScreens>();
-        m_Services->Offer().SetPresenter(m_AdScreens.get());
+        m_Host->Services().Offer().SetPresenter(m_AdScreens.get());
     }
 }
 

@@ -3,6 +3,7 @@
 // screen system with every registered screen and window, the language at start, the preload of
 // the first screens, and one frame of input, update and drawing.
 #include "engine/Routines.h"
+#include "simulation/Event.h"
 #include "ui/ScreenSystem.h"
 #include "ui/toolkit/UiRoot.h"
 
@@ -16,10 +17,6 @@
 
 class GameHost;
 class Gameplay;
-class GameServices;
-class Progression;
-class SaveGameRateAppRecord;
-class AppGameplayHooks;
 class WatchAdScreens;
 
 namespace platform {
@@ -33,9 +30,8 @@ struct GameAppOptions {
     std::string language;
     // The device's locale tag ("de_DE"); the system's when unset.
     std::optional<std::string> deviceLocale;
-    // Builds the whole game: save records read from the store, the gem wallet, the controller
-    // with its catalogue and options, the progression, and the hooks through which the game
-    // reaches the screens. Off in interface tests, which bring a game host of their own.
+    // Builds the whole game through the host and connects the interface to its events. Off in
+    // interface tests, which bring a game host of their own.
     bool withGame = true;
     // The preference store's file; an in-memory store when unset.
     std::optional<std::filesystem::path> storeFile;
@@ -97,10 +93,8 @@ private:
     GameAppOptions m_Options;
     // The game first: it owns the store the interface reads, and goes last.
     std::unique_ptr<GameHost> m_Host;
-    std::unique_ptr<AppGameplayHooks> m_Hooks;
-    std::unique_ptr<Progression> m_Progression;
-    std::unique_ptr<SaveGameRateAppRecord> m_RateRecord;
-    std::unique_ptr<GameServices> m_Services;
+    // The interface's answers to the game's events.
+    EventSubscriptions m_Interface;
     // The ad offer's gem popups and watch-ad window, once the screens exist.
     std::unique_ptr<WatchAdScreens> m_AdScreens;
     std::unique_ptr<ui::UiRoot> m_Root;

@@ -25,7 +25,7 @@ public:
     using ProgressionFixture::records;
     using ProgressionFixture::StockNextLevel;
 
-    GameParts Parts() { return GameParts{game(), &features(), nullptr}; }
+    GameParts Parts() { return host().Parts(); }
 
     void Own(Location location)
     {
@@ -440,7 +440,7 @@ const ActionCase kCases[] = {
     {"WatchAdWithoutAnOffer",
      Nothing,
      [](ActionsFixture&) { return actions::WatchAd{}; },
-     RefusalReason::NotAvailable,
+     RefusalReason::NoAdOffered,
      {}},
     {"RestartWithRewards",
      [](ActionsFixture& f) {

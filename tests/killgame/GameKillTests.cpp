@@ -3,11 +3,11 @@
 // one generation (from the last acknowledged to the last announced), the owned locations and their
 // records agree, and the game loads from it. The same runs from a save made by hollowmere-sim.
 #include "engine/PreferenceStore.h"
+#include "host/GameHost.h"
 #include "killgame/KillGameStamp.h"
 #include "persistence/LoadAndSave.h"
 #include "persistence/OnlineServices.h"
 #include "persistence/SaveGame.h"
-#include "simulation/GameHost.h"
 #include "support/ChildProcess.h"
 #include "support/TempPath.h"
 
@@ -59,7 +59,7 @@ std::string CheckStore(const fs::path& file, int last, int* found = nullptr,
             if (!generation && !(last == 0 && kill_game::GenerationOf(records) == 0)) {
                 problem = "the records hold different flushes: " +
                           std::to_string(kill_game::GenerationOf(records)) + " " +
-                          std::to_string(records.princessData.m_StampLevel) + " " +
+                          records.princessData.m_LastSavedTimeStamp + " " +
                           std::to_string(records.playerData_LowFrequency.m_QuickBoostsUsed) + " " +
                           std::to_string(records.playerData_HighFrequency.m_ChestTimer);
             } else if (generation &&

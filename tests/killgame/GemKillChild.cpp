@@ -4,7 +4,7 @@
 // returned, and waits to be killed.
 #include "actions/PlayerActions.h"
 #include "engine/Log.h"
-#include "progression/ProgressionHost.h"
+#include "host/GameHost.h"
 
 #include <cstdio>
 #include <string>
@@ -20,11 +20,11 @@ int main(int argc, char** argv)
     engine::log::SetSink([](engine::log::Level, std::string_view) {});
     GameHostOptions options;
     options.storeFile = std::filesystem::path(argv[1]) / "preferences.db";
-    ProgressionGame session(options);
-    if (!session.Host().CatalogueOk()) {
+    GameHost session(options);
+    if (!session.CatalogueOk()) {
         return 2;
     }
-    const GameParts parts{session.Game(), &session.Features(), nullptr};
+    const GameParts parts = session.Parts();
     const std::string what = argv[2];
     using L = Database::LocationTypes;
     actions::Perform(parts, actions::Grant{2000, 500});

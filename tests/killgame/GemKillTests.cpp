@@ -1,6 +1,6 @@
 // A game killed right after a gem purchase keeps both the purchase and the payment: the gems
 // and every record the purchase touched reach the disk together. Gems granted are kept as well.
-#include "progression/ProgressionHost.h"
+#include "host/GameHost.h"
 #include "support/ChildProcess.h"
 #include "support/TempPath.h"
 
@@ -16,9 +16,9 @@ using L = Database::LocationTypes;
 struct GemPurchase {
     const char* name;
     // True when the loaded game holds the purchase.
-    std::function<bool(ProgressionGame&)> bought;
+    std::function<bool(GameHost&)> bought;
     // Gems the purchase took (negative: gems it gave).
-    std::function<std::int64_t(ProgressionGame&)> price;
+    std::function<std::int64_t(GameHost&)> price;
 };
 
 class GemKill : public ::testing::TestWithParam<GemPurchase> {};
@@ -40,7 +40,7 @@ TEST_P(GemKill, AKillAfterThePurchaseKeepsThePurchaseAndThePayment)
     GameHostOptions options;
     options.storeFile = folder / "preferences.db";
     options.finishStartupCatchup = true;
-    ProgressionGame loaded(options);
+    GameHost loaded(options);
     EXPECT_TRUE(purchase.bought(loaded)) << "the purchase was lost";
     // The child had 10 gems of a new game and was granted 500.
     EXPECT_EQ(static_cast<std::int64_t>(loaded.Game().GetPlayerGemCount()),
@@ -52,23 +52,20 @@ TEST_P(GemKill, AKillAfterThePurchaseKeepsThePurchaseAndThePayment)
 INSTANTIATE_TEST_SUITE_P(
     Purchases, GemKill,
     ::testing::Values(
-        GemPurchase{"grant", [](ProgressionGame&) { return true; },
-                    [](ProgressionGame&) { return std::int64_t{-25}; }},
-        GemPurchase{
-            "location", [](ProgressionGame& g) { return g.Game().OwnsLocation(L::Farm); },
-            [](ProgressionGame& g) { return g.Catalogue().GetLocationPrice_Gems(L::Farm); }},
+        GemPurchase{"grant", [](GameHost&) { return true; },
+                    [](GameHost&) { return std::int64_t{-25}; }},
+        GemPurchase{"location", [](GameHost& g) { return g.Game().OwnsLocation(L::Farm); },
+                    [](GameHost& g) { return g.Catalogue().GetLocationPrice_Gems(L::Farm); }},
         GemPurchase{"worker",
-                    [](ProgressionGame& g) {
+                    [](GameHost& g) {
                         return !g.Game().GetLocation(L::Lumberyard)->GetBuilding(0)->IsManual();
                     },
                     // The price of the first worker; the loaded game has one already.
-                    [](ProgressionGame&) { return std::int64_t{1}; }},
+                    [](GameHost&) { return std::int64_t{1}; }},
         GemPurchase{
             "homestead",
-            [](ProgressionGame& g) { return g.Features().GetHomestead().GetCurrentLevel() == 0; },
-            [](ProgressionGame& g) {
-                return g.Catalogue().GetHomesteadLevelPrice(0)->GetGemPrice();
-            }}),
+            [](GameHost& g) { return g.Features().GetHomestead().GetCurrentLevel() == 0; },
+            [](GameHost& g) { return g.Catalogue().GetHomesteadLevelPrice(0)->GetGemPrice(); }}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace

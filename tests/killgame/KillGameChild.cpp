@@ -11,8 +11,8 @@
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
+#include "host/GameHost.h"
 #include "killgame/KillGameStamp.h"
-#include "progression/ProgressionHost.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,12 +21,23 @@
 
 namespace {
 
-class StampingHooks final : public ProgressionHooks {
+class Stamper {
 public:
-    // Runs first in every full save, before the live state is copied into the records.
-    void SaveTips(SaveGame& records) override
+    void Connect(Gameplay& game)
     {
-        ProgressionHooks::SaveTips(records);
+        m_Game = &game;
+        m_Kept.push_back(
+            game.Events().SavingTips.Subscribe([this](SaveGame& records) { SaveTips(records); }));
+        // After the punch card has copied its own visit, which the stamp stands in for.
+        m_Kept.push_back(game.Events().SavingPrincess.Subscribe([this](SaveGame& records) {
+            records.princessData.m_LastSavedTimeStamp = kill_game::PrincessStampFor(m_Generation);
+        }));
+        m_Kept.push_back(game.Events().FullSaveWritten.Subscribe([this] { SaveGame_Full(); }));
+    }
+
+    // Runs first in every full save, before the live state is copied into the records.
+    void SaveTips(SaveGame& records)
+    {
         ++m_Generation;
         // Announced before anything is written: the store may hold it from now on.
         const std::string line = "+" + std::to_string(m_Generation) + "\n";
@@ -39,23 +50,8 @@ public:
             m_Game->m_QuickBoostsUsed = m_Generation;
         }
     }
-    // The princess record carries the stamp in place of the punch card's level, which the card
-    // keeps to itself so that play stays as it would be.
-    void SavePrincess(SaveGame& records) override
+    void SaveGame_Full()
     {
-        ProgressionHooks::SavePrincess(records);
-        kill_game::Stamp(records, m_Generation);
-    }
-    void LoadPrincess(SaveGame& records) override
-    {
-        const std::int32_t stamp = records.princessData.m_StampLevel;
-        records.princessData.m_StampLevel = 0;
-        ProgressionHooks::LoadPrincess(records);
-        records.princessData.m_StampLevel = stamp;
-    }
-    void SaveGame_Full() override
-    {
-        ProgressionHooks::SaveGame_Full();
         // Only a save that reached the disk counts.
         if (!engine::PreferenceStore::Instance().HasPendingChanges()) {
             const std::string line = std::to_string(m_Generation) + "\n";
@@ -67,6 +63,9 @@ public:
 
     Gameplay* m_Game = nullptr;
     std::int32_t m_Generation = 0;
+
+private:
+    EventSubscriptions m_Kept;
 };
 
 actions::Payment AnyPayment()
@@ -160,6 +159,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s\n", engine::log::FormatLine(level, text).c_str());
         }
     });
+    Stamper hooks;
     GameHostOptions options;
     options.storeFile = std::filesystem::path(argv[1]) / "preferences.db";
     options.seed = std::strtoull(argv[2], nullptr, 10);
@@ -170,15 +170,11 @@ int main(int argc, char** argv)
         return 2;
     }
     Gameplay& game = host.Game();
-    Progression features(game, host.Scheduler());
-    StampingHooks hooks;
-    hooks.Attach(&features);
-    game.SetHooks(&hooks);
-    hooks.m_Game = &game;
+    hooks.Connect(game);
     hooks.m_Generation = kill_game::GenerationOf(host.Records());
     game.ContinueGame(false);
     host.FinishCatchup();
-    const GameParts parts{game, &features, nullptr};
+    const GameParts parts = host.Parts();
     actions::Perform(parts, actions::Grant{2000, 40});
     game.SaveGame_Full();
     for (;;) {

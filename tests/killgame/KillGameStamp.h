@@ -1,5 +1,6 @@
 #pragma once
 // The generation stamp the kill test's child writes into four records at every full save.
+#include "engine/Clock.h"
 #include "persistence/SaveGame.h"
 
 #include <cstdint>
@@ -15,10 +16,17 @@ inline float ChestTimerFor(std::int32_t generation)
     return kChestBase + static_cast<float>(generation);
 }
 
+// The punch card's last visit, as the generation's second after 1970: long past, so the card
+// keeps it as it stands and never saves it alone.
+inline std::string PrincessStampFor(std::int32_t generation)
+{
+    return engine::FormatDateValue(engine::TimePoint{std::chrono::seconds{generation}});
+}
+
 inline void Stamp(SaveGame& records, std::int32_t generation)
 {
     records.tutorialData.m_CurrentHelpArrowTarget = generation;
-    records.princessData.m_StampLevel = generation;
+    records.princessData.m_LastSavedTimeStamp = PrincessStampFor(generation);
     // A restart writes its fresh records without copying the live game over them.
     records.playerData_HighFrequency.m_ChestTimer = ChestTimerFor(generation);
     records.playerData_LowFrequency.m_QuickBoostsUsed = generation;
@@ -34,7 +42,7 @@ inline std::int32_t GenerationOf(const SaveGame& records)
 inline std::optional<std::int32_t> ConsistentGeneration(const SaveGame& records)
 {
     const std::int32_t g = records.tutorialData.m_CurrentHelpArrowTarget;
-    const bool agree = records.princessData.m_StampLevel == g &&
+    const bool agree = records.princessData.m_LastSavedTimeStamp == PrincessStampFor(g) &&
                        records.playerData_LowFrequency.m_QuickBoostsUsed == g &&
                        records.playerData_HighFrequency.m_ChestTimer == ChestTimerFor(g);
     return agree ? std::optional<std::int32_t>(g) : std::nullopt;

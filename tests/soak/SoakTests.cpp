@@ -3,8 +3,8 @@
 // every building in a state play can reach, and a save that loads and saves again unchanged.
 // The short run is part of every test run; the long one has the label "soak" (scripts/soak).
 #include "BalanceBot.h"
+#include "host/GameHost.h"
 #include "persistence/SaveGame.h"
-#include "progression/ProgressionHost.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ namespace {
 using P = Database::Products;
 
 // Empty when the running game is sound, else what is wrong.
-std::string Problem(ProgressionGame& session)
+std::string Problem(GameHost& session)
 {
     Gameplay& game = session.Game();
     const Database& db = session.Catalogue();
@@ -70,7 +70,7 @@ std::string Problem(ProgressionGame& session)
         }
     }
     // Save, load what was saved, save again: the same records.
-    SaveGame& records = session.Host().Records();
+    SaveGame& records = session.Records();
     const auto texts = [&records] {
         std::vector<std::string> all;
         for (const std::string& id : SaveGame::ExportOrder()) {
@@ -99,7 +99,7 @@ void Soak(double days, std::uint64_t seed)
     options.stopWhenWon = false;
     int checks = 0;
     std::string first;
-    options.hourly = [&](ProgressionGame& session) {
+    options.hourly = [&](GameHost& session) {
         ++checks;
         if (first.empty()) {
             const std::string problem = Problem(session);

@@ -1,6 +1,6 @@
 #include "BotChains.h"
+#include "host/GameHost.h"
 #include "simulation/Building.h"
-#include "simulation/GameHost.h"
 #include "simulation/Location.h"
 
 #include <gtest/gtest.h>

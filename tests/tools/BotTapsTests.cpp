@@ -1,6 +1,6 @@
 #include "BotTaps.h"
+#include "host/GameHost.h"
 #include "simulation/Building.h"
-#include "simulation/GameHost.h"
 #include "simulation/Location.h"
 
 #include <algorithm>

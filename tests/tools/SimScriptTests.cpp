@@ -68,4 +68,25 @@ TEST(SimScriptTest, ARefusedCommandNamesItsLineAndChangesNothing)
     EXPECT_EQ(state["storage"]["used"], 0);
 }
 
+// The driver plays the window's game, ad offer and all: the first offer comes after two minutes
+// and runs for one, and only a video watched to its end pays.
+TEST(SimScriptTest, TheAdOfferComesAsInTheWindowAndAFinishedVideoPaysOneGem)
+{
+    struct Case {
+        const char* outcome;
+        std::uint32_t paid;
+    };
+    for (const Case c : {Case{"finished", 1u}, Case{"skipped", 0u}, Case{"failed", 0u}}) {
+        SCOPED_TRACE(c.outcome);
+        std::ostringstream out, errors;
+        SimScript sim(out);
+        std::istringstream script(std::string("new\nwatch-ad finished\nadvance 150\nwatch-ad ") +
+                                  c.outcome + "\n");
+        EXPECT_EQ(sim.RunAll(script, errors), 1);
+        EXPECT_NE(errors.str().find("line 2: watch-ad: no video is offered now"), std::string::npos)
+            << errors.str();
+        EXPECT_EQ(sim.State()["gems"], 10u + c.paid);
+    }
+}
+
 } // namespace

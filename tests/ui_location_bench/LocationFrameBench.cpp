@@ -4,7 +4,7 @@
 // the game's update, the widgets and the drawing, as the game runs it.
 #include "core/Database.h"
 #include "engine/Routines.h"
-#include "simulation/GameHost.h"
+#include "host/GameHost.h"
 #include "support/BenchWindow.h"
 #include "ui/GameApp.h"
 #include "ui/screens/location/BuildingButton.h"

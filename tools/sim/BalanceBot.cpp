@@ -5,7 +5,7 @@
 #include "actions/PlayerActions.h"
 #include "boosts/QuickBoost.h"
 #include "engine/Clock.h"
-#include "progression/ProgressionHost.h"
+#include "host/GameHost.h"
 #include "quests/Quest.h"
 
 #include <algorithm>
@@ -16,6 +16,7 @@
 #include <map>
 #include <ostream>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -36,7 +37,7 @@ constexpr double kWhileSaving = 0.02;
 // The player's side of one game: what it looks at once a second and what it does.
 class Player {
 public:
-    Player(ProgressionGame& session, const BotOptions& options, engine::TimePoint start)
+    Player(GameHost& session, const BotOptions& options, engine::TimePoint start)
         : m_Session(session), m_Game(session.Game()), m_Db(session.Catalogue()), m_Options(options),
           m_Start(start), m_RoundStart(start), m_Planner(m_Game, m_Db), m_Taps(m_Game, m_Db)
     {
@@ -46,7 +47,7 @@ public:
     {
         for (double t = 0.0; t < seconds && !Done(); t += kDecisionSeconds) {
             Decide();
-            m_Session.Host().StepSeconds(kDecisionSeconds);
+            m_Session.StepSeconds(kDecisionSeconds);
             CheckMilestones();
             if (m_Options.hourly && std::fmod(t + kDecisionSeconds, 3600.0) < kDecisionSeconds) {
                 m_Options.hourly(m_Session);
@@ -61,7 +62,7 @@ public:
         m_Game.OnApplicationFocus(false);
         engine::Clock::Advance(std::chrono::seconds(static_cast<std::int64_t>(seconds)));
         m_Game.OnApplicationFocus(true);
-        m_Session.Host().FinishCatchup();
+        m_Session.FinishCatchup();
         CheckMilestones();
         if (m_Options.hourly) {
             m_Options.hourly(m_Session);
@@ -75,7 +76,7 @@ public:
     {
         return static_cast<bool>(actions::Perform(Parts(), action));
     }
-    GameParts Parts() { return GameParts{m_Game, &m_Session.Features(), nullptr}; }
+    GameParts Parts() { return m_Session.Parts(); }
     std::vector<BotMilestone> Milestones() const { return m_Milestones; }
 
 private:
@@ -238,7 +239,7 @@ private:
     {
         Do(actions::RestartWithRewards{});
         while (m_Session.Features().GetRestarter().IsRestarting()) {
-            m_Session.Host().StepSeconds(0.5);
+            m_Session.StepSeconds(0.5);
         }
         m_RoundStart = engine::Clock::UtcNow();
         CheckMilestones();
@@ -469,7 +470,7 @@ private:
         return false;
     }
 
-    ProgressionGame& m_Session;
+    GameHost& m_Session;
     Gameplay& m_Game;
     Database& m_Db;
     const BotOptions& m_Options;
@@ -494,7 +495,7 @@ std::string Hours(double seconds)
 
 } // namespace
 
-BalanceBot::BalanceBot(BotOptions options) : m_Options(options) {}
+BalanceBot::BalanceBot(BotOptions options) : m_Options(std::move(options)) {}
 
 std::vector<BotMilestone> BalanceBot::Run()
 {
@@ -504,7 +505,7 @@ std::vector<BotMilestone> BalanceBot::Run()
     host.seed = m_Options.seed;
     host.now = start;
     host.frameSeconds = m_Options.frameSeconds;
-    ProgressionGame session(host);
+    GameHost session(host);
     Player player(session, m_Options, start);
     const double active = m_Options.activeHoursPerDay * 3600.0;
     const double away = m_Options.awayHoursPerDay * 3600.0;

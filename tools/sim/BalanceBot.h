@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-class ProgressionGame;
+class GameHost;
 
 struct BotOptions {
     double days = 42.0;
@@ -21,7 +21,7 @@ struct BotOptions {
     bool stopWhenWon = true;
     // Called after every hour of active play and after every time away, with the running game
     // (the soak checks its invariants there).
-    std::function<void(ProgressionGame&)> hourly;
+    std::function<void(GameHost&)> hourly;
 };
 
 struct BotMilestone {

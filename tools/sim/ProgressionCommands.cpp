@@ -2,7 +2,8 @@
 
 #include "engine/Services.h"
 #include "engine/testing/RecordingServices.h"
-#include "progression/ProgressionHost.h"
+#include "host/GameHost.h"
+#include "progression/Progression.h"
 #include "quests/Quest.h"
 #include "services/AdOffer.h"
 
@@ -28,25 +29,9 @@ const char* StateName(Quest::QuestState state)
 
 } // namespace
 
-ProgressionCommands::ProgressionCommands() = default;
-ProgressionCommands::~ProgressionCommands() = default;
-
-void ProgressionCommands::OnNewGame(GameHost& host)
-{
-    m_Attachment = std::make_unique<ProgressionAttachment>(host);
-}
-
-void ProgressionCommands::OnGameEnds()
-{
-    m_Attachment.reset();
-}
-
 void ProgressionCommands::AddState(GameHost& host, nlohmann::ordered_json& state) const
 {
-    if (m_Attachment == nullptr) {
-        return;
-    }
-    Progression& features = m_Attachment->Features();
+    Progression& features = host.Features();
     const Homestead& homestead = features.GetHomestead();
     nlohmann::ordered_json estate;
     estate["level"] = homestead.GetCurrentLevel() + 1;

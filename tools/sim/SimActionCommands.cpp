@@ -5,10 +5,10 @@
 #include "core/Database.h"
 #include "engine/Services.h"
 #include "engine/testing/RecordingServices.h"
+#include "host/GameHost.h"
 #include "progression/GameRestarter.h"
 #include "progression/Progression.h"
 #include "quests/Quest.h"
-#include "simulation/GameHost.h"
 
 #include <algorithm>
 #include <charconv>

@@ -5,6 +5,7 @@
 #include "core/Localization.h"
 #include "engine/Clock.h"
 #include "engine/PreferenceStore.h"
+#include "engine/testing/RecordingServices.h"
 #include "persistence/PreferenceKeys.h"
 #include "progression/Progression.h"
 
@@ -72,6 +73,10 @@ void SimScript::NewGame(GameHostOptions options)
     const bool continueGame = options.continueGame;
     const bool finishCatchup = options.finishStartupCatchup;
     options.continueGame = options.continueGame && m_Sets.empty();
+    // The window's video plays on a screen; here a stand-in is ready whenever asked, so the ad
+    // offer comes as in the window, and `watch-ad` says how the video ends.
+    engine::Services::SetRewardedVideo(0,
+                                       std::make_unique<engine::testing::ScriptedRewardedVideo>());
     m_Host = std::make_unique<GameHost>(std::move(options));
     if (m_Sets.empty()) {
         return;
@@ -137,7 +142,7 @@ int SimScript::RunAll(std::istream& in, std::ostream& errors)
 
 GameParts SimScript::Parts()
 {
-    return GameParts{m_Host->Game(), Progression::Instance(), nullptr};
+    return m_Host->Parts();
 }
 
 std::optional<std::string> SimScript::Execute(const std::vector<std::string>& words)

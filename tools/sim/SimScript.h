@@ -3,7 +3,7 @@
 // Each command is checked in full before it changes anything, the way a screen checks prices
 // and holdings before it calls the game; a refused command names its line and why.
 #include "actions/GameParts.h"
-#include "simulation/GameHost.h"
+#include "host/GameHost.h"
 
 #include <charconv>
 #include <filesystem>
@@ -21,7 +21,7 @@ class SimCommandSet {
 public:
     virtual ~SimCommandSet() = default;
     // The host is built and not yet continued; the script continues it once every set is in.
-    virtual void OnNewGame(GameHost& host) = 0;
+    virtual void OnNewGame(GameHost& /*host*/) {}
     // The host is about to go.
     virtual void OnGameEnds() {}
     // nullopt when the command is not one of this set's; otherwise nothing or why it was refused.

@@ -35,7 +35,8 @@ TEST_F(CatalogueFormulaTest, SalePriceCombinesLocationGlobalAndPunchCard)
     EXPECT_EQ(db().GetProductSalePrice(P::Salt),
               135u); // 120 x 1.1 = 132: the farm boost is not here
 
-    recorder().m_PunchCardStampLevel = 5;               // x 1.1 on top
+    const EventSubscription stamps = // x 1.1 on top
+        game().Questions().PunchCardStampLevel.Install([] { return 5; });
     EXPECT_EQ(db().GetProductSalePrice(P::Salt), 150u); // 132 x 1.1 = 145.2 -> 145, a step up
 }
 

@@ -199,7 +199,7 @@ TEST(HomesteadWalletTest, AFailedGemPaymentLeavesTheLevelAndFreesTheButton)
 {
     RefusingWallet wallet;
     engine::RoutineScheduler scheduler;
-    Gameplay game(nullptr, &wallet);
+    Gameplay game(&wallet);
     ASSERT_TRUE(game.OnEnable(Database::DefaultFolder()));
     Homestead homestead(game, scheduler);
     struct Screen final : HomesteadScreenListener {

@@ -1,7 +1,7 @@
 #pragma once
-// A new headless game with the progression features attached, at a fixed time and seed.
+// A new headless game, progression features and all, at a fixed time and seed.
 #include "engine/Clock.h"
-#include "progression/ProgressionHost.h"
+#include "host/GameHost.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
@@ -28,16 +28,16 @@ protected:
         GameHostOptions options;
         options.seed = seed;
         options.now = StartTime();
-        session = std::make_unique<ProgressionGame>(options);
+        session = std::make_unique<GameHost>(options);
     }
 
     Gameplay& game() { return session->Game(); }
     Database& db() { return session->Catalogue(); }
-    GameHost& host() { return session->Host(); }
+    GameHost& host() { return *session; }
     Progression& features() { return session->Features(); }
     Homestead& homestead() { return features().GetHomestead(); }
     DailyPunchCard& card() { return features().GetDailyPunchCard(); }
-    ProgressionHooks& recorder() { return session->Recorder(); }
+    GameRecorder& recorder() { return session->Recorder(); }
     SaveGame& records() { return host().Records(); }
 
     // Fills the storage with what the next homestead level asks and the money it needs.
@@ -55,7 +55,7 @@ protected:
         }
     }
 
-    std::unique_ptr<ProgressionGame> session;
+    std::unique_ptr<GameHost> session;
 };
 
 } // namespace progression_test

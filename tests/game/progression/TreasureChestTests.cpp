@@ -123,7 +123,8 @@ TEST_F(TreasureChestTest, AChestNotOpenedInTimeGoesAndANewOneReplacesAnOld)
 
 TEST_F(TreasureChestTest, TheScreenReaderHearsWhatWasInside)
 {
-    recorder().m_ScreenReaderActive = true;
+    const EventSubscription reader =
+        game().Questions().IsScreenReaderActive.Install([] { return true; });
     TreasureChestMap& map = features().GetTreasureChests();
     map.SpawnTreasureChest();
     const auto content = map.OpenTreasureChest();

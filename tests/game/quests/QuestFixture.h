@@ -3,10 +3,9 @@
 // in an in-memory store and a quest list that each test writes itself.
 #include "core/Database.h"
 #include "engine/Random.h"
+#include "host/GameHost.h"
 #include "persistence/SaveGame.h"
 #include "quests/Quest.h"
-#include "quests/QuestGameplayHooks.h"
-#include "simulation/GameHost.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -42,13 +41,11 @@ protected:
         options.continueGame = false;
         host = std::make_unique<GameHost>(options);
         records = std::make_unique<SaveGame>();
-        game().SetHooks(&hooks);
         db().m_Quests.clear();
     }
 
     void TearDown() override
     {
-        game().SetHooks(nullptr);
         records.reset();
         host.reset();
         SaveGame::ResetStatics();
@@ -56,6 +53,7 @@ protected:
 
     Gameplay& game() { return host->Game(); }
     Database& db() { return host->Catalogue(); }
+    GameRecorder& recorder() { return host->Recorder(); }
 
     Quest& Add(const QuestSetup& setup)
     {
@@ -125,7 +123,6 @@ protected:
         db().LoadQuestData(*records);
     }
 
-    QuestGameplayHooks<RecordingHooks> hooks;
     std::unique_ptr<GameHost> host;
     std::unique_ptr<SaveGame> records;
 };

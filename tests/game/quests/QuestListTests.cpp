@@ -144,7 +144,7 @@ TEST_F(QuestList, QuickBoostSlotQuestsAreClaimedSilentlyAndNeverOffered)
     slot.m_QuestState = State::Default;
     db().DeactivateBoostSlotQuests();
     EXPECT_EQ(slot.GetQuestState(), State::Grandfathered);
-    EXPECT_EQ(hooks.CountEvents("Quest_Completed"), 0);
+    EXPECT_EQ(recorder().CountEvents("Quest_Completed"), 0);
 }
 
 TEST_F(QuestList, AFinishedButUnclaimedRequirementOpensAFillButNotAReroll)

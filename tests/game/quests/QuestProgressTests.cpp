@@ -22,8 +22,8 @@ TEST_F(QuestProgress, SellingCountsOnlyWhatIsSoldWhileTheQuestIsActive)
     Sell(Product::Timber, 1); // the 140th
     quest.UpdateProgress();
     EXPECT_EQ(quest.GetQuestState(), State::Done);
-    EXPECT_EQ(hooks.CountEvents("Quest_Completed"), 1);
-    ASSERT_EQ(hooks.m_AnalyticsEvents.back().parameters.at("questID"), quest.m_ID);
+    EXPECT_EQ(recorder().CountEvents("Quest_Completed"), 1);
+    ASSERT_EQ(recorder().m_AnalyticsEvents.back().parameters.at("questID"), quest.m_ID);
 }
 
 // Level tasks read the game's current value at each step; counting tasks add what happened.
@@ -119,7 +119,7 @@ TEST_F(QuestProgress, OnlyAQuestInProgressMoves)
         EXPECT_EQ(quest.GetQuestState(), state);
         EXPECT_EQ(quest.m_CurrentTaskValue, 3u);
     }
-    EXPECT_EQ(hooks.CountEvents("Quest_Completed"), 0);
+    EXPECT_EQ(recorder().CountEvents("Quest_Completed"), 0);
 }
 
 TEST_F(QuestProgress, ATargetOfZeroOrBelowIsMetAtTheFirstStep)

@@ -7,8 +7,8 @@
 #include "engine/testing/RecordingServices.h"
 #include "services/AdOffer.h"
 #include "services/AdSystem.h"
+#include "simulation/GameRecorder.h"
 #include "simulation/Gameplay.h"
-#include "simulation/RecordingHooks.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -29,6 +29,7 @@ protected:
 
     void SetUp() override
     {
+        recorder.Connect(gameplay.Events());
         engine::Services::Reset();
         engine::Time::Reset();
         auto first = std::make_unique<Scripted>();
@@ -87,8 +88,8 @@ protected:
         return -1.0;
     }
 
-    RecordingHooks hooks;
-    Gameplay gameplay{&hooks};
+    Gameplay gameplay;
+    GameRecorder recorder;
     engine::RoutineScheduler scheduler;
     RecordingAdPresenter presenter;
     std::unique_ptr<AdSystem> ads;

@@ -17,7 +17,9 @@ class OfferRhythm : public AdFixture, public ::testing::WithParamInterface<Offer
 TEST_P(OfferRhythm, AnUntouchedOfferComesAndGoesOnItsTimer)
 {
     const OfferRhythmCase& c = GetParam();
-    hooks.m_ScreenReaderActive = c.screenReader;
+    const bool reader = c.screenReader;
+    const EventSubscription answer =
+        gameplay.Questions().IsScreenReaderActive.Install([reader] { return reader; });
     video0->ready = true;
     // Quarter-second frames add up exactly, so the changes land on the very second.
     constexpr float kFrame = 0.25f;
@@ -112,8 +114,8 @@ TEST_F(AdFixture, ASingleVideoPaysOneGemThenTheDoubleUpPaysTwoMore)
     EXPECT_FALSE(offer->m_AdOfferActive);
     EXPECT_NEAR(offer->m_AdTimer, 90.0f, 0.11f);
     EXPECT_EQ(presenter.popups, std::vector<bool>{true});
-    ASSERT_EQ(hooks.m_Spoken.size(), 1u);
-    EXPECT_EQ(hooks.m_Spoken.back(), "You gained 1 gems");
+    ASSERT_EQ(recorder.m_Spoken.size(), 1u);
+    EXPECT_EQ(recorder.m_Spoken.back(), "You gained 1 gems");
 
     // The double-up window waits 2.15 s after the gems.
     Step(2.0);
@@ -125,7 +127,7 @@ TEST_F(AdFixture, ASingleVideoPaysOneGemThenTheDoubleUpPaysTwoMore)
     Step(0.1);
     EXPECT_EQ(gameplay.GetPlayerGemCount(), 3u);
     EXPECT_EQ(presenter.popups, (std::vector<bool>{true, false}));
-    EXPECT_EQ(hooks.m_Spoken.back(), "You gained 2 gems");
+    EXPECT_EQ(recorder.m_Spoken.back(), "You gained 2 gems");
     EXPECT_FALSE(offer->m_AdIsDoubleUp);
     // The pause before the next offer is the one before this video; the next one grows.
     EXPECT_NEAR(offer->m_AdTimer, 90.0f, 0.11f);

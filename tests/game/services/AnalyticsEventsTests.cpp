@@ -1,8 +1,8 @@
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/RecordingServices.h"
+#include "host/GameHost.h"
 #include "services/AnalyticsEvents.h"
 #include "services/GameAnalytics.h"
-#include "simulation/GameHost.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -68,7 +68,8 @@ TEST_F(AnalyticsTest, TheProgressSummaryIsFourEventsInOrderWithTypedValues)
 TEST_F(AnalyticsTest, TheSummaryOfARunningGame)
 {
     GameHost host;
-    host.Recorder().m_HomesteadLevel = 5;
+    const EventSubscription level =
+        host.Game().Questions().HomesteadLevel.Install([] { return 5; });
     host.Game().m_TotalPlayTime = 3600.7;
     AnalyticsEvents::UpdateAnalytics(host.Game());
     const auto stats = recorder->Named("PlayerStats");

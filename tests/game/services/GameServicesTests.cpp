@@ -1,7 +1,6 @@
 #include "engine/testing/RecordingServices.h"
+#include "host/GameHost.h"
 #include "services/GameServices.h"
-#include "services/ServicesGameplayHooks.h"
-#include "simulation/GameHost.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -11,9 +10,6 @@ namespace {
 using engine::testing::RecordingAnalytics;
 using engine::testing::RecordingNotifications;
 using engine::testing::ScriptedRewardedVideo;
-
-// The game's hooks with the service calls forwarded, as the game composes them.
-using ForwardingHooks = ServicesGameplayHooks<RecordingHooks>;
 
 class GameServicesTest : public ::testing::Test {
 protected:
@@ -31,24 +27,16 @@ protected:
         engine::Services::SetAnalytics(std::move(ownAnalytics));
 
         host = std::make_unique<GameHost>();
-        services = std::make_unique<GameServices>(host->Game(), host->Scheduler(), rateRecord);
-        hooks.SetServices(services.get());
-        host->Game().SetHooks(&hooks);
-        services->Start();
+        // The services join after the controller's first start; a second start reaches them.
         host->Game().Start();
     }
     void TearDown() override
     {
-        host->Game().SetHooks(nullptr);
-        services.reset();
         host.reset();
         engine::Services::Reset();
     }
 
-    ForwardingHooks hooks;
-    MemoryRateAppRecord rateRecord;
     std::unique_ptr<GameHost> host;
-    std::unique_ptr<GameServices> services;
     ScriptedRewardedVideo* video = nullptr;
     RecordingNotifications* notifications = nullptr;
     RecordingAnalytics* analytics = nullptr;

@@ -2,9 +2,9 @@
 #include "engine/PreferenceStore.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/RecordingServices.h"
+#include "host/GameHost.h"
 #include "options/OptionsMenu.h"
 #include "services/NotificationSchedule.h"
-#include "simulation/GameHost.h"
 
 #include <gtest/gtest.h>
 #include <optional>

@@ -42,7 +42,8 @@ TEST_F(ControllerTest, ChestAppearsAfterTheSavedWaitAndStaysAMinute)
 {
     for (const bool reader : {false, true}) {
         host = std::make_unique<GameHost>();
-        recorder().m_ScreenReaderActive = reader;
+        const EventSubscription answer =
+            game().Questions().IsScreenReaderActive.Install([reader] { return reader; });
         host->SetFrameSeconds(0.5f);
         ASSERT_FLOAT_EQ(game().m_ChestTimer, 300.0f);
         host->StepSeconds(299.0);

@@ -19,7 +19,7 @@ TEST_F(EconomyTest, ANewGameStartsWithTheDefaults)
     EXPECT_TRUE(game().m_AllLocations.empty());
     EXPECT_EQ(game().m_BoostsAndUpgrades.GetBoostSlotCount(), 4);
     EXPECT_EQ(game().GetStorageUsageString(), "0/200");
-    recorder().m_HomesteadLevel = 0;
+    const EventSubscription level = game().Questions().HomesteadLevel.Install([] { return 0; });
     EXPECT_EQ(game().GetStorage(), 220);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A fresh headless game for each test: the shipped catalogue, a new game, play started.
 #include "boosts/QuickBoost.h"
-#include "simulation/GameHost.h"
+#include "host/GameHost.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -18,7 +18,7 @@ protected:
 
     Gameplay& game() { return host->Game(); }
     Database& db() { return host->Catalogue(); }
-    RecordingHooks& recorder() { return host->Recorder(); }
+    GameRecorder& recorder() { return host->Recorder(); }
 
     ProductData& Record(Database::Products product)
     {

@@ -1,9 +1,10 @@
 #pragma once
-// A headless game on a real store file in a temporary folder, with a fixed clock, hooks that
-// record the catch-up overlay and full saves, and the moves of a player who leaves and returns.
+// A headless game on a real store file in a temporary folder, with a fixed clock, a recorder of
+// the catch-up overlay and the full saves from its start on, and the moves of a player who
+// leaves and returns.
 #include "engine/Clock.h"
 #include "engine/PreferenceStore.h"
-#include "simulation/GameHost.h"
+#include "host/GameHost.h"
 #include "support/TempPath.h"
 
 #include <chrono>
@@ -13,10 +14,22 @@
 #include <string>
 #include <vector>
 
-class OverlayHooks final : public QuestGameplayHooks<RecordingHooks> {
+class OverlayRecorder final : public GameRecorder {
 public:
-    void ShowTimeCatchupScreen(bool show) override { m_Overlay.push_back(show); }
+    void Connect(GameEvents& events)
+    {
+        GameRecorder::Connect(events);
+        m_Shown = events.CatchupScreen.Subscribe([this](bool show) { m_Overlay.push_back(show); });
+    }
+    void Disconnect()
+    {
+        GameRecorder::Disconnect();
+        m_Shown.Reset();
+    }
     std::vector<bool> m_Overlay;
+
+private:
+    EventSubscription m_Shown;
 };
 
 class SaveLoadFixture : public ::testing::Test {
@@ -59,7 +72,7 @@ protected:
         options.now = m_Now;
         options.continueGame = continueGame;
         host = std::make_unique<GameHost>(options);
-        game().SetHooks(&hooks);
+        hooks.Connect(game().Events());
     }
 
     // Ends the game as a kill would, keeping the clock for the next Start.
@@ -67,7 +80,7 @@ protected:
     {
         if (host) {
             m_Now = engine::Clock::UtcNow();
-            game().SetHooks(nullptr);
+            hooks.Disconnect();
             host.reset();
         }
     }
@@ -91,6 +104,6 @@ protected:
 
     std::filesystem::path folder;
     std::unique_ptr<GameHost> host;
-    OverlayHooks hooks;
+    OverlayRecorder hooks;
     engine::TimePoint m_Now = StartTime();
 };

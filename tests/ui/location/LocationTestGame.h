@@ -6,7 +6,7 @@
 #include "engine/Routines.h"
 #include "engine/Services.h"
 #include "engine/testing/RecordingServices.h"
-#include "simulation/GameHost.h"
+#include "host/GameHost.h"
 #include "ui/screens/UiTestApp.h"
 #include "ui/screens/location/BuildingButton.h"
 #include "ui/screens/location/LocationScreen.h"

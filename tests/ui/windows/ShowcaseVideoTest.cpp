@@ -26,7 +26,7 @@ bool Contains(const std::vector<std::string>& said, const std::string& text)
 }
 
 // The windowed game's video services over an interface test's game: our showcase provider with
-// its player on screen, the ad system and the offer with the screens as its presenter.
+// its player on screen, the game's ad system and its offer with the screens as its presenter.
 class VideoRig {
 public:
     explicit VideoRig(ui_test::GameUi& gameUi) : ui(gameUi)
@@ -37,17 +37,17 @@ public:
         engine::Services::SetRewardedVideo(0, std::move(provider));
         engine::Services::SetRewardedVideo(
             1, std::make_unique<engine::testing::ScriptedRewardedVideo>());
-        ads = std::make_unique<AdSystem>();
-        ads->Start();
-        // Consent first, then the providers start and load.
+        ads = &ui.Host().Services().Ads();
+        // Consent first, then the providers start and load; the new ones load at once.
         ads->Update(0.0f);
+        ads->m_PreloadAdsCountdown = 0.0f;
         ads->Update(0.0f);
-        offer = std::make_unique<AdOffer>(ui.Game(), ui.Host().Scheduler(), &screens);
+        offer = &ui.Host().Services().Offer();
+        offer->SetPresenter(&screens);
     }
     ~VideoRig()
     {
-        offer.reset();
-        ads.reset();
+        offer->SetPresenter(nullptr);
         player.reset();
         engine::Services::SetRewardedVideo(0, nullptr);
         engine::Services::SetRewardedVideo(1, nullptr);
@@ -98,9 +98,9 @@ public:
     ui_test::GameUi& ui;
     ShowcaseVideoProvider* video = nullptr;
     std::unique_ptr<ShowcaseVideoPlayer> player;
-    std::unique_ptr<AdSystem> ads;
+    AdSystem* ads = nullptr;
     WatchAdScreens screens;
-    std::unique_ptr<AdOffer> offer;
+    AdOffer* offer = nullptr;
 };
 
 class ShowcaseVideo : public ::testing::Test {

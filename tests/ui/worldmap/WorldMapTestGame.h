@@ -1,20 +1,19 @@
 #pragma once
-// The whole game under the interface for world-map tests: a headless host with the progression
-// (so chests come and go) and the interface's hooks, the app with its screens and windows on
+// The whole game under the interface for world-map tests: the assembled game (so chests come
+// and go) with the interface connected to its events, the app with its screens and windows on
 // top, the screen reader speaking into a recorder, and helpers that tap, drag and press keys as
 // a player would while everything runs frame by frame.
 #include "accessibility/Orvane_AccessibilityManager.h"
 #include "engine/Clock.h"
 #include "engine/Services.h"
 #include "engine/testing/RecordingServices.h"
+#include "host/GameHost.h"
 #include "progression/Progression.h"
-#include "progression/ProgressionHost.h"
-#include "simulation/GameHost.h"
 #include "ui/AccessibleWidgets.h"
 #include "ui/screens/UiTestApp.h"
 #include "ui/screens/location/LocationScreen.h"
 #include "ui/screens/worldmap/GameWorld.h"
-#include "ui/screens/worldmap/InterfaceGameplayHooks.h"
+#include "ui/screens/worldmap/InterfaceEvents.h"
 #include "ui/screens/worldmap/LocationButton.h"
 #include "ui/windows/AwayReportWindow.h"
 
@@ -27,7 +26,6 @@
 namespace world_map_test {
 
 using LocationTypes = DatabaseIdentifiers::LocationTypes;
-using TestHooks = InterfaceGameplayHooks<ProgressionHooks>;
 
 class Game : public ui_test::PlayerInput<Game>, public ui_test::HeardSpeech {
 public:
@@ -45,9 +43,7 @@ public:
         options.now = engine::TimePoint{std::chrono::seconds{1'700'000'000}};
         options.continueGame = false;
         m_Host = std::make_unique<GameHost>(options);
-        m_Progression = std::make_unique<Progression>(m_Host->Game(), m_Host->Scheduler());
-        m_Hooks.Attach(m_Progression.get());
-        m_Host->Game().SetHooks(&m_Hooks);
+        m_Interface = interface_events::Connect(m_Host->Game());
 
         GameAppOptions appOptions = ui_test::Options();
         appOptions.language = language;
@@ -66,9 +62,7 @@ public:
     {
         m_Access.reset();
         m_App.reset();
-        m_Host->Game().SetHooks(&m_Host->Recorder());
-        m_Hooks.Attach(nullptr);
-        m_Progression.reset();
+        m_Interface.clear();
         m_Host.reset();
         LocationScreen::ResetStatics();
         GameWorld::ResetStatics();
@@ -84,7 +78,7 @@ public:
     GameHost& Host() { return *m_Host; }
     GameApp& App() { return *m_App; }
     ui::UiRoot& Root() { return m_App->Root(); }
-    TestHooks& Hooks() { return m_Hooks; }
+    GameRecorder& Recorder() { return m_Host->Recorder(); }
     GameWorld& World() { return *GameWorld::Instance(); }
 
     // One frame of the whole game, as the windowed game runs it.
@@ -180,8 +174,7 @@ public:
 
 private:
     std::unique_ptr<GameHost> m_Host;
-    TestHooks m_Hooks;
-    std::unique_ptr<Progression> m_Progression;
+    EventSubscriptions m_Interface;
     std::unique_ptr<GameApp> m_App;
     std::unique_ptr<ui::AccessibleInterface> m_Access;
 };

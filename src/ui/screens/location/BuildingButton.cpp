@@ -267,12 +267,10 @@ void BuildingButton::UpdateProductionInfoAccessibilityLabel(Products product)
         return;
     }
     std::string text = Localization::Get("Accessibility_OutputDesc_XX_YY_ZZ");
-    text = location_ui::Replace(std::move(text), "XX",
-                                std::to_string(db->GetProductionCount(product)));
-    text = location_ui::Replace(std::move(text), "YY", db->GetProductName(product));
+    text = location_ui::Replace(text, "XX", std::to_string(db->GetProductionCount(product)));
+    text = location_ui::Replace(text, "YY", db->GetProductName(product));
     text = location_ui::Replace(
-        std::move(text), "ZZ",
-        location_ui::Decimals(db->GetProductionTime(m_Building->m_Product), 1));
+        text, "ZZ", location_ui::Decimals(db->GetProductionTime(m_Building->m_Product), 1));
     m_ProductionTime_Access->SetAccessibleText(text);
 }
 
@@ -415,8 +413,8 @@ void BuildingButton::Update(float dt)
             } else {
                 const auto [minutes, seconds] = SplitMinutes(wake);
                 std::string text = Localization::Get("Accessibility_AutomationDuration_XX_YY");
-                text = location_ui::Replace(std::move(text), "XX", std::to_string(minutes));
-                text = location_ui::Replace(std::move(text), "YY", std::to_string(seconds));
+                text = location_ui::Replace(text, "XX", std::to_string(minutes));
+                text = location_ui::Replace(text, "YY", std::to_string(seconds));
                 m_AutomationTimerLabel_Access->SetAccessibleText(text);
             }
         }

@@ -1,16 +1,20 @@
 #pragma once
-// Builds the whole game without a window, in the order the game starts (store, catalogue and
-// texts, save records and gem wallet, controller, first frame, continue), with an injected
-// clock, seed and store, and steps frames of a chosen length. Tests, benchmarks and the
-// simulator use it. One host at a time:
-// the game's static registrations belong to it and are reset when it is destroyed.
+// The one assembly of the game: builds all of it in the order the game starts (store, catalogue
+// and texts, save records and gem wallet, controller and its quests, first frame, progression,
+// services with the ad offer, continue) with an injected clock, seed and store, and steps frames
+// of a chosen length. The window, the simulator, the balance bot, the benchmarks and the tests
+// all play the game it builds. One host at a time: the game's static registrations belong to it
+// and are reset when it is destroyed.
+#include "actions/GameParts.h"
 #include "engine/Clock.h"
 #include "persistence/OnlineServices.h"
 #include "persistence/OnlineServicesGemWallet.h"
 #include "persistence/SaveGame.h"
-#include "quests/QuestGameplayHooks.h"
+#include "progression/Progression.h"
+#include "services/GameServices.h"
+#include "services/SaveGameRateAppRecord.h"
+#include "simulation/GameRecorder.h"
 #include "simulation/Gameplay.h"
-#include "simulation/RecordingHooks.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -39,6 +43,11 @@ struct GameHostOptions {
     // Then steps frames until its catch-up has ended (while the title would fade out), so that
     // play runs from the first frame stepped after the constructor.
     bool finishStartupCatchup = true;
+    // Keeps what the game told the outside world in Recorder(); the window, which plays for
+    // hours, does not.
+    bool record = true;
+    // The restarter's scene reload; headless none.
+    SceneLoader* sceneLoader = nullptr;
 };
 
 class GameHost {
@@ -50,7 +59,12 @@ public:
 
     Gameplay& Game() { return *m_Gameplay; }
     Database& Catalogue() { return *m_Gameplay->GetDatabase(); }
-    RecordingHooks& Recorder() { return m_Hooks; }
+    Progression& Features() { return *m_Progression; }
+    GameServices& Services() { return *m_Services; }
+    // What player actions work on; all three parts are there.
+    GameParts Parts() { return GameParts{*m_Gameplay, m_Progression.get(), m_Services.get()}; }
+    // What the game told the outside world.
+    GameRecorder& Recorder() { return m_Recorder; }
     GemWallet& Wallet() { return m_Wallet; }
     SaveGame& Records() { return *m_SaveGame; }
     engine::RoutineScheduler& Scheduler() { return *m_Scheduler; }
@@ -66,18 +80,26 @@ public:
     double ElapsedSeconds() const { return m_ElapsedSeconds; }
     // Frames until a running catch-up has ended (a day takes under 100); returns the frames.
     std::int64_t FinishCatchup(std::int64_t maxFrames = 100000);
+    // What the title screen does when the player continues (for a host built without
+    // continuing): play starts and, when asked, its catch-up runs to its end.
+    void Continue(bool finishCatchup = true);
 
 private:
     void Frame();
 
     GameHostOptions m_Options;
-    QuestGameplayHooks<RecordingHooks> m_Hooks;
+    GameRecorder m_Recorder;
     std::unique_ptr<SaveGame> m_SaveGame;
     std::unique_ptr<OnlineServices> m_OnlineServices;
     OnlineServicesGemWallet m_Wallet;
     std::unique_ptr<engine::RoutineScheduler> m_Scheduler;
     std::unique_ptr<engine::FrameDriver> m_Driver;
     std::unique_ptr<Gameplay> m_Gameplay;
+    std::unique_ptr<Progression> m_Progression;
+    std::unique_ptr<SaveGameRateAppRecord> m_RateRecord;
+    std::unique_ptr<GameServices> m_Services;
+    // The subsystems' subscriptions to the controller's events and their answers.
+    EventSubscriptions m_Connections;
     bool m_CatalogueOk = false;
     double m_ElapsedSeconds = 0.0;
     double m_ClockRemainder = 0.0;

@@ -1,29 +1,46 @@
-#include "simulation/GameHost.h"
+#include "host/GameHost.h"
 
 #include "core/Localization.h"
 #include "engine/FrameDriver.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
 #include "engine/Routines.h"
+#include "engine/Statics.h"
 #include "engine/Time.h"
 #include "options/OptionsMenu.h"
 #include "persistence/LoadAndSave.h"
+#include "quests/QuestEvents.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+
+namespace {
+
+// What the game keeps beside its objects: frame time, the controller's and the options' settings,
+// the formatters' remembered texts, the save records' and the wallet's registrations, the load
+// and save state.
+void RegisterGameStatics()
+{
+    engine::Statics::Register("Time", &engine::Time::Reset);
+    engine::Statics::Register("Gameplay", &Gameplay::ResetStatics);
+    engine::Statics::Register("OptionsMenu", &OptionsMenu::ResetStatics);
+    engine::Statics::Register("GameplayFormatters", &GameplayFormatters::ResetFormatterState);
+    engine::Statics::Register("SaveGame", &SaveGame::ResetStatics);
+    engine::Statics::Register("OnlineServices", &OnlineServices::ResetStatics);
+    engine::Statics::Register("LoadAndSave", &LoadAndSave::ResetStatics);
+}
+
+} // namespace
 
 GameHost::GameHost(GameHostOptions options) : m_Options(std::move(options))
 {
-    engine::Time::Reset();
+    RegisterGameStatics();
+    engine::Statics::ResetAll();
     engine::Random::Seed(m_Options.seed);
     if (m_Options.now) {
         engine::Clock::SetNow(*m_Options.now);
     }
-    Gameplay::ResetStatics();
-    OptionsMenu::ResetStatics();
-    GameplayFormatters::ResetFormatterState();
-    SaveGame::ResetStatics();
-    OnlineServices::ResetStatics();
-    LoadAndSave::ResetStatics();
 
     // The store first: every later step reads it.
     if (m_Options.storeFile) {
@@ -50,15 +67,35 @@ GameHost::GameHost(GameHostOptions options) : m_Options(std::move(options))
     m_OnlineServices = std::make_unique<OnlineServices>();
     m_OnlineServices->OnEnable();
 
-    m_Gameplay = std::make_unique<Gameplay>(&m_Hooks, &m_Wallet);
+    m_Gameplay = std::make_unique<Gameplay>(&m_Wallet);
+    if (m_Options.record) {
+        m_Recorder.Connect(m_Gameplay->Events());
+    }
+    std::ranges::move(quest_events::Connect(*m_Gameplay), std::back_inserter(m_Connections));
     m_Gameplay->SetScheduler(m_Scheduler.get());
     m_CatalogueOk = m_Gameplay->OnEnable(m_Options.catalogueFolder);
     m_Gameplay->Start();
+
+    // The features and services join after the controller's start, before play continues:
+    // loading reads the homestead and the punch card.
+    m_Progression = std::make_unique<Progression>(*m_Gameplay, *m_Scheduler, m_Options.sceneLoader);
+    std::ranges::move(m_Progression->Connect(*m_Gameplay), std::back_inserter(m_Connections));
+    // Ad offer, reminders, analytics and the rate prompt.
+    m_RateRecord = std::make_unique<SaveGameRateAppRecord>();
+    m_Services = std::make_unique<GameServices>(*m_Gameplay, *m_Scheduler, *m_RateRecord);
+    std::ranges::move(m_Services->Connect(), std::back_inserter(m_Connections));
+    m_Services->Start();
+
     if (m_Options.continueGame) {
-        m_Gameplay->ContinueGame(false);
-        if (m_Options.finishStartupCatchup) {
-            FinishCatchup();
-        }
+        Continue(m_Options.finishStartupCatchup);
+    }
+}
+
+void GameHost::Continue(bool finishCatchup)
+{
+    m_Gameplay->ContinueGame(false);
+    if (finishCatchup) {
+        FinishCatchup();
     }
 }
 
@@ -78,6 +115,11 @@ std::int64_t GameHost::FinishCatchup(std::int64_t maxFrames)
 
 GameHost::~GameHost()
 {
+    m_Connections.clear();
+    m_Recorder.Disconnect();
+    m_Services.reset();
+    m_RateRecord.reset();
+    m_Progression.reset();
     m_Gameplay.reset();
     m_OnlineServices.reset();
     m_SaveGame.reset();
@@ -86,13 +128,7 @@ GameHost::~GameHost()
     Localization::Reset();
     engine::PreferenceStore::SetInstance(nullptr);
     engine::Clock::UseSystemClock();
-    engine::Time::Reset();
-    Gameplay::ResetStatics();
-    OptionsMenu::ResetStatics();
-    GameplayFormatters::ResetFormatterState();
-    SaveGame::ResetStatics();
-    OnlineServices::ResetStatics();
-    LoadAndSave::ResetStatics();
+    engine::Statics::ResetAll();
 }
 
 const std::vector<std::string>& GameHost::CatalogueErrors() const

@@ -1,0 +1,14 @@
+#pragma once
+// The controller's events that the interface answers: the unlock effect and the buttons of the
+// world map, the catch-up overlay (and after a long catch-up the while-you-were-away window),
+// and speech through the screen reader, which it also says is on.
+#include "simulation/Event.h"
+
+class Gameplay;
+
+namespace interface_events {
+
+// While the handles live.
+[[nodiscard]] EventSubscriptions Connect(Gameplay& game);
+
+} // namespace interface_events
