@@ -74,16 +74,18 @@ GameHost::GameHost(GameHostOptions options) : m_Options(std::move(options))
     std::ranges::move(quest_events::Connect(*m_Gameplay), std::back_inserter(m_Connections));
     m_Gameplay->SetScheduler(m_Scheduler.get());
     m_CatalogueOk = m_Gameplay->OnEnable(m_Options.catalogueFolder);
-    m_Gameplay->Start();
 
-    // The features and services join after the controller's start, before play continues:
-    // loading reads the homestead and the punch card.
+    // The features and services join before play continues: loading reads the homestead and
+    // the punch card.
     m_Progression = std::make_unique<Progression>(*m_Gameplay, *m_Scheduler, m_Options.sceneLoader);
     std::ranges::move(m_Progression->Connect(*m_Gameplay), std::back_inserter(m_Connections));
     // Ad offer, reminders, analytics and the rate prompt.
     m_RateRecord = std::make_unique<SaveGameRateAppRecord>();
     m_Services = std::make_unique<GameServices>(*m_Gameplay, *m_Scheduler, *m_RateRecord);
     std::ranges::move(m_Services->Connect(), std::back_inserter(m_Connections));
+    // Before the first frame the controller sets up the reminders and sends the analytics
+    // state: the services hear it only once they are connected.
+    m_Gameplay->Start();
     m_Services->Start();
 
     if (m_Options.continueGame) {

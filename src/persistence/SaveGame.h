@@ -81,7 +81,10 @@ public:
     bool LoadFromImportString(std::string_view saveDataAsString, std::string& errorMessage);
     // The same reading of the whole text, with nothing written.
     static bool IsImportStringValid(std::string_view saveDataAsString, std::string& errorMessage);
-    // The save set that the last import replaced, if it is still kept.
+    // Keeps the stored save set under the backup keys, as an import does before it replaces it;
+    // a restart keeps the round it ends this way, so that a restart by mistake can be undone.
+    static void KeepBackupOfStoredSave();
+    // The save set that the last import (or restart) replaced, if it is still kept.
     static bool HasImportBackup();
     // Puts the kept save set back (marker included), drops the copy, re-reads the records and
     // holds back writes until the game reloads. False (and nothing changed) without a copy.

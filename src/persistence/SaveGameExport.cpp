@@ -262,6 +262,11 @@ bool SaveGame::LoadFromImportString(std::string_view saveDataAsString, std::stri
     return true;
 }
 
+void SaveGame::KeepBackupOfStoredSave()
+{
+    KeepReplacedSave(engine::PreferenceStore::Instance());
+}
+
 bool SaveGame::HasImportBackup()
 {
     return engine::PreferenceStore::Instance().HasKey(keys::kBackupTimeStamp);

@@ -28,11 +28,17 @@ void Classify(const SDL_Event& event, FrameEvents& into)
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             into.focusGained = true;
             break;
+        // Within one frame the later of going and coming back wins: a window that is created
+        // hidden and then shown is in view.
         case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
             into.minimised = true;
+            into.restored = false;
             break;
         case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
             into.restored = true;
+            into.minimised = false;
             break;
         case SDL_WINDOWEVENT_CLOSE:
             into.quit = true;

@@ -14,8 +14,8 @@ struct FrameEvents {
     int height = 0;
     bool focusLost = false;
     bool focusGained = false;
-    bool minimised = false;
-    bool restored = false;
+    bool minimised = false; // minimised or hidden
+    bool restored = false;  // restored or shown again
     std::vector<SDL_Event> input;
 };
 

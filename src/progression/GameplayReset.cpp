@@ -17,6 +17,12 @@ void Gameplay::PerformReset()
     events.Analytics.Raise("PlayerPrestige", {});
     events.AnalyticsStateDue.Raise();
 
+    // The round that ends is written whole and kept aside first, so that a restart made by
+    // mistake can be undone like an import.
+    if (game->IsActivelyPlaying() && !records->AreFullSavesBlocked()) {
+        game->SaveGame_Full();
+    }
+    SaveGame::KeepBackupOfStoredSave();
     if (!game->IsActivelyPlaying()) {
         game->LoadGame();
     }

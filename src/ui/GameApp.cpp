@@ -19,11 +19,18 @@
 #include "ui/LanguageChoice.h"
 #include "ui/Preloader.h"
 #include "ui/menus/Menus.h"
+#include "ui/screens/castle/QuestsScreen.h"
+#include "ui/screens/homestead/HomesteadScreen.h"
 #include "ui/screens/location/LocationScreen.h"
 #include "ui/screens/main/MainScreen.h"
 #include "ui/screens/mapview/MapViewScreen.h"
 #include "ui/screens/mapview/PlaceholderScreen.h"
 #include "ui/screens/market/MarketScreen.h"
+#include "ui/screens/merchant/MerchantScreen.h"
+#include "ui/screens/moregames/MoreGamesScreen.h"
+#include "ui/screens/princess/PrincessScreen.h"
+#include "ui/screens/restart/RestartRewardsScreen.h"
+#include "ui/screens/restart/RestartScene.h"
 #include "ui/screens/worldmap/GameWorld.h"
 #include "ui/screens/worldmap/InterfaceEvents.h"
 #include "ui/windows/AwayReportWindow.h"
@@ -32,6 +39,8 @@
 #include "ui/windows/ExtendStorageWindow.h"
 #include "ui/windows/Overlays.h"
 #include "ui/windows/PlaceholderWindow.h"
+#include "ui/windows/RateAppWindow.h"
+#include "ui/windows/ResetGameWindow.h"
 #include "ui/windows/SaveTroubleNotice.h"
 #include "ui/windows/ShowcaseVideoPlayer.h"
 #include "ui/windows/TextInputField.h"
@@ -53,6 +62,15 @@ void GameApp::RegisterInterfaceResources(ScreenSystem::Registry& registry)
     LocationScreen::Register(registry);
     BuildingInfoWindow::Register(registry);
     WatchAdWindow::Register(registry);
+    HomesteadScreen::Register(registry);
+    PrincessScreen::Register(registry);
+    ResetGameWindow::Register(registry);
+    RestartRewardsScreen::Register(registry);
+    RateAppWindow::Register(registry);
+    MerchantScreen::Register(registry);
+    MoreGamesScreen::Register(registry);
+    restart_scene::Register(registry);
+    QuestsScreen::Register(registry);
     // Last: stand-ins only where no real screen or window registered itself.
     PlaceholderScreen::RegisterMissing(registry);
     PlaceholderWindow::RegisterMissing(registry);
@@ -74,6 +92,9 @@ GameApp::GameApp(GameAppOptions options) : m_Options(std::move(options))
         host.localizationFolder = m_Options.assetsDir / "localization";
         host.continueGame = false;
         host.record = false;
+        // A restart or an import reloads the game behind the interface's loading scene.
+        m_SceneLoader = std::make_unique<InterfaceSceneLoader>();
+        host.sceneLoader = m_SceneLoader.get();
         m_Host = std::make_unique<GameHost>(std::move(host));
         if (!m_Host->CatalogueOk()) {
             engine::log::Error("[App] The catalogue could not be read; the game cannot be "
@@ -100,6 +121,7 @@ GameApp::~GameApp()
     GameplayFormatters::SetScreenReaderHooks({}, {});
     if (m_Host) {
         m_Host->Services().Offer().SetPresenter(nullptr);
+        m_Host->Services().RatePrompt().SetPresenter(nullptr);
     }
     m_Screens.reset();
     m_Root.reset();
@@ -131,6 +153,22 @@ void GameApp::OnApplicationPause(bool paused)
     if (m_Host) {
         m_Host->Game().OnApplicationPause(paused);
         m_Host->Services().OnApplicationPause(paused);
+    }
+}
+
+void GameApp::OnWindowEvents(const platform::FrameEvents& events)
+{
+    const bool wasOutOfSight = m_OutOfSight;
+    m_OutOfSight = events.minimised || (m_OutOfSight && !events.restored && !events.focusGained);
+    if (m_OutOfSight == wasOutOfSight) {
+        return;
+    }
+    if (m_OutOfSight) {
+        OnApplicationFocus(false);
+        OnApplicationPause(true);
+    } else {
+        OnApplicationPause(false);
+        OnApplicationFocus(true);
     }
 }
 
@@ -202,6 +240,10 @@ void GameApp::Start(SDL_Renderer* renderer)
     if (m_Host) {
         m_AdScreens = std::make_unique<WatchAdScreens>();
         m_Host->Services().Offer().SetPresenter(m_AdScreens.get());
+        m_RateScreens = std::make_unique<RateAppScreens>();
+        m_Host->Services().RatePrompt().SetPresenter(m_RateScreens.get());
+        m_Host->Services().RatePrompt().SetScreenReaderQuery(
+            [] { return Orvane_AccessibilityManager::IsEnabled(); });
     }
 }
 
@@ -283,7 +325,7 @@ int GameApp::RunInWindow(platform::Window& window, GameAppOptions options, int f
         if (events.quit) {
             // As a phone pauses an app before it is closed: the reminders of the time away are
             // scheduled, and the desktop services hand them over when they go.
-            if (frames <= 0) {
+            if (frames <= 0 && !app.IsOutOfSight()) {
                 app.OnApplicationPause(true);
             }
             break;
@@ -292,12 +334,10 @@ int GameApp::RunInWindow(platform::Window& window, GameAppOptions options, int f
             SDL_RestoreWindow(window.Handle());
             SDL_RaiseWindow(window.Handle());
         }
-        const bool wasMinimised = minimised;
-        minimised = events.minimised || (minimised && !events.restored && !events.focusGained);
-        // Out of sight the game saves and stops; back in view it catches up the time away.
-        if (minimised != wasMinimised) {
-            app.OnApplicationFocus(!minimised);
-        }
+        // Out of sight the game saves, sets its reminders and stops; back in view it withdraws
+        // them and catches up the time away.
+        app.OnWindowEvents(events);
+        minimised = app.IsOutOfSight();
         limiter.SetSleeping(!window.HasVsync() || minimised);
         pixels = window.OutputSize();
         SDL_GetWindowSize(window.Handle(), &windowWidth, &windowHeight);
@@ -309,7 +349,7 @@ int GameApp::RunInWindow(platform::Window& window, GameAppOptions options, int f
         app.Frame(events.input, back, dt);
         desktop.Frame(dt);
         if (app.QuitRequested()) {
-            if (frames <= 0) {
+            if (frames <= 0 && !app.IsOutOfSight()) {
                 app.OnApplicationPause(true);
             }
             break;

@@ -17,7 +17,9 @@
 
 class GameHost;
 class Gameplay;
+class InterfaceSceneLoader;
 class WatchAdScreens;
+class RateAppScreens;
 
 namespace platform {
 struct FrameEvents;
@@ -75,6 +77,11 @@ public:
     // The player left the game (minimised) or came back: a save on leaving, and on coming back
     // the time away is caught up.
     void OnApplicationFocus(bool focus);
+    // The window's life as one frame's events report it: minimised or hidden, the game loses
+    // focus and pauses (reminders set, now and then the progress summary sent); shown again, it
+    // resumes (reminders withdrawn) and regains focus.
+    void OnWindowEvents(const platform::FrameEvents& events);
+    bool IsOutOfSight() const { return m_OutOfSight; }
     // The game goes to the background (and, on the desktop, before it quits): a save, and the
     // reminders of the time away are scheduled.
     void OnApplicationPause(bool paused);
@@ -91,16 +98,22 @@ private:
     void TellOfFailingSave();
 
     GameAppOptions m_Options;
+    // How a restart or an import reloads the game behind the loading scene; the game's
+    // restarter holds it, so it goes after the game.
+    std::unique_ptr<InterfaceSceneLoader> m_SceneLoader;
     // The game first: it owns the store the interface reads, and goes last.
     std::unique_ptr<GameHost> m_Host;
     // The interface's answers to the game's events.
     EventSubscriptions m_Interface;
     // The ad offer's gem popups and watch-ad window, once the screens exist.
     std::unique_ptr<WatchAdScreens> m_AdScreens;
+    // The rate prompt's window, once the screens exist.
+    std::unique_ptr<RateAppScreens> m_RateScreens;
     std::unique_ptr<ui::UiRoot> m_Root;
     std::unique_ptr<ScreenSystem> m_Screens;
     std::string m_Language;
     bool m_Quit = false;
+    bool m_OutOfSight = false;
     bool m_Started = false;
     // A failing save is told once, until saving works again.
     bool m_ToldSaveFailing = false;

@@ -54,7 +54,9 @@ TEST(EventsTest, EachEventRaisesItsFlagAndNoOther)
         {"focus gained", WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), &FrameEvents::focusGained},
         {"background", OfType(SDL_APP_WILLENTERBACKGROUND), &FrameEvents::focusLost},
         {"minimised", WindowEvent(SDL_WINDOWEVENT_MINIMIZED), &FrameEvents::minimised},
+        {"hidden", WindowEvent(SDL_WINDOWEVENT_HIDDEN), &FrameEvents::minimised},
         {"restored", WindowEvent(SDL_WINDOWEVENT_RESTORED), &FrameEvents::restored},
+        {"shown", WindowEvent(SDL_WINDOWEVENT_SHOWN), &FrameEvents::restored},
         {"resized", WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 800, 600), &FrameEvents::resized},
         {"tap", OfType(SDL_FINGERDOWN), nullptr, true},
         {"click", OfType(SDL_MOUSEBUTTONDOWN), nullptr, true},
@@ -80,6 +82,28 @@ TEST(EventsTest, ResizeCarriesTheNewSize)
     Classify(WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 720, 1280), events);
     EXPECT_EQ(events.width, 720);
     EXPECT_EQ(events.height, 1280);
+}
+
+TEST(EventsTest, TheLaterOfGoingAndComingBackWins)
+{
+    const struct {
+        const char* name;
+        std::vector<Uint8> events;
+        bool minimised;
+    } cases[] = {
+        {"created hidden, then shown", {SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN}, false},
+        {"restored, then minimised", {SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_MINIMIZED}, true},
+        {"minimised, then restored", {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameEvents events;
+        for (const Uint8 e : c.events) {
+            Classify(WindowEvent(e), events);
+        }
+        EXPECT_EQ(events.minimised, c.minimised);
+        EXPECT_EQ(events.restored, !c.minimised);
+    }
 }
 
 TEST(EventsTest, PumpDrainsTheQueueIntoOneSummary)

@@ -244,17 +244,14 @@ std::vector<ActionCommand> MakeTable()
             if (argc(w) != 1 || (w[1] != "finished" && w[1] != "skipped" && w[1] != "failed")) {
                 return usage;
             }
-            const actions::WatchAd watch{false};
-            if (auto refused = watch.Check(c.parts)) {
-                return refused->message;
-            }
-            // The video the player would watch ends the way the script says.
+            // The video the player would watch ends the way the script says; it is ready before
+            // the offer is asked whether a video can be shown.
             auto video = std::make_unique<engine::testing::ScriptedRewardedVideo>();
             video->result = w[1] == "finished"  ? engine::VideoResult::Finished
                             : w[1] == "skipped" ? engine::VideoResult::Skipped
                                                 : engine::VideoResult::Failed;
             engine::Services::SetRewardedVideo(0, std::move(video));
-            if (auto refused = Act(c, watch)) {
+            if (auto refused = Act(c, actions::WatchAd{false})) {
                 return refused;
             }
             c.host.StepSeconds(1.0);

@@ -184,6 +184,24 @@ TEST_F(RestartTest, TheResetSaveIsWhatTheStoreHoldsUntilTheReload)
     EXPECT_EQ(stored("Save_PrincessData")["m_StampLevel"], 1);
 }
 
+TEST_F(RestartTest, TheRoundThatEndsIsKeptAndCanBeBroughtBack)
+{
+    PlayARound();
+    game().m_Money = 123456;
+    Restart();
+    ASSERT_EQ(game().GetMoney(), 1000u);
+    ASSERT_TRUE(SaveGame::HasImportBackup());
+
+    std::string error;
+    ASSERT_TRUE(SaveGame::saveGame->RestoreImportBackup(error)) << error;
+    game().SetNotActivelyPlaying();
+    features().GetRestarter().ReloadScene();
+    host().StepSeconds(4.0);
+    EXPECT_EQ(game().GetMoney(), 123456u);
+    EXPECT_TRUE(game().OwnsLocation(Location::Lumberyard));
+    EXPECT_EQ(game().GetTotalResetCount(), 0);
+}
+
 TEST_F(RestartTest, NoClaimedQuestMeansNoGemsButTheRestartStillHappens)
 {
     const std::uint32_t gems = game().GetPlayerGemCount();

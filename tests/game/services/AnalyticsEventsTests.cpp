@@ -71,12 +71,14 @@ TEST_F(AnalyticsTest, TheSummaryOfARunningGame)
     const EventSubscription level =
         host.Game().Questions().HomesteadLevel.Install([] { return 5; });
     host.Game().m_TotalPlayTime = 3600.7;
+    // The start of the game sent one summary already.
+    const std::size_t before = recorder->Named("PlayerStats").size();
     AnalyticsEvents::UpdateAnalytics(host.Game());
     const auto stats = recorder->Named("PlayerStats");
-    ASSERT_EQ(stats.size(), 1u);
-    EXPECT_EQ(stats[0].parameters.at("totalPlayTime"), AnalyticsValue{std::int64_t{3600}});
-    EXPECT_EQ(stats[0].parameters.at("homesteadLevel"), AnalyticsValue{std::int64_t{5}});
-    EXPECT_EQ(stats[0].parameters.at("grandfatheredQuests"), AnalyticsValue{std::int64_t{0}});
+    ASSERT_EQ(stats.size(), before + 1);
+    EXPECT_EQ(stats.back().parameters.at("totalPlayTime"), AnalyticsValue{std::int64_t{3600}});
+    EXPECT_EQ(stats.back().parameters.at("homesteadLevel"), AnalyticsValue{std::int64_t{5}});
+    EXPECT_EQ(stats.back().parameters.at("grandfatheredQuests"), AnalyticsValue{std::int64_t{0}});
 }
 
 TEST_F(AnalyticsTest, DirectEventsCarryTheirNamesAndParameters)

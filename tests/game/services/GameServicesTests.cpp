@@ -26,9 +26,8 @@ protected:
         analytics = ownAnalytics.get();
         engine::Services::SetAnalytics(std::move(ownAnalytics));
 
+        // The controller's start reaches the services: they are connected before it.
         host = std::make_unique<GameHost>();
-        // The services join after the controller's first start; a second start reaches them.
-        host->Game().Start();
     }
     void TearDown() override
     {

@@ -158,11 +158,11 @@ TEST(Windows, ATouchedWindowComesToTheFront)
     // Both windows are above the dark layer.
     EXPECT_GT(rate->Depth(), ScreenSystem::kDarkLayerDepth);
 
-    rate->WindowTouched(*rate->Find("CloseButton"), true);
+    rate->WindowTouched(*rate->Find("LaterButton"), true);
     EXPECT_GT(rate->Depth(), quest->Depth());
     // A touch elsewhere does not move it.
     const int depth = quest->Depth();
-    quest->WindowTouched(*rate->Find("CloseButton"), false);
+    quest->WindowTouched(*rate->Find("LaterButton"), false);
     EXPECT_EQ(quest->Depth(), depth);
 }
 

@@ -12,6 +12,7 @@
 #include "ui/AccessibleWidgets.h"
 #include "ui/screens/UiTestApp.h"
 #include "ui/screens/location/LocationScreen.h"
+#include "ui/screens/restart/RestartScene.h"
 #include "ui/screens/worldmap/GameWorld.h"
 #include "ui/screens/worldmap/InterfaceEvents.h"
 #include "ui/screens/worldmap/LocationButton.h"
@@ -42,6 +43,8 @@ public:
         options.localizationFolder = std::filesystem::path(HM_ASSETS_DIR) / "localization";
         options.now = engine::TimePoint{std::chrono::seconds{1'700'000'000}};
         options.continueGame = false;
+        // A restart reloads behind the interface's loading scene, as in the window.
+        options.sceneLoader = &m_SceneLoader;
         m_Host = std::make_unique<GameHost>(options);
         m_Interface = interface_events::Connect(m_Host->Game());
 
@@ -173,6 +176,8 @@ public:
     }
 
 private:
+    // Before the game, which holds it.
+    InterfaceSceneLoader m_SceneLoader;
     std::unique_ptr<GameHost> m_Host;
     EventSubscriptions m_Interface;
     std::unique_ptr<GameApp> m_App;

@@ -1,6 +1,7 @@
 #include "ui/screens/main/MainScreen.h"
 
 #include "core/Localization.h"
+#include "services/RateAppPrompt.h"
 #include "simulation/Gameplay.h"
 #include "ui/ScreenSpeech.h"
 #include "ui/toolkit/UiRoot.h"
@@ -54,14 +55,24 @@ MainScreen::MainScreen() : GameScreen("Screen_MainMenu")
     m_PlayButton = &window_style::StyledButton(*this, "PlayButton", "", ButtonKind::Primary,
                                                {320, 104}, 40.0f);
     m_PlayButton->SetAnchor(ui::Anchor::At(0.5f, 0.87f));
-    m_PlayButton->SetPosition({0, -96});
+    m_PlayButton->SetPosition({0, -150});
     Keep(m_PlayButton->OnClick().Subscribe([this](ui::Widget&) { OnPlay(); }));
 
     m_OptionsButton = &window_style::StyledButton(*this, "OptionsButton", "", ButtonKind::Secondary,
                                                   {260, 80}, 30.0f);
     m_OptionsButton->SetAnchor(ui::Anchor::At(0.5f, 0.87f));
-    m_OptionsButton->SetPosition({0, 10});
+    m_OptionsButton->SetPosition({0, -46});
     Keep(m_OptionsButton->OnClick().Subscribe([this](ui::Widget&) { OnOptions(); }));
+    m_MoreGamesButton = &window_style::StyledButton(*this, "MoreGamesButton", "",
+                                                    ButtonKind::Secondary, {220, 70}, 26.0f);
+    m_MoreGamesButton->SetAnchor(ui::Anchor::At(0.5f, 0.87f));
+    m_MoreGamesButton->SetPosition({-116, 42});
+    Keep(m_MoreGamesButton->OnClick().Subscribe([this](ui::Widget&) { OnMoreGames(); }));
+    m_QuitButton =
+        &window_style::StyledButton(*this, "QuitButton", "", ButtonKind::Danger, {180, 70}, 26.0f);
+    m_QuitButton->SetAnchor(ui::Anchor::At(0.5f, 0.87f));
+    m_QuitButton->SetPosition({126, 42});
+    Keep(m_QuitButton->OnClick().Subscribe([this](ui::Widget&) { OnQuitGame(); }));
 
     m_VersionLabel = &Add<ui::Label>("", 18.0f, "VersionLabel");
     m_VersionLabel->Place(ui::Anchor::BottomRight(), {-16, -10}, {240, 28});
@@ -83,6 +94,8 @@ void MainScreen::RefreshTexts()
     m_SubtitleLabel->SetText(Localization::Get("GameSubtitle"));
     m_PlayButton->SetText(Localization::Get("Play"), 40.0f);
     m_OptionsButton->SetText(Localization::Get("Options"), 30.0f);
+    m_MoreGamesButton->SetText(Localization::Get("MoreGames"), 26.0f);
+    m_QuitButton->SetText(Localization::Get("Title_Quit"), 26.0f);
     m_VersionLabel->SetText(Localization::Get("Version") + " " + HM_VERSION);
 }
 
@@ -158,6 +171,7 @@ void MainScreen::OnPlay()
 
 void MainScreen::OnMoreGames()
 {
+    MoreGames::MoreGamesScreenOpened();
     m_FadeOutTween->SetDelay(0.0f);
     FadeOutTo(ScreenSystem::ScreenId::MoreGames);
 }

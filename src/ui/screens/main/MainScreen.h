@@ -49,6 +49,8 @@ public:
 
     ui::Button* m_PlayButton = nullptr;
     ui::Button* m_OptionsButton = nullptr;
+    ui::Button* m_MoreGamesButton = nullptr;
+    ui::Button* m_QuitButton = nullptr;
 
 protected:
     void Create() override;

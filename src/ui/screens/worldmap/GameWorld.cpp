@@ -135,6 +135,7 @@ GameWorld::~GameWorld()
     if (TreasureChestMap* chests = ChestMap();
         chests && m_PresentingFor == Progression::Instance()) {
         chests->SetPresenter(nullptr);
+        Progression::Instance()->GetHomestead().SetPresenter(nullptr);
     }
     LocationScreen::SetWorldHooks({});
     s_Instance = nullptr;
@@ -526,6 +527,8 @@ void GameWorld::Update(float dt)
         m_PresentingFor = progression;
         if (progression != nullptr) {
             progression->GetTreasureChests().SetPresenter(this);
+            progression->GetHomestead().SetPresenter(&m_HomesteadOnMap);
+            m_HomesteadOnMap.ActivateLevelGraphics(progression->GetHomestead().GetCurrentLevel());
         }
     }
     // The screens show the world layer themselves; a frame without an update was a hiding.

@@ -8,6 +8,7 @@
 #include "core/Identifiers.h"
 #include "progression/TreasureChest.h"
 #include "ui/ScreenSystem.h"
+#include "ui/screens/worldmap/HomesteadOnMap.h"
 #include "ui/toolkit/Handle.h"
 #include "ui/toolkit/Widget.h"
 
@@ -144,4 +145,5 @@ private:
     float m_Zoom = 1.0f;
     // The progression whose chest map shows its chests here.
     const void* m_PresentingFor = nullptr;
+    HomesteadOnMap m_HomesteadOnMap;
 };

@@ -7,6 +7,7 @@
 #include "progression/Progression.h"
 #include "simulation/Gameplay.h"
 #include "ui/ScreenSystem.h"
+#include "ui/screens/homestead/HomesteadPicture.h"
 #include "ui/screens/worldmap/GameWorld.h"
 #include "ui/screens/worldmap/WorldMapLayout.h"
 #include "ui/toolkit/ParticleBurst.h"
@@ -63,6 +64,13 @@ LocationButton::LocationButton(LocationTypes location)
     m_LocationTexture = &Add<ui::Sprite>("building_plot", "LocationTexture");
     m_LocationTexture->SetAnchor(ui::Anchor::Fill());
     m_LocationTexture->SetPreserveAspect(true);
+
+    if (location == LocationTypes::Homestead) {
+        m_HomesteadPicture = &Add<HomesteadPicture>("HomesteadPicture");
+        m_HomesteadPicture->SetAnchor(ui::Anchor::Fill());
+        m_HomesteadPicture->SetMargins({-18, -26, -18, -4});
+        m_HomesteadPicture->SetVisible(false);
+    }
 
     m_NameBanner = &Add<ui::Sprite>("ui_ribbon", "NameBanner");
     m_NameBanner->Place(ui::Anchor::Bottom(), {0, 16}, {kBannerMinWidth, 38});
@@ -176,6 +184,11 @@ void LocationButton::UpdateLocationState()
     UpdatePriceColour();
     m_MapMarker->SetVisible(!m_PlayerOwnsLocation);
     m_LocationTexture->SetSprite(m_PlayerOwnsLocation ? OwnedPicture(m_Location) : "building_plot");
+    if (m_HomesteadPicture != nullptr) {
+        const Progression* progression = Progression::Instance();
+        ShowHomesteadLevel(progression != nullptr ? progression->GetHomestead().GetCurrentLevel()
+                                                  : -1);
+    }
     m_StatusIcon->SetVisible(false);
     if (m_StatusIcon_Access) {
         m_StatusIcon_Access->m_Text = name + ": " + StatusText(m_Location);
@@ -202,6 +215,16 @@ void LocationButton::PlayUnlockFX()
     }
     ui::Widget& shown = Adopt(std::move(effect));
     newFXm_UnlockFX = shown.Handle();
+}
+
+void LocationButton::ShowHomesteadLevel(std::int32_t level)
+{
+    if (m_HomesteadPicture == nullptr) {
+        return;
+    }
+    m_HomesteadPicture->ShowLevel(level);
+    m_HomesteadPicture->SetVisible(true);
+    m_LocationTexture->SetVisible(false);
 }
 
 std::optional<bool> LocationButton::CheckStatus() const

@@ -13,6 +13,7 @@
 #include <string>
 
 class Orvane_ElementLayer;
+class HomesteadPicture;
 
 namespace world_map {
 // "Particles/BuildingUnlockFX": a flash and a spray of stars that remove themselves.
@@ -37,6 +38,8 @@ public:
     void UpdateLocationState();
     void OnEnterLocation();
     void PlayUnlockFX();
+    // The homestead's button draws the estate at its level instead of one picture.
+    void ShowHomesteadLevel(std::int32_t level);
     // The status check of the location (the icon's rule); nullopt leaves the icon alone.
     std::optional<bool> CheckStatus() const;
 
@@ -72,4 +75,5 @@ private:
     ui::Widget* m_NameBanner = nullptr;
     ui::Sprite* m_FocusGlow = nullptr;
     ui::Sprite* m_Shadow = nullptr;
+    HomesteadPicture* m_HomesteadPicture = nullptr;
 };
