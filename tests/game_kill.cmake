@@ -15,8 +15,12 @@ if(TARGET hollowmere-sim)
     target_compile_definitions(hm_game_kill_tests PRIVATE
         HM_SIM="$<TARGET_FILE:hollowmere-sim>")
 endif()
-gtest_discover_tests(hm_game_kill_tests PROPERTIES LABELS scenario TIMEOUT 300
-    DISCOVERY_TIMEOUT 60)
+gtest_discover_tests(hm_game_kill_tests TEST_FILTER "-Soak/*" PROPERTIES LABELS scenario
+    TIMEOUT 300 DISCOVERY_TIMEOUT 60)
+# The long run (over a thousand kills) only with the soak label; scripts/soak runs it.
+add_test(NAME GameKill.LongRunFromANewGame
+    COMMAND hm_game_kill_tests --gtest_filter=Soak/GameKill.*)
+set_tests_properties(GameKill.LongRunFromANewGame PROPERTIES LABELS soak TIMEOUT 3600)
 
 # A gem purchase killed before any later save: the purchase and the payment stay together.
 add_executable(hm_gem_kill_child "${CMAKE_CURRENT_SOURCE_DIR}/killgame/GemKillChild.cpp")

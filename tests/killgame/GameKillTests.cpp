@@ -1,6 +1,6 @@
 // Kills a playing game at random moments, hundreds of times, and checks after each kill that the
 // store holds one whole flush: every record parses, the four records the child stamps agree on
-// one generation (the last acknowledged or the one after it), the owned locations and their
+// one generation (from the last acknowledged to the last announced), the owned locations and their
 // records agree, and the game loads from it. The same runs from a save made by hollowmere-sim.
 #include "engine/PreferenceStore.h"
 #include "host/GameHost.h"
@@ -11,7 +11,9 @@
 #include "support/ChildProcess.h"
 #include "support/TempPath.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -31,10 +33,11 @@ void ResetPersistence()
     LoadAndSave::ResetStatics();
 }
 
-// What a restarted game finds in the store; empty when it is one whole flush of generation
-// `last` or `last + 1` (or the untouched starting save before any acknowledgement).
+// What a restarted game finds in the store; empty when it is one whole flush of a generation
+// from `last` to `highest` (at least `last + 1`: the one a kill interrupted), or the untouched
+// starting save before any acknowledgement.
 std::string CheckStore(const fs::path& file, int last, int* found = nullptr,
-                       bool mayBeEmpty = false)
+                       bool mayBeEmpty = false, int highest = 0)
 {
     ResetPersistence();
     engine::PreferenceStore::SetInstance(std::make_unique<engine::PreferenceStore>(file));
@@ -54,8 +57,13 @@ std::string CheckStore(const fs::path& file, int last, int* found = nullptr,
         const auto generation = kill_game::ConsistentGeneration(records);
         if (problem.empty()) {
             if (!generation && !(last == 0 && kill_game::GenerationOf(records) == 0)) {
-                problem = "the records hold different flushes";
-            } else if (generation && *generation != last && *generation != last + 1) {
+                problem = "the records hold different flushes: " +
+                          std::to_string(kill_game::GenerationOf(records)) + " " +
+                          records.princessData.m_LastSavedTimeStamp + " " +
+                          std::to_string(records.playerData_LowFrequency.m_QuickBoostsUsed) + " " +
+                          std::to_string(records.playerData_HighFrequency.m_ChestTimer);
+            } else if (generation &&
+                       (*generation < last || *generation > std::max(highest, last + 1))) {
                 problem = "generation " + std::to_string(*generation) + " after " +
                           std::to_string(last) + " was acknowledged";
             }
@@ -155,7 +163,8 @@ TEST_P(GameKill, EveryKillLeavesOneWholeFlushThatLoads)
         const int expected = last != 0 ? last : stored;
         // A first start killed before it wrote anything leaves a fresh device.
         const bool mayBeEmpty = !plan.fromSimulatorSave && stored == 0 && acknowledged == 0;
-        const std::string problem = CheckStore(store, expected, &stored, mayBeEmpty);
+        const std::string problem =
+            CheckStore(store, expected, &stored, mayBeEmpty, child.Announced());
         ASSERT_EQ(problem, "") << "after kill " << i << " (expected " << expected << ")";
         acknowledged = std::max(acknowledged, last);
         if (i % 25 == 0) {
@@ -163,8 +172,14 @@ TEST_P(GameKill, EveryKillLeavesOneWholeFlushThatLoads)
             ResetPersistence();
         }
     }
+    std::printf("%d kills, %d full saves acknowledged\n", plan.kills, acknowledged);
     EXPECT_GT(acknowledged, plan.kills / 2) << "the child saved too rarely to test anything";
 }
+
+// The long run, for the soak label: a thousand kills and more.
+INSTANTIATE_TEST_SUITE_P(Soak, GameKill,
+                         ::testing::Values(KillPlan{"LongRunFromANewGame", 1200, 20000, false}),
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Plans, GameKill,
                          ::testing::Values(KillPlan{"FromANewGame", 250, 20000, false},

@@ -1,9 +1,13 @@
-// Plays the game on a real store file until it is killed: buys, sells, taps and automates with
-// frequent saves, and acknowledges each full save, once it is flushed, with one line
-// "<generation>" on standard output.
+// Plays the game on a real store file until it is killed, every change through the player
+// actions: purchases with money and gems, sales, taps, an import of its own export and now and
+// then a restart, with frequent saves. Each full save, once it is flushed, is acknowledged with
+// one line "<generation>" on standard output; each stamp is announced before it is written with
+// "+<generation>" (a restart or an import writes records outside a full save). Every start catches
+// up the time away.
 //   hm_game_kill_child <data folder> <seed>
 // Every full save stamps its generation into four records (tutorial, princess, high and low
 // frequency), so whoever reads the store can tell whether it holds one whole flush.
+#include "actions/PlayerActions.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
@@ -35,6 +39,11 @@ public:
     void SaveTips(SaveGame& records)
     {
         ++m_Generation;
+        // Announced before anything is written: the store may hold it from now on.
+        const std::string line = "+" + std::to_string(m_Generation) + "\n";
+        if (write(STDOUT_FILENO, line.data(), line.size()) < 0) {
+            std::_Exit(4);
+        }
         kill_game::Stamp(records, m_Generation);
         if (m_Game != nullptr) {
             m_Game->m_ChestTimer = kill_game::ChestTimerFor(m_Generation);
@@ -59,66 +68,76 @@ private:
     EventSubscriptions m_Kept;
 };
 
-void Act(Gameplay& game, Database& db)
+actions::Payment AnyPayment()
+{
+    return engine::Random::Range(0, 4) == 0 ? actions::Payment::Gems : actions::Payment::Gold;
+}
+
+void Act(const GameParts& parts, Database& db)
 {
     using L = Database::LocationTypes;
+    Gameplay& game = parts.game;
     const auto location = static_cast<L>(engine::Random::Range(3, 11));
-    switch (engine::Random::Range(0, 6)) {
-    case 0: // a location or a building, with money
-        if (!game.OwnsLocation(location)) {
-            const auto price =
-                static_cast<std::uint64_t>(std::max(db.GetLocationPrice(location), 0));
-            if (game.GetMoney() >= price) {
-                game.BuyLocation(location, true);
-            }
-        } else if (game.GetLocation(location)->GetSlotCount() < 6) {
-            const auto price =
-                static_cast<std::uint64_t>(std::max(db.GetBuildingPrice(location), 0));
-            if (game.GetMoney() >= price) {
-                game.BuyBuilding(location);
-            }
+    Location* owned = game.GetLocation(location);
+    const int slot = owned != nullptr ? engine::Random::Range(0, owned->GetSlotCount()) : 0;
+    switch (engine::Random::Range(0, 40)) {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 4: // a location (with money or gems) or a building
+        if (owned == nullptr) {
+            actions::Perform(parts, actions::BuyLocation{location, AnyPayment()});
+        } else {
+            actions::Perform(parts, actions::BuyBuilding{location});
         }
         break;
-    case 1: // choose what a building makes
-        if (Location* owned = game.GetLocation(location)) {
-            Building* building =
-                owned->GetBuilding(engine::Random::Range(0, owned->GetSlotCount()));
+    case 5:
+    case 6:
+    case 7:
+    case 8: // choose what a building makes
+        if (owned != nullptr) {
             const auto products = db.GetProductListForDepartment(location);
             const auto product = products[static_cast<std::size_t>(
                 engine::Random::Range(0, static_cast<int>(products.size())))];
-            if (building != nullptr && game.HasRecipe(product)) {
-                building->SelectProduct(product);
+            actions::Perform(parts, actions::SelectProduct{location, slot, product});
+        }
+        break;
+    case 9:
+    case 10:
+    case 11: // a worker, with money or gems
+        actions::Perform(parts, actions::Automate{location, slot, AnyPayment()});
+        break;
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+    case 16: // taps
+        for (const auto& any : game.m_AllLocations) {
+            for (int s = 0; s < any->GetSlotCount(); ++s) {
+                actions::Perform(parts, actions::Tap{any->GetLocationType(), s});
             }
         }
         break;
-    case 2: // automate with money
-        if (Location* owned = game.GetLocation(location)) {
-            Building* building =
-                owned->GetBuilding(engine::Random::Range(0, owned->GetSlotCount()));
-            const std::uint32_t price = db.GetAutomationPrice(location);
-            if (building != nullptr && building->IsManual() && game.GetMoney() >= price) {
-                game.ModifyMoney(
-                    -static_cast<std::int32_t>(std::min<std::uint32_t>(price, INT32_MAX)));
-                game.SaveHighFrequencyRecord();
-                game.AddAutomation(location);
-                building->MakeMachine();
-            }
-        }
-        break;
-    case 3: // taps
-        for (const auto& owned : game.m_AllLocations) {
-            for (const auto& building : owned->m_AllBuildings) {
-                building->OnManual_ButtonPressed();
-            }
-        }
-        break;
-    case 4: // sell what is stored
+    case 17:
+    case 18:
+    case 19:
+    case 20: // sell what is stored
         for (int p = 1; p < Database::sProductCount; ++p) {
-            const auto product = static_cast<Database::Products>(p);
-            const auto count = static_cast<std::uint32_t>(game.GetProductCountInStorage(product));
-            if (count > 0) {
-                game.SellProduct(product, count);
-            }
+            actions::Perform(parts,
+                             actions::Sell{static_cast<Database::Products>(p), std::nullopt});
+        }
+        break;
+    case 21:
+    case 22: // money and gems as a chest or a quest would give them
+        actions::Perform(parts, actions::Grant{5000, 5});
+        break;
+    case 23: // the game's own export, pasted back
+        actions::Perform(parts, actions::ImportSave{SaveGame::saveGame->SaveToExportString()});
+        break;
+    case 24: // rarely, a restart with its rewards
+        if (engine::Random::Range(0, 8) == 0) {
+            actions::Perform(parts, actions::RestartWithRewards{});
         }
         break;
     default:
@@ -155,10 +174,11 @@ int main(int argc, char** argv)
     hooks.m_Generation = kill_game::GenerationOf(host.Records());
     game.ContinueGame(false);
     host.FinishCatchup();
-    game.ReceiveInvestment(2000);
+    const GameParts parts = host.Parts();
+    actions::Perform(parts, actions::Grant{2000, 40});
     game.SaveGame_Full();
     for (;;) {
-        Act(game, host.Catalogue());
+        Act(parts, host.Catalogue());
         host.StepFrames(engine::Random::Range(1, 4));
     }
 }

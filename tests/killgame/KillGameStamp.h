@@ -27,6 +27,9 @@ inline void Stamp(SaveGame& records, std::int32_t generation)
 {
     records.tutorialData.m_CurrentHelpArrowTarget = generation;
     records.princessData.m_LastSavedTimeStamp = PrincessStampFor(generation);
+    // A restart writes its fresh records without copying the live game over them.
+    records.playerData_HighFrequency.m_ChestTimer = ChestTimerFor(generation);
+    records.playerData_LowFrequency.m_QuickBoostsUsed = generation;
 }
 
 // The generation the records hold.

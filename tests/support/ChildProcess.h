@@ -95,9 +95,24 @@ public:
         int last = 0;
         std::istringstream lines(m_Output);
         for (std::string line; std::getline(lines, line);) {
-            last = std::stoi(line);
+            if (!line.empty() && line[0] != '+') {
+                last = std::stoi(line);
+            }
         }
         return {last, WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL};
+    }
+
+    // The highest generation announced with a "+<generation>" line (0 without any).
+    int Announced() const
+    {
+        int highest = 0;
+        std::istringstream lines(m_Output);
+        for (std::string line; std::getline(lines, line);) {
+            if (!line.empty() && line[0] == '+') {
+                highest = std::max(highest, std::stoi(line.substr(1)));
+            }
+        }
+        return highest;
     }
 
 private:
