@@ -195,7 +195,7 @@ void TipsManagement::RemoveHelpArrow()
     m_CurrentHelpArrowTarget = Target::None;
 }
 
-void TipsManagement::ShowArrow(HelpArrowRequest request)
+void TipsManagement::ShowArrow(const HelpArrowRequest& request)
 {
     m_View->ShowHelpArrow(request);
 }

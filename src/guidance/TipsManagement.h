@@ -155,7 +155,7 @@ private:
     TipsScreen CurrentScreen() const;
     void ShowBackButtonArrow(TipsScreen screen, ETutorialID step);
     void ShowMapArrow(Target target, ETutorialID step);
-    void ShowArrow(HelpArrowRequest request);
+    void ShowArrow(const HelpArrowRequest& request);
     void SetProgress(std::int32_t count);
     void RaiseEvent(const std::string& name);
     void ShowHintNow(const std::string& heading, const std::string& hint);

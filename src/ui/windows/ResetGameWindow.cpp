@@ -146,7 +146,7 @@ ResetGameWindow::ResetGameWindow() : GameWindow("ResetGameWindow")
     Keep(m_CancelButton->OnClick().Subscribe([this](ui::Widget&) { OnCancelClicked(); }));
 
     m_ClosingTween =
-        &window_style::AddCloseTween(*m_MainContainer, m_MainContainer->Position(), [this] {
+        &window_style::AddCloseTween(*m_MainContainer, m_MainContainer->Position(), [] {
             ScreenSystem::HideConfirmationWindow();
             ScreenSystem::ShowResetGameWindow(false);
         });

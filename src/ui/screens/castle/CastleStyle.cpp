@@ -45,8 +45,8 @@ float FitRows(List& list, float rowHeight)
     return width;
 }
 
-ui::Button& FooterButton(ui::Widget& screen, std::string name, std::string colour, float from,
-                         float to)
+ui::Button& FooterButton(ui::Widget& screen, std::string name, const std::string& colour,
+                         float from, float to)
 {
     ui::Widget* bar = screen.Find("Footer");
     if (bar == nullptr) {

@@ -30,8 +30,8 @@ List MakeList(ui::Widget& screen, float top, bool withFooter);
 float FitRows(List& list, float rowHeight);
 
 // A button of the footer bar; `from` and `to` are shares of the bar's width.
-ui::Button& FooterButton(ui::Widget& screen, std::string name, std::string colour, float from,
-                         float to);
+ui::Button& FooterButton(ui::Widget& screen, std::string name, const std::string& colour,
+                         float from, float to);
 
 // Leaves the current screen for `next` with its fade-out.
 void GoTo(ScreenSystem::ScreenId next);

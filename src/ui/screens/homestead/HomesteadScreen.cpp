@@ -30,7 +30,6 @@ constexpr float kSide = 14.0f;
 constexpr float kPictureTop = menu_style::kTopMenuHeight + 4.0f;
 constexpr float kPanelHeight = 388.0f;
 constexpr float kRowHeight = 62.0f;
-constexpr ui::Color kPriceOutline{0.12f, 0.18f, 0.08f, 0.85f};
 
 } // namespace
 
@@ -263,12 +262,21 @@ void HomesteadScreen::UpdateLabels()
                 Gameplay::FormatMoneyString(static_cast<std::uint64_t>(std::max(count, 0)), true);
             have = std::to_string(units);
         }
-        req.amount->SetText(shownHave + "/" + need);
+        std::string amount = shownHave;
+        amount += "/";
+        amount += need;
+        req.amount->SetText(amount);
         m_Affordable[k] = homestead->IsRequirementMet(k);
         allMet = allMet && m_Affordable[k];
         req.amount->SetColor(m_Affordable[k] ? menu_style::kDarkText : menu_style::kRedText);
-        req.row->SetAccessibleText(req.name->Text() + ": " + need + ", " +
-                                   Localization::Get("Accessibility_YouHave") + " " + have);
+        std::string spoken = req.name->Text();
+        spoken += ": ";
+        spoken += need;
+        spoken += ", ";
+        spoken += Localization::Get("Accessibility_YouHave");
+        spoken += " ";
+        spoken += have;
+        req.row->SetAccessibleText(spoken);
     }
     const std::uint32_t gemPrice = homestead->GetNextLevelGemPrice();
     m_GemPriceLabel->SetText(Gameplay::FormatMoneyString(gemPrice, true));

@@ -191,10 +191,13 @@ void OptionsMenuWindow::BuildLanguages(ui::Widget& page)
                                       static_cast<float>(rows) * (kLanguageSize.y + kLanguageGap)});
     for (std::size_t i = 0; i < languages.size(); ++i) {
         auto& button = m_LanguageButtonContainer->Add<LanguageButton>(languages[i]);
-        const auto column = static_cast<float>(static_cast<int>(i) % kLanguageColumns);
-        const auto row = static_cast<float>(static_cast<int>(i) / kLanguageColumns);
+        // Whole rows and columns of the grid.
+        const int columnIndex = static_cast<int>(i) % kLanguageColumns;
+        const int rowIndex = static_cast<int>(i) / kLanguageColumns;
+        const auto column = static_cast<float>(columnIndex);
+        const auto row = static_cast<float>(rowIndex);
         button.Place(ui::Anchor::TopLeft(),
-                     {column * (kLanguageSize.x + kLanguageGap) + kLanguageGap / 2,
+                     {column * (kLanguageSize.x + kLanguageGap) + kLanguageGap / 2.0f,
                       row * (kLanguageSize.y + kLanguageGap)},
                      kLanguageSize);
         Keep(button.OnClick().Subscribe(
