@@ -120,4 +120,22 @@ enum class GemSpendPurpose : std::int32_t {
 std::string_view ProductionErrorName(EProductionError error);
 std::string_view GemSpendPurposeName(GemSpendPurpose purpose);
 
+// The full screens, by the numbers the screen system switches by and the tips manager stores.
+enum class ScreenId : std::int32_t {
+    Main = 0,
+    MapView = 1,
+    StartOver = 2,
+    Location = 3,
+    Market = 4,
+    Quests = 5,
+    Upgrades = 6,
+    Boosts = 7,
+    MoreGames = 9,
+    Princess = 10,
+    Merchant = 11,
+    Homestead = 12,
+    RestartRewards = 13,
+    None = 14,
+};
+
 } // namespace identifiers

@@ -40,23 +40,8 @@ enum class EHelpArrowTargetId : std::int32_t {
 };
 } // namespace TutorialWindow
 
-// The screens the arrow can wait for; the numbers are the screen system's, as they are stored.
-enum class TipsScreen : std::int32_t {
-    Main = 0,
-    MapView = 1,
-    StartOver = 2,
-    Location = 3,
-    Market = 4,
-    Quests = 5,
-    Upgrades = 6,
-    Boosts = 7,
-    MoreGames = 9,
-    Princess = 10,
-    Merchant = 11,
-    Homestead = 12,
-    RestartRewards = 13,
-    None = 14,
-};
+// The screens the arrow can wait for, by the screen system's own numbers.
+using TipsScreen = identifiers::ScreenId;
 
 // Where the arrow goes and what it says; the view turns it into a placed arrow.
 struct HelpArrowRequest {

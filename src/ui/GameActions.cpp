@@ -20,7 +20,7 @@ void SayRefusal(const Refusal& refusal)
 {
     const std::string_view key = refusal.SpokenKey();
     if (!key.empty()) {
-        screen_speech::Say(Localization::Get(std::string(key)));
+        screen_speech::Say(Localization::Get(key));
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include "engine/Log.h"
 #include "engine/Time.h"
-#include "guidance/TipsManagement.h"
 #include "ui/AccessibleWidgets.h"
 #include "ui/GameScreen.h"
 #include "ui/GameWindow.h"
@@ -16,19 +15,6 @@
 #include <algorithm>
 #include <array>
 #include <fmt/format.h>
-
-// The tips manager stores the screen its arrow waits for by these numbers.
-static_assert(static_cast<int>(TipsScreen::MapView) ==
-              static_cast<int>(ScreenSystem::ScreenId::MapView));
-static_assert(static_cast<int>(TipsScreen::Location) ==
-              static_cast<int>(ScreenSystem::ScreenId::Location));
-static_assert(static_cast<int>(TipsScreen::Market) ==
-              static_cast<int>(ScreenSystem::ScreenId::Market));
-static_assert(static_cast<int>(TipsScreen::Quests) ==
-              static_cast<int>(ScreenSystem::ScreenId::Quests));
-static_assert(static_cast<int>(TipsScreen::Homestead) ==
-              static_cast<int>(ScreenSystem::ScreenId::Homestead));
-static_assert(static_cast<int>(TipsScreen::None) == static_cast<int>(ScreenSystem::ScreenId::None));
 
 namespace {
 

@@ -34,22 +34,7 @@ enum class HelpWindowTopic : std::int32_t;
 
 class ScreenSystem {
 public:
-    enum class ScreenId : std::int32_t {
-        Main = 0,
-        MapView = 1,
-        StartOver = 2,
-        Location = 3,
-        Market = 4,
-        Quests = 5,
-        Upgrades = 6,
-        Boosts = 7,
-        MoreGames = 9,
-        Princess = 10,
-        Merchant = 11,
-        Homestead = 12,
-        RestartRewards = 13,
-        None = 14,
-    };
+    using ScreenId = identifiers::ScreenId;
     enum class WindowId : std::int32_t { TurnEnded = 0, Quit = 1, None = 2 };
 
     static constexpr int kScreenDepth = 1;

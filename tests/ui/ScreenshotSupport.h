@@ -48,4 +48,15 @@ inline std::optional<platform::Window> OpenScreenshotWindow(const ScreenSize& si
     return platform::Window::Open(options, error);
 }
 
+// Writes what the window shows as <name>_<size>.png, presents it, and checks that the file holds
+// a picture.
+inline void SaveShot(platform::Window& window, const std::string& name, const ScreenSize& size)
+{
+    std::string error;
+    const auto file = ScreenshotDir() / (name + "_" + size.name + ".png");
+    EXPECT_TRUE(window.SaveScreenshot(file, error)) << error;
+    window.Present();
+    EXPECT_GT(std::filesystem::file_size(file), 10'000u) << file;
+}
+
 } // namespace ui_test

@@ -38,11 +38,7 @@ TEST_P(CastleScreenshot, QuestsBoostsUpgradesAndTheirWindowsAreDrawn)
         Game game(pixels.x, pixels.y, false, window->Renderer());
         auto shot = [&](const std::string& what) {
             game.App().Render(window->Renderer());
-            const auto file =
-                ui_test::ScreenshotDir() / ("castle_" + what + "_" + size.name + ".png");
-            EXPECT_TRUE(window->SaveScreenshot(file, error)) << error;
-            window->Present();
-            EXPECT_GT(std::filesystem::file_size(file), 10'000u) << file;
+            ui_test::SaveShot(*window, "castle_" + what, size);
         };
         ASSERT_TRUE(game.ToMapView());
         Gameplay& play = game.Play();

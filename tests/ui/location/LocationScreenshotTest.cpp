@@ -34,11 +34,7 @@ TEST_P(LocationScreenshot, BuildingStatesAndInfoWindow)
         Gameplay& play = game.Play();
         auto shot = [&](const std::string& what) {
             game.Root().Render(window->Renderer(), ui::Color::Rgb(0x10, 0x10, 0x24));
-            const auto file =
-                ui_test::ScreenshotDir() / ("location_" + what + "_" + size.name + ".png");
-            EXPECT_TRUE(window->SaveScreenshot(file, error)) << error;
-            window->Present();
-            EXPECT_GT(std::filesystem::file_size(file), 10'000u) << file;
+            ui_test::SaveShot(*window, "location_" + what, size);
         };
 
         // The lumberyard: two taps into a cycle, a worker, a sleeping worker, one empty slot.

@@ -37,12 +37,7 @@ TEST_P(OptionsScreenshot, TheMenuItsPageAndTheSaveWindowsAreDrawn)
                 }
             }
         };
-        auto shot = [&](const std::string& what) {
-            const auto file = ui_test::ScreenshotDir() / (what + "_" + size.name + ".png");
-            EXPECT_TRUE(window->SaveScreenshot(file, error)) << error;
-            window->Present();
-            EXPECT_GT(std::filesystem::file_size(file), 10'000u) << file;
-        };
+        auto shot = [&](const std::string& what) { ui_test::SaveShot(*window, what, size); };
         auto menu = [&] { return game.Window<OptionsMenuWindow>(game.Screens().m_OptionsMenu); };
 
         game.Tap(*BottomMenu::Instance()->m_BackButtonTransform);

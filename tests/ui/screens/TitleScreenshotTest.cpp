@@ -45,12 +45,7 @@ TEST_P(TitleScreenshot, TitleWindowAndMapAreDrawn)
                 }
             }
         };
-        auto shot = [&](const std::string& what) {
-            const auto file = ui_test::ScreenshotDir() / (what + "_" + size.name + ".png");
-            EXPECT_TRUE(window->SaveScreenshot(file, error)) << error;
-            window->Present();
-            EXPECT_GT(std::filesystem::file_size(file), 10'000u) << file;
-        };
+        auto shot = [&](const std::string& what) { ui_test::SaveShot(*window, what, size); };
 
         frames(90); // past the loading screen
         shot("title");

@@ -208,10 +208,7 @@ TEST_P(ShowcaseVideoScreenshot, TheOfferAndTheVideoAreDrawn)
     ui.Game().m_IsInMainMenu = false;
     auto shot = [&](const std::string& what) {
         ui.App().Render(window->Renderer());
-        const auto file = ui_test::ScreenshotDir() / (what + "_" + size.name + ".png");
-        EXPECT_TRUE(window->SaveScreenshot(file, error)) << error;
-        window->Present();
-        EXPECT_GT(std::filesystem::file_size(file), 10'000u) << file;
+        ui_test::SaveShot(*window, what, size);
     };
     rig.OpenOffer();
     shot("watch_ad_window");

@@ -33,11 +33,7 @@ TEST_P(WorldMapScreenshot, MapWindowsAndReportAreDrawn)
         Game game(pixels.x, pixels.y, false, window->Renderer());
         auto shot = [&](const std::string& what) {
             game.App().Render(window->Renderer());
-            const auto file =
-                ui_test::ScreenshotDir() / ("worldmap_" + what + "_" + size.name + ".png");
-            EXPECT_TRUE(window->SaveScreenshot(file, error)) << error;
-            window->Present();
-            EXPECT_GT(std::filesystem::file_size(file), 10'000u) << file;
+            ui_test::SaveShot(*window, "worldmap_" + what, size);
         };
         game.Step(100);
         shot("title");
