@@ -21,6 +21,7 @@
 #include "ui/LanguageChoice.h"
 #include "ui/Preloader.h"
 #include "ui/guidance/HelpArrow.h"
+#include "ui/guidance/HelpWindow.h"
 #include "ui/guidance/TipsScreens.h"
 #include "ui/menus/Menus.h"
 #include "ui/screens/castle/QuestsScreen.h"
@@ -78,6 +79,7 @@ void GameApp::RegisterInterfaceResources(ScreenSystem::Registry& registry)
     QuestsScreen::Register(registry);
     OptionsMenuWindow::Register(registry);
     HelpArrow::Register(registry);
+    HelpWindow::Register(registry);
     // Last: stand-ins only where no real screen or window registered itself.
     PlaceholderScreen::RegisterMissing(registry);
     PlaceholderWindow::RegisterMissing(registry);
