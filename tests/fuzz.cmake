@@ -1,5 +1,6 @@
 # libFuzzer targets for the texts that reach the game from outside: a pasted save, an old cloud
-# text and a stored record. Only with clang and HM_FUZZ on (scripts/fuzz builds and runs them).
+# text, a stored record and a touch recording. Only with clang and HM_FUZZ on (scripts/fuzz
+# builds and runs them).
 if(HM_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     set(hm_fuzz_flags -fsanitize=address,undefined -fno-sanitize-recover=undefined
         -fno-omit-frame-pointer)
@@ -17,7 +18,8 @@ if(HM_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
         ${PROJECT_SOURCE_DIR}/src/persistence/RecordJson.cpp
         ${PROJECT_SOURCE_DIR}/src/persistence/SaveGame.cpp
         ${PROJECT_SOURCE_DIR}/src/persistence/SaveGameExport.cpp
-        ${PROJECT_SOURCE_DIR}/src/persistence/SaveGameRecords.cpp)
+        ${PROJECT_SOURCE_DIR}/src/persistence/SaveGameRecords.cpp
+        ${PROJECT_SOURCE_DIR}/src/options/TouchSimulator_Recording.cpp)
     target_include_directories(hm_fuzz_persistence PUBLIC "${PROJECT_SOURCE_DIR}/src")
     target_compile_options(hm_fuzz_persistence PUBLIC ${hm_fuzz_flags}
         PRIVATE -fsanitize=fuzzer-no-link)
@@ -25,7 +27,7 @@ if(HM_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     target_link_libraries(hm_fuzz_persistence PUBLIC SQLite::SQLite3
         nlohmann_json::nlohmann_json fmt::fmt Threads::Threads)
 
-    foreach(name import cloud record)
+    foreach(name import cloud record touches)
         string(SUBSTRING ${name} 0 1 first)
         string(TOUPPER ${first} first)
         string(SUBSTRING ${name} 1 -1 rest)
