@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -50,6 +51,11 @@ public:
     // and leaves its list empty; a broken file is an error naming the file and the entry, and
     // nothing of that file is loaded. False when any file was broken; Errors() lists why.
     bool LoadFromFolder(const std::filesystem::path& folder);
+    // The text of one data file by its name, or nullopt when there is no such file.
+    using FileReader = std::function<std::optional<std::string>(std::string_view fileName)>;
+    // As LoadFromFolder, with the files' texts from `read` (a fuzzer or a test holds them).
+    bool LoadFromFiles(const FileReader& read);
+    static FileReader FolderReader(const std::filesystem::path& folder);
     // The shipped catalogue under the assets folder.
     static std::filesystem::path DefaultFolder();
     const std::vector<std::string>& Errors() const { return m_Errors; }
@@ -116,6 +122,7 @@ public:
     // and quick boosts). A missing file is a warning; a broken one an error naming the file and
     // the entry, and no quest is loaded. False on error; Errors() says why.
     bool LoadQuestsFromFolder(const std::filesystem::path& folder);
+    bool LoadQuestsFromFiles(const FileReader& read);
     const std::vector<std::unique_ptr<Quest>>& GetQuests() const { return m_Quests; }
     Quest* GetQuestByID(std::string_view id) const;
     // In catalogue order.
