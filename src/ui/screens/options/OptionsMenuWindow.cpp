@@ -158,8 +158,9 @@ OptionsMenuWindow::OptionsMenuWindow() : GameWindow("OptionsMenu")
     BuildAccessibilityPage();
     BuildBackupsPage();
 
-    m_VersionLabel = &m_MainContainer->Add<ui::Label>("", 18.0f, "VersionLabel");
-    m_VersionLabel->Place(ui::Anchor::Bottom(), {0, -16}, {300, 24});
+    m_VersionLabel = &m_MainContainer->Add<ui::Label>("", 16.0f, "VersionLabel");
+    // In the top corner: the save buttons need the bottom of the frame on a phone.
+    m_VersionLabel->Place(ui::Anchor::TopLeft(), {22, 18}, {90, 24});
     m_VersionLabel->SetColor(window_style::kDarkText);
     m_VersionLabel->SetFocusable(true);
 
@@ -223,8 +224,8 @@ void OptionsMenuWindow::BuildSaveButtons(ui::Widget& page)
     m_ImportButton = &PageButton(page, "ImportSaveButton", ButtonKind::Primary, {right, 500});
     m_AccessibilityPageButton =
         &PageButton(page, "AccessibilityOptionsButton", ButtonKind::Secondary, {left, 566});
-    m_RestoreButton = &PageButton(page, "RestoreSaveButton", ButtonKind::Danger, {right, 566});
-    m_BackupsButton = &PageButton(page, "BackupsButton", ButtonKind::Secondary, {left, 632});
+    m_BackupsButton = &PageButton(page, "BackupsButton", ButtonKind::Secondary, {right, 566});
+    m_RestoreButton = &PageButton(page, "RestoreSaveButton", ButtonKind::Danger, {0, 632});
     m_PrivacyOptionsButton =
         &PageButton(page, "PrivacyOptionsButton", ButtonKind::Secondary, {0, 698});
     m_PrivacyOptionsButton->SetVisible(false);
