@@ -10,6 +10,7 @@
 #include "ui/AccessibleWidgets.h"
 #include "ui/SceneReload.h"
 #include "ui/ScreenSpeech.h"
+#include "ui/screens/options/OptionsWidgets.h"
 #include "ui/toolkit/UiRoot.h"
 #include "ui/toolkit/WidgetTweens.h"
 #include "ui/windows/BuyLocationWindow.h"
@@ -56,16 +57,6 @@ ui::Toggle& SwitchTile(ui::Widget& page, std::string name, const std::string& ic
     return toggle;
 }
 
-ui::Button& PageButton(ui::Widget& page, std::string name, window_style::ButtonKind kind,
-                       ui::Vec2 at, float width = 220.0f)
-{
-    ui::Button& button =
-        window_style::StyledButton(page, std::move(name), "", kind, {width, 58}, 22.0f);
-    button.Place(ui::Anchor::Top(), at, {width, 58});
-    button.SetFocusable(true);
-    return button;
-}
-
 // Letters (code points) of a UTF-8 text.
 std::size_t Letters(std::string_view text)
 {
@@ -98,6 +89,20 @@ void SetWrappedText(ui::Label& label, const std::string& text, float width, floa
     label.SetFontSize(FittingSize(longest, width, largest, 11.0f));
 }
 
+} // namespace
+
+namespace options_widgets {
+
+ui::Button& PageButton(ui::Widget& page, std::string name, window_style::ButtonKind kind,
+                       ui::Vec2 at, float width)
+{
+    ui::Button& button =
+        window_style::StyledButton(page, std::move(name), "", kind, {width, 58}, 22.0f);
+    button.Place(ui::Anchor::Top(), at, {width, 58});
+    button.SetFocusable(true);
+    return button;
+}
+
 void SetButtonText(ui::Button& button, const std::string& key)
 {
     if (ui::Label* label = button.GetLabel()) {
@@ -107,7 +112,10 @@ void SetButtonText(ui::Button& button, const std::string& key)
     }
 }
 
-} // namespace
+} // namespace options_widgets
+
+using options_widgets::PageButton;
+using options_widgets::SetButtonText;
 
 LanguageButton::LanguageButton(std::string language)
     : ui::Toggle("Language_" + language, "ui_button_secondary"), m_Language(std::move(language))
@@ -148,9 +156,11 @@ OptionsMenuWindow::OptionsMenuWindow() : GameWindow("OptionsMenu")
     BuildLanguages(*m_MainPage);
     BuildSaveButtons(*m_MainPage);
     BuildAccessibilityPage();
+    BuildBackupsPage();
 
-    m_VersionLabel = &m_MainContainer->Add<ui::Label>("", 18.0f, "VersionLabel");
-    m_VersionLabel->Place(ui::Anchor::Bottom(), {0, -16}, {300, 24});
+    m_VersionLabel = &m_MainContainer->Add<ui::Label>("", 16.0f, "VersionLabel");
+    // In the top corner: the save buttons need the bottom of the frame on a phone.
+    m_VersionLabel->Place(ui::Anchor::TopLeft(), {22, 18}, {90, 24});
     m_VersionLabel->SetColor(window_style::kDarkText);
     m_VersionLabel->SetFocusable(true);
 
@@ -214,13 +224,15 @@ void OptionsMenuWindow::BuildSaveButtons(ui::Widget& page)
     m_ImportButton = &PageButton(page, "ImportSaveButton", ButtonKind::Primary, {right, 500});
     m_AccessibilityPageButton =
         &PageButton(page, "AccessibilityOptionsButton", ButtonKind::Secondary, {left, 566});
-    m_RestoreButton = &PageButton(page, "RestoreSaveButton", ButtonKind::Danger, {right, 566});
+    m_BackupsButton = &PageButton(page, "BackupsButton", ButtonKind::Secondary, {right, 566});
+    m_RestoreButton = &PageButton(page, "RestoreSaveButton", ButtonKind::Danger, {0, 632});
     m_PrivacyOptionsButton =
-        &PageButton(page, "PrivacyOptionsButton", ButtonKind::Secondary, {0, 632});
+        &PageButton(page, "PrivacyOptionsButton", ButtonKind::Secondary, {0, 698});
     m_PrivacyOptionsButton->SetVisible(false);
     Keep(m_ExportButton->OnClick().Subscribe([this](ui::Widget&) { OnExportSaveButton(); }));
     Keep(m_ImportButton->OnClick().Subscribe([this](ui::Widget&) { OnImportSaveButton(); }));
     Keep(m_RestoreButton->OnClick().Subscribe([this](ui::Widget&) { OnRestoreSaveButton(); }));
+    Keep(m_BackupsButton->OnClick().Subscribe([this](ui::Widget&) { GoToBackups(); }));
     Keep(m_AccessibilityPageButton->OnClick().Subscribe(
         [this](ui::Widget&) { GoToAccesibilityOptions(); }));
 }
@@ -264,6 +276,7 @@ void OptionsMenuWindow::RefreshTexts()
     SetWrappedText(*m_VoiceNotificationToggle->GetLabel(),
                    Localization::Get("Options_VoiceNotificationForVideoAd"), 440.0f - 98.0f, 18.0f);
     SetButtonText(*m_BackToMainButton, "Options_Back");
+    RefreshBackupsTexts();
     m_CloseButton->SetAccessibleText(Localization::Get("Close"));
     m_VersionLabel->SetText("v" + std::string(HM_VERSION));
 }
@@ -426,6 +439,8 @@ void OptionsMenuWindow::OnBack()
 {
     if (m_AccesibilityOptionsContainer->IsVisible()) {
         BackToMainPage();
+    } else if (m_BackupsContainer->IsVisible()) {
+        BackFromBackups();
     } else {
         OnClose();
     }
