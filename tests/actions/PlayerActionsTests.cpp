@@ -1,7 +1,9 @@
 // Every player action on a small new game: each of its refusals changes nothing, and a passed
 // check is followed by the whole change.
 #include "actions/PlayerActions.h"
+#include "engine/PreferenceStore.h"
 #include "game/progression/ProgressionFixture.h"
+#include "options/OptionsMenu.h"
 #include "persistence/SaveGame.h"
 #include "quests/Quest.h"
 
@@ -462,6 +464,26 @@ const ActionCase kCases[] = {
      Nothing,
      [](ActionsFixture&) { return actions::RestoreReplacedSave{}; },
      RefusalReason::NotAvailable,
+     {}},
+    {"TurnOnLargerText", Nothing,
+     [](ActionsFixture&) {
+         return actions::SetComfortSetting{ComfortSetting::LargerText, true};
+     },
+     std::nullopt,
+     [](ActionsFixture&) {
+         EXPECT_TRUE(OptionsMenu::m_GameSettings.Accessibility_LargerText);
+         EXPECT_FALSE(OptionsMenu::m_GameSettings.Accessibility_ReducedMotion);
+         OptionsMenu::HollowmereSettings stored;
+         ASSERT_TRUE(OptionsMenu::HollowmereSettings::FromJson(
+             engine::PreferenceStore::Instance().GetString("Hollowmere_Settings"), stored));
+         EXPECT_TRUE(stored.Accessibility_LargerText);
+     }},
+    {"TurnOffReducedMotionThatIsOff",
+     Nothing,
+     [](ActionsFixture&) {
+         return actions::SetComfortSetting{ComfortSetting::ReducedMotion, false};
+     },
+     RefusalReason::Unchanged,
      {}},
     {"Grant", Nothing,
      [](ActionsFixture&) {

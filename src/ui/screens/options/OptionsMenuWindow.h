@@ -2,11 +2,13 @@
 // The options menu: music, sound effects, reminders and the screen reader, the fifteen
 // languages, the save a player can take away (export), bring in (import) and undo (restore),
 // the version, and an accessibility page. Every switch takes effect and is stored at once.
+#include "options/OptionsMenu.h"
 #include "ui/GameWindow.h"
 #include "ui/ScreenSystem.h"
 #include "ui/toolkit/Button.h"
 #include "ui/windows/WindowInit.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,7 @@ public:
     void OnImportSaveButton();
     void OnRestoreSaveButton();
     void ToggleVoiceNotificationForVideoAd();
+    void ToggleComfortSetting(ComfortSetting setting);
     void GoToAccesibilityOptions();
     void BackToMainPage();
     void OnClose();
@@ -86,6 +89,12 @@ public:
     ui::Button* m_AccessibilityPageButton = nullptr;
     ui::Label* m_AccessibilityHeading = nullptr;
     ui::Toggle* m_VoiceNotificationToggle = nullptr;
+    // Reduced motion, larger text and high contrast, in the order of ComfortSetting.
+    std::array<ui::Toggle*, kComfortSettings.size()> m_ComfortToggles{};
+    ui::Toggle& ComfortToggle(ComfortSetting setting)
+    {
+        return *m_ComfortToggles[static_cast<std::size_t>(setting)];
+    }
     ui::Button* m_BackToMainButton = nullptr;
 
 protected:
