@@ -100,10 +100,9 @@ TEST(SimScriptTest, ComfortSettingsAreSwitchedAndStoredAndAnUnchangedOneIsRefuse
                               "comfort larger-text maybe\n");
     EXPECT_EQ(sim.RunAll(script, errors), 4);
     const std::string text = errors.str();
-    for (const char* expected :
-         {"line 2: comfort: high-contrast is already on",
-          "line 3: comfort: reduced-motion is already off", "line 4: comfort: usage",
-          "line 5: comfort: usage"}) {
+    for (const char* expected : {"line 2: comfort: high-contrast is already on",
+                                 "line 3: comfort: reduced-motion is already off",
+                                 "line 4: comfort: usage", "line 5: comfort: usage"}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     }
     OptionsMenu::HollowmereSettings stored;
