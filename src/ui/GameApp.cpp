@@ -281,7 +281,15 @@ void GameApp::Frame(const std::vector<SDL_Event>& input, bool backKey, float dt)
         m_Host->Game().Update();
         TellOfFailingSave();
     }
+    m_Root->SetComfort(PlayersComfort());
     m_Root->Update(engine::Time::DeltaTime());
+}
+
+ui::Comfort GameApp::PlayersComfort()
+{
+    const OptionsMenu::HollowmereSettings& settings = OptionsMenu::m_GameSettings;
+    return {settings.Accessibility_ReducedMotion, settings.Accessibility_LargerText,
+            settings.Accessibility_HighContrast};
 }
 
 void GameApp::TellOfFailingSave()
@@ -301,6 +309,7 @@ void GameApp::Render(SDL_Renderer* renderer)
 {
     // Chinese, Japanese and Korean texts each draw their Han characters from their own face.
     m_Root->Resources().fonts.SetLanguage(Localization::GetLanguage());
+    m_Root->SetComfort(PlayersComfort());
     m_Root->Render(renderer, ui::Color::Rgb(0x10, 0x10, 0x24));
 }
 

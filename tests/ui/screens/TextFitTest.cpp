@@ -1,9 +1,11 @@
 // Lays out the busiest screens and windows in every language at a phone and a tablet size and
 // fails when a label's text runs past its box or off the screen, even at its smallest size.
-// Set HM_FIT_SCREENSHOTS to also write each view as a PNG.
+// Set HM_FIT_SCREENSHOTS to also write each view as a PNG. Run again with larger text on.
+#include "actions/PlayerActions.h"
 #include "core/Localization.h"
 #include "platform/OffscreenVideo.h"
 #include "platform/Window.h"
+#include "ui/GameActions.h"
 #include "ui/ScreenshotSupport.h"
 #include "ui/screens/location/LocationScreen.h"
 #include "ui/toolkit/Button.h"
@@ -105,7 +107,7 @@ void Collect(const ui::Widget& widget, const Scene& scene, std::vector<Problem>&
     }
 }
 
-using Param = std::tuple<std::string, ui_test::ScreenSize>;
+using Param = std::tuple<std::string, ui_test::ScreenSize, bool>;
 
 class TextFit : public ::testing::TestWithParam<Param> {
 protected:
@@ -118,6 +120,7 @@ TEST_P(TextFit, EveryLabelStaysInItsBoxOnTheBusiestScreens)
     // everywhere yet.
     const std::string& language = std::get<0>(GetParam());
     const auto& size = std::get<1>(GetParam());
+    const bool largerText = std::get<2>(GetParam());
     std::string error;
     auto window = ui_test::OpenScreenshotWindow(size, error);
     ASSERT_TRUE(window) << error;
@@ -125,12 +128,17 @@ TEST_P(TextFit, EveryLabelStaysInItsBoxOnTheBusiestScreens)
     const bool screenshots = std::getenv("HM_FIT_SCREENSHOTS") != nullptr;
     Game game(pixels.x, pixels.y, false, window->Renderer(), language);
     ASSERT_EQ(Localization::GetLanguage(), language);
+    if (largerText) {
+        ASSERT_TRUE(game_actions::Done(
+            game_actions::Perform(actions::SetComfortSetting{ComfortSetting::LargerText, true})));
+    }
+    const std::string variant = largerText ? "_larger" : "";
 
     auto check = [&](const std::string& view) {
         game.App().Render(window->Renderer());
         if (screenshots) {
             const auto file = ui_test::ScreenshotDir() /
-                              ("fit_" + language + "_" + view + "_" + size.name + ".png");
+                              ("fit_" + language + variant + "_" + view + "_" + size.name + ".png");
             EXPECT_TRUE(window->SaveScreenshot(file, error)) << error;
         }
         std::vector<Problem> problems;
@@ -139,8 +147,8 @@ TEST_P(TextFit, EveryLabelStaysInItsBoxOnTheBusiestScreens)
         CollectButtons(tree, scene);
         Collect(tree, scene, problems);
         for (const Problem& p : problems) {
-            ADD_FAILURE() << language << ", " << view << ", " << size.name << ": \"" << p.text
-                          << "\" " << p.why;
+            ADD_FAILURE() << language << variant << ", " << view << ", " << size.name << ": \""
+                          << p.text << "\" " << p.why;
         }
     };
 
@@ -204,7 +212,9 @@ std::vector<Param> AllLanguagesAndSizes()
     std::vector<Param> params;
     for (const auto& language : Localization::SupportedLanguages()) {
         for (const auto& size : {ui_test::kPhone, ui_test::kTablet}) {
-            params.emplace_back(language, size);
+            for (const bool largerText : {false, true}) {
+                params.emplace_back(language, size, largerText);
+            }
         }
     }
     return params;
@@ -212,7 +222,8 @@ std::vector<Param> AllLanguagesAndSizes()
 
 INSTANTIATE_TEST_SUITE_P(Languages, TextFit, ::testing::ValuesIn(AllLanguagesAndSizes()),
                          [](const auto& test) {
-                             return std::get<0>(test.param) + "_" + std::get<1>(test.param).name;
+                             return std::get<0>(test.param) + "_" + std::get<1>(test.param).name +
+                                    (std::get<2>(test.param) ? "_LargerText" : "");
                          });
 
 } // namespace
