@@ -360,7 +360,7 @@ TEST_P(TextFit, EveryLabelOfEveryScreenAndWindowStaysInItsBox)
             for (const auto& owned : play.m_AllLocations) {
                 const LocationTypes l = owned->m_LocationType;
                 LocationScreen::Enter(l);
-                game.Step(40);
+                game.Step(30);
                 LocationScreen* shown = LocationScreen::Instance();
                 ASSERT_NE(shown, nullptr);
                 // Enough slots that the next one costs six figures.
@@ -368,17 +368,17 @@ TEST_P(TextFit, EveryLabelOfEveryScreenAndWindowStaysInItsBox)
                     shown->AddNewBuilding();
                 }
                 game.Automate(l);
-                game.Step(40);
+                game.Step(30);
                 check("location_" + std::string(Database::GetLocationNameRaw(l)));
             }
             continue;
         }
         ScreenSystem::SwitchToScreen(screen, ScreenSystem::GetCurrentScreen());
-        game.Step(60);
+        game.Step(50);
         check(std::string(ScreenSystem::ScreenName(screen)));
     }
     ScreenSystem::SwitchToScreen(ScreenId::MapView, ScreenSystem::GetCurrentScreen());
-    game.Step(60);
+    game.Step(50);
     check("map_owned");
 
     // Every window, made by the registry as the screen system makes it, in each way the game
@@ -401,17 +401,18 @@ TEST_P(TextFit, EveryLabelOfEveryScreenAndWindowStaysInItsBox)
             ASSERT_NE(made, nullptr) << path;
             ui::Widget& shown = ScreenSystem::GetOverlayLayer()->Adopt(std::move(made));
             filling.fill(shown);
-            game.Step(40);
+            // Past the opening pop of a fifth of a second.
+            game.Step(20);
             const std::string view =
                 path.substr(path.rfind('/') + 1) + (filling.name.empty() ? "" : "_" + filling.name);
             check(view);
             if (auto* options = dynamic_cast<OptionsMenuWindow*>(&shown)) {
                 options->GoToAccesibilityOptions();
-                game.Step(40);
+                game.Step(20);
                 check(view + "_accessibility");
             }
             shown.Destroy();
-            game.Step(5);
+            game.Step(2);
         }
     }
 }
