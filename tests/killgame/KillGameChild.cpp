@@ -21,6 +21,25 @@
 
 namespace {
 
+// Plays as someone past the tutorial, with the tips manager holding the stamp: the tutorial's
+// chain and hints write the tutorial record alone, with targets of their own that no stamp could
+// follow. Only loaded into the tips manager; the next full save writes it.
+void FinishTutorial(SaveGame& records, Gameplay& game)
+{
+    SaveGame::TutorialData& tips = records.tutorialData;
+    for (bool* flag :
+         {&tips.m_FirstGameEver_Shown, &tips.m_HasTriedBoosts, &tips.m_HasAutomatedBuildings,
+          &tips.m_MarketHallTip_Shown, &tips.m_HasSoldSomething, &tips.m_TimeToClaimQuests_Shown,
+          &tips.m_HowToHarvest_Shown, &tips.m_CastleScreen_Shown, &tips.m_UpgradesScreen_Shown,
+          &tips.m_Princess_Shown, &tips.m_Homestead_Shown}) {
+        *flag = true;
+    }
+    tips.m_CurrentHelpArrowTutorialId = 0;
+    tips.m_CurrentHelpArrowScreen = 0;
+    tips.m_QueuedTips.clear();
+    game.Events().LoadingTips.Raise(records);
+}
+
 class Stamper {
 public:
     void Connect(Gameplay& game)
@@ -48,6 +67,7 @@ public:
         if (m_Game != nullptr) {
             m_Game->m_ChestTimer = kill_game::ChestTimerFor(m_Generation);
             m_Game->m_QuickBoostsUsed = m_Generation;
+            FinishTutorial(records, *m_Game);
         }
     }
     void SaveGame_Full()
@@ -174,6 +194,7 @@ int main(int argc, char** argv)
     hooks.m_Generation = kill_game::GenerationOf(host.Records());
     game.ContinueGame(false);
     host.FinishCatchup();
+    FinishTutorial(host.Records(), game);
     const GameParts parts = host.Parts();
     actions::Perform(parts, actions::Grant{2000, 40});
     game.SaveGame_Full();
