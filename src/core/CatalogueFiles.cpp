@@ -1,6 +1,5 @@
 // Reading the catalogue's data files. Each file is read whole and checked entry by entry; a
 // broken file loads nothing, and its error names the file and the entry at fault.
-#include "boosts/QuickBoostCatalogue.h"
 #include "core/Database.h"
 #include "engine/Log.h"
 
@@ -19,7 +18,6 @@ using Products = Database::Products;
 constexpr const char* kLocationsFile = "locations.json";
 constexpr const char* kPriceTablesFile = "price_tables.json";
 constexpr const char* kProductsFile = "products.json";
-constexpr const char* kBoostsFile = "boosts.json";
 constexpr const char* kHomesteadFile = "homestead.json";
 
 // Reads one entry's fields; the first problem is kept and later reads do nothing.
@@ -346,19 +344,12 @@ bool Database::LoadFromFolder(const std::filesystem::path& folder)
          ReadPriceTables, m_DepartmentPriceTables);
     load(kProductsFile, "products", "Found no products in the database", ReadProducts, m_Products);
 
-    m_QuickBoosts.clear();
-    const std::filesystem::path boosts = folder / kBoostsFile;
-    if (!std::filesystem::exists(boosts)) {
-        engine::log::Warning("Found no boosts in the database");
-    } else {
-        std::string error;
-        auto catalogue = QuickBoostCatalogue::LoadFromFile(boosts, error);
-        if (catalogue) {
-            m_QuickBoosts = std::move(catalogue->m_QuickBoosts);
-        } else {
-            report(error);
+    const auto loadPart = [&](CataloguePart::Kind kind) {
+        if (CataloguePart* part = GetPart(kind)) {
+            part->LoadFromFolder(*this, folder);
         }
-    }
+    };
+    loadPart(CataloguePart::Kind::QuickBoosts);
 
     m_HasHomesteadLevelsRoot = std::filesystem::exists(folder / kHomesteadFile);
     if (m_HasHomesteadLevelsRoot) {
@@ -367,7 +358,7 @@ bool Database::LoadFromFolder(const std::filesystem::path& folder)
         m_HomesteadLevels.clear();
     }
 
-    LoadQuestsFromFolder(folder);
+    loadPart(CataloguePart::Kind::Quests);
 
     RebuildLookups();
     for (const std::string& problem : Validate()) {

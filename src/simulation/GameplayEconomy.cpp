@@ -4,7 +4,6 @@
 #include "core/Localization.h"
 #include "engine/Log.h"
 #include "engine/NumberFormat.h"
-#include "quests/Quest.h"
 #include "simulation/Gameplay.h"
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 
 #include "accessibility/Orvane_AccessibilityManager.h"
 #include "core/Database.h"
+#include "core/GameplayFormatters.h"
 #include "core/Localization.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
@@ -15,7 +16,6 @@
 #include "platform/Window.h"
 #include "services/GameServices.h"
 #include "simulation/Gameplay.h"
-#include "simulation/GameplayFormatters.h"
 #include "ui/DesktopServices.h"
 #include "ui/GameWindow.h"
 #include "ui/LanguageChoice.h"
