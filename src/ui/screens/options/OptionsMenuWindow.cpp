@@ -23,6 +23,9 @@ namespace {
 
 constexpr float kFrameWidth = 520.0f;
 constexpr ui::Vec2 kSwitchSize{232, 62};
+// A switch's name keeps clear of the icon on its left and of the tick on its right.
+constexpr float kSwitchTextLeft = 58.0f;
+constexpr float kSwitchTextRight = 46.0f;
 constexpr ui::Vec2 kLanguageSize{146, 40};
 constexpr float kLanguageGap = 6.0f;
 constexpr int kLanguageColumns = 3;
@@ -66,7 +69,7 @@ ui::Toggle& SwitchTile(ui::Widget& page, std::string name, const std::string& ic
     check.SetSize({28, 28});
     check.SetPreserveAspect(true);
     ui::Label& label = toggle.SetText("", 18.0f);
-    label.SetMargins({58, 0, 40, 2});
+    label.SetMargins({kSwitchTextLeft, 0, kSwitchTextRight, 2});
     label.SetAlignment(ui::HAlign::Left);
     label.SetColor(window_style::kDarkText);
     label.SetFontStyle(ui::FontStyle::Bold);
@@ -289,7 +292,7 @@ void OptionsMenuWindow::BuildAccessibilityPage()
 void OptionsMenuWindow::RefreshTexts()
 {
     m_HeadingLabel->SetText(Localization::Get("Options"));
-    constexpr float labelWidth = kSwitchSize.x - 58.0f - 40.0f;
+    constexpr float labelWidth = kSwitchSize.x - kSwitchTextLeft - kSwitchTextRight;
     SetWrappedText(*m_MusicEnabled->GetLabel(), Localization::Get("Music"), labelWidth, 18.0f);
     SetWrappedText(*m_SFXEnabled->GetLabel(), Localization::Get("SoundEffects"), labelWidth, 18.0f);
     SetWrappedText(*m_NotificationsEnabled->GetLabel(), Localization::Get("Notifications"),
