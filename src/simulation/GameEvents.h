@@ -64,6 +64,7 @@ struct GameEvents {
     Event<LocationTypes> BuildingBought;
     Event<LocationTypes> BuildingAutomated;
     Event<LocationTypes> LocationBought;
+    Event<> QuickBoostUsed;
     Event<LocationTypes> UnlockEffect;
     Event<> LocationStatsChanged;
     Event<const std::string&> Spoken;

@@ -368,6 +368,7 @@ bool Gameplay::HasRefreshAllUnlockedForLocation(LocationTypes location) const
 
 void Gameplay::QuickBoostActivated(const QuickBoost& quickBoost)
 {
+    m_Events.QuickBoostUsed.Raise();
     m_Events.Analytics.Raise(
         "QuickBoostActivated",
         {{"boostID", quickBoost.GetID()}, {"boostsUsed", std::to_string(m_QuickBoostsUsed)}});
