@@ -47,6 +47,7 @@ void SaveGame::Reset()
     questData.Reset();
     activeQuestData = ActiveQuestData();
     boostData = BoostData();
+    statisticsData = StatisticsData();
 
     locationData.clear();
     locationData.reserve(static_cast<std::size_t>(DatabaseIdentifiers::sLocationCount));
@@ -65,6 +66,7 @@ void SaveGame::RebuildAllData()
     for (LocationData& location : locationData) {
         m_AllData.push_back(&location);
     }
+    m_AllData.push_back(&statisticsData);
 }
 
 bool SaveGame::SaveAll()

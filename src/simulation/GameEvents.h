@@ -18,6 +18,7 @@ class SaveGame;
 
 struct GameEvents {
     using LocationTypes = DatabaseIdentifiers::LocationTypes;
+    using Products = DatabaseIdentifiers::Products;
     using AnalyticsParameters = std::map<std::string, std::string>;
 
     // Frame loop, in its order.
@@ -45,8 +46,19 @@ struct GameEvents {
     Event<SaveGame&> LoadingHomestead;
     Event<SaveGame&> SavingPrincess;
     Event<SaveGame&> LoadingPrincess;
+    Event<SaveGame&> SavingStatistics;
+    Event<SaveGame&> LoadingStatistics;
     // Play starts or comes back after the game was away; the clock may have moved meanwhile.
     Event<> PlayResumed;
+
+    // What play earned and cost, for the player's statistics. Goods count what reached the
+    // storage (also during a catch-up), money every payment in, gems every grant and every
+    // spend that went through.
+    Event<float> PlayTimePassed;
+    Event<Products, std::int32_t> GoodsMade;
+    Event<std::uint64_t> MoneyEarned;
+    Event<std::uint32_t> GemsEarned;
+    Event<std::uint32_t> GemsSpent;
 
     // Presentation and guidance.
     Event<LocationTypes> ManualWorkDone;
