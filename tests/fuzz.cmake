@@ -33,8 +33,8 @@ if(HM_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
 
     # The catalogue reaches most of the game, so its target takes the game libraries themselves;
     # coverage only where the data files are read, so that every run scans a small map.
-    # The list's hash goes on the command line: neither the build nor a compiler cache reads the
-    # list itself, and a changed list must compile anew.
+    # The list's hash goes on the command line, so that the build compiles anew when it changes
+    # (scripts/fuzz has a compiler cache hash the list too).
     set(hm_allow "${CMAKE_CURRENT_SOURCE_DIR}/fuzz/catalogue.allow")
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${hm_allow}")
     file(MD5 "${hm_allow}" hm_allow_hash)
