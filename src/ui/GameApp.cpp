@@ -2,6 +2,7 @@
 
 #include "accessibility/Orvane_AccessibilityManager.h"
 #include "core/Database.h"
+#include "core/GameplayFormatters.h"
 #include "core/Localization.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
@@ -15,7 +16,6 @@
 #include "platform/Window.h"
 #include "services/GameServices.h"
 #include "simulation/Gameplay.h"
-#include "simulation/GameplayFormatters.h"
 #include "ui/DesktopServices.h"
 #include "ui/GameWindow.h"
 #include "ui/LanguageChoice.h"
@@ -302,6 +302,7 @@ void GameApp::Frame(const std::vector<SDL_Event>& input, bool backKey, float dt)
         m_Host->Game().Update();
         TellOfFailingSave();
     }
+    m_Root->SetComfort(PlayersComfort());
     // The tutorial waits while the title screen is up.
     const ScreenSystem::ScreenId screen = ScreenSystem::GetCurrentScreenID();
     if (TipsManagement* tips = Tips(); tips != nullptr && m_TipsScreens &&
@@ -311,6 +312,13 @@ void GameApp::Frame(const std::vector<SDL_Event>& input, bool backKey, float dt)
         m_TipsScreens->Frame(engine::Time::DeltaTime());
     }
     m_Root->Update(engine::Time::DeltaTime());
+}
+
+ui::Comfort GameApp::PlayersComfort()
+{
+    const OptionsMenu::HollowmereSettings& settings = OptionsMenu::m_GameSettings;
+    return {settings.Accessibility_ReducedMotion, settings.Accessibility_LargerText,
+            settings.Accessibility_HighContrast};
 }
 
 void GameApp::TellOfFailingSave()
@@ -330,6 +338,7 @@ void GameApp::Render(SDL_Renderer* renderer)
 {
     // Chinese, Japanese and Korean texts each draw their Han characters from their own face.
     m_Root->Resources().fonts.SetLanguage(Localization::GetLanguage());
+    m_Root->SetComfort(PlayersComfort());
     m_Root->Render(renderer, ui::Color::Rgb(0x10, 0x10, 0x24));
 }
 

@@ -98,6 +98,10 @@ public:
     // reminders of the time away are scheduled.
     void OnApplicationPause(bool paused);
 
+    // The comfort settings the player chose, as the interface applies them (read every frame,
+    // so a change, a load or a reload shows at once).
+    static ui::Comfort PlayersComfort();
+
     // The whole game in a window until the player quits or `frames` (> 0) have run; writes a
     // screenshot of the last frame when asked. `raiseRequested`, asked a few times a second,
     // says that the window should come forward. Returns the process exit code.

@@ -227,7 +227,7 @@ void BoostsScreen::Create()
     if (database != nullptr && ScreenSystem::Resources().Contains(BoostListEntry::kResourcePath)) {
         // The unlocked boosts first, then the locked ones with what opens them.
         for (const bool unlocked : {true, false}) {
-            for (const QuickBoost& boost : database->m_QuickBoosts) {
+            for (const QuickBoost& boost : database->GetQuickBoosts()) {
                 if (boost.IsUnlocked() != unlocked) {
                     continue;
                 }
