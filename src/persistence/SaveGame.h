@@ -5,8 +5,8 @@
 #include "core/Identifiers.h"
 #include "persistence/SaveGameRecords.h"
 
-#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,7 +32,6 @@ public:
     // Written to and expected in "Save_HasSaveGame".
     static inline std::int32_t saveGameVersion = 2;
     static constexpr std::int32_t SAVEGAME_VERSION = 2;
-    static constexpr std::size_t kRecordCount = 20;
 
     // Debug lines; the "Load&Save" debug switch turns them on as well.
     bool m_DebugOutput = false;
@@ -98,8 +97,11 @@ public:
     void EndFullSaveBlock() { m_FullSavesBlocked = false; }
 
     // The save IDs in export order: tutorial, princess, high and low frequency, the 13
-    // locations, quests, quest progress, boosts.
-    static const std::array<std::string, kRecordCount>& ExportOrder();
+    // locations, quests, quest progress, boosts. The one table of records gives this, the save
+    // order of m_AllData and the fresh records an import is read into.
+    static const std::vector<std::string>& ExportOrder();
+    // A fresh record of that save ID, holding its defaults; null for an ID of no record.
+    static std::unique_ptr<SaveGameData> MakeRecord(std::string_view saveID);
     SaveGameData* FindRecord(std::string_view saveID);
     LocationData* GetLocationData(LocationTypes location);
     // Save IDs of the records that the last LoadAll found damaged (their text kept under

@@ -47,37 +47,6 @@ std::string Shown(std::string_view text)
     return out;
 }
 
-std::unique_ptr<save_records::SaveGameData> MakeRecord(std::string_view saveID)
-{
-    using namespace save_records;
-    if (saveID == keys::kTutorialData) {
-        return std::make_unique<TutorialData>();
-    }
-    if (saveID == keys::kPrincessData) {
-        return std::make_unique<PrincessData>();
-    }
-    if (saveID == keys::kPlayerDataHF) {
-        return std::make_unique<PlayerData_HighFrequency>();
-    }
-    if (saveID == keys::kPlayerDataLF) {
-        return std::make_unique<PlayerData_LowFrequency>();
-    }
-    if (saveID == keys::kQuestData) {
-        return std::make_unique<QuestData>();
-    }
-    if (saveID == keys::kActiveQuestData) {
-        return std::make_unique<ActiveQuestData>();
-    }
-    if (saveID == keys::kBoostData) {
-        return std::make_unique<BoostData>();
-    }
-    if (auto location = DatabaseIdentifiers::LocationTypeFromName(saveID);
-        location && DatabaseIdentifiers::Index(*location) < DatabaseIdentifiers::sLocationCount) {
-        return std::make_unique<LocationData>(*location);
-    }
-    return nullptr;
-}
-
 std::optional<std::string> StoredText(const engine::PreferenceStore& store, std::string_view key)
 {
     std::string text = store.GetString(key, kAbsent);
@@ -199,7 +168,7 @@ ReadImportRecords(std::string_view saveDataAsString, std::string& errorMessage, 
             return refuse(
                 fmt::format("{} The entry \"{}\" appears more than once.", kNotValid, Shown(key)));
         }
-        record = MakeRecord(key);
+        record = SaveGame::MakeRecord(key);
         std::string error;
         if (value.empty() || !record->Load(value, error)) {
             engine::log::Warning("[Load&Save] Imported record {} is damaged: {}", key,

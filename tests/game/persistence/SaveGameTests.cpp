@@ -26,7 +26,7 @@ TEST_F(SaveGameSet, AFreshDeviceStartsFromTheDefaults)
                   DatabaseIdentifiers::LocationTypeName(static_cast<Location>(i)));
         EXPECT_TRUE(save.locationData[i].buildingData.empty());
     }
-    ASSERT_EQ(save.m_AllData.size(), SaveGame::kRecordCount);
+    ASSERT_EQ(save.m_AllData.size(), 20u);
     const char* order[] = {"Save_TutorialData",
                            "Save_PrincessData",
                            "Save_PlayerDataHF",
