@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "persistence/PreferenceKeys.h"
+#include "persistence/SaveBackups.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,6 +49,7 @@ void SaveGame::Reset()
     questData.Reset();
     activeQuestData = ActiveQuestData();
     boostData = BoostData();
+    statisticsData = StatisticsData();
 
     locationData.clear();
     locationData.reserve(static_cast<std::size_t>(DatabaseIdentifiers::sLocationCount));
@@ -60,23 +62,25 @@ void SaveGame::Reset()
 namespace {
 
 // One record of the save set: its key, the live record of a save game and a fresh one of its
-// type. `saveRank` is its place in the save order.
+// type. `saveRank` is its place in the save order; a record not exported stays on the device.
 struct RecordRow {
     std::string saveID;
     std::size_t saveRank = 0;
     std::function<save_records::SaveGameData*(SaveGame&)> live;
     std::function<std::unique_ptr<save_records::SaveGameData>()> make;
+    bool exported = true;
 };
 
 // A top-level record of the save game; its type names its own key.
-template <class R> RecordRow Row(R SaveGame::*member, std::size_t saveRank)
+template <class R> RecordRow Row(R SaveGame::*member, std::size_t saveRank, bool exported = true)
 {
     return {R().GetSaveID(), saveRank, [member](SaveGame& save) { return &(save.*member); },
-            [] { return std::make_unique<R>(); }};
+            [] { return std::make_unique<R>(); }, exported};
 }
 
-// Every record of the save set, in export order: the text's format. The top-level records are
-// saved first, in the order they are listed here, then the locations.
+// Every record of the save set, the exported ones in export order (the text's format). The
+// top-level records are saved first, in the order they are listed here, then the locations,
+// then the statistics.
 const std::vector<RecordRow>& RecordTable()
 {
     static const std::vector<RecordRow> table = [] {
@@ -101,6 +105,7 @@ const std::vector<RecordRow>& RecordTable()
         rows.push_back(Row(&SaveGame::questData, 4));
         rows.push_back(Row(&SaveGame::activeQuestData, 5));
         rows.push_back(Row(&SaveGame::boostData, 6));
+        rows.push_back(Row(&SaveGame::statisticsData, kTopLevel + kLocations, false));
         return rows;
     }();
     return table;
@@ -130,6 +135,10 @@ bool SaveGame::SaveAll()
     playerData_LowFrequency.m_SaveGameVersion = SAVEGAME_VERSION;
     for (const SaveGameData* record : m_AllData) {
         record->Save();
+    }
+    // The day's copy goes with the save that makes it due, in one flush.
+    if (save_backups::IsDailyDue(store)) {
+        save_backups::Keep(store, save_backups::Reason::Daily);
     }
     const bool flushed = store.Flush();
     if (DebugOutput()) {
@@ -181,6 +190,7 @@ void SaveGame::LoadAll()
     Reset();
     m_DamagedRecords.clear();
     KeepUnreadSaveAside();
+    save_backups::TakeInSingleBackup(engine::PreferenceStore::Instance());
     if (!HasLocalSaveGame()) {
         return;
     }
@@ -243,17 +253,19 @@ const std::vector<std::string>& SaveGame::ExportOrder()
     static const std::vector<std::string> order = [] {
         std::vector<std::string> ids;
         for (const RecordRow& row : RecordTable()) {
-            ids.push_back(row.saveID);
+            if (row.exported) {
+                ids.push_back(row.saveID);
+            }
         }
         return ids;
     }();
     return order;
 }
 
-std::unique_ptr<SaveGame::SaveGameData> SaveGame::MakeRecord(std::string_view saveID)
+std::unique_ptr<save_records::SaveGameData> save_records::MakeRecord(std::string_view saveID)
 {
     for (const RecordRow& row : RecordTable()) {
-        if (row.saveID == saveID) {
+        if (row.exported && row.saveID == saveID) {
             return row.make();
         }
     }

@@ -7,6 +7,7 @@
 #include "persistence/RecordJson.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -391,5 +392,9 @@ public:
         v("m_BoostSlots", s.m_BoostSlots);
     }
 };
+
+// A fresh record of the type stored under an exported save ID (see SaveGame::ExportOrder),
+// else null.
+std::unique_ptr<SaveGameData> MakeRecord(std::string_view saveID);
 
 } // namespace save_records

@@ -1,7 +1,9 @@
 #pragma once
 // The generation stamp the kill test's child writes into four records at every full save.
 #include "engine/Clock.h"
+#include "engine/PreferenceStore.h"
 #include "persistence/SaveGame.h"
+#include "persistence/SaveGameRecords.h"
 
 #include <cstdint>
 #include <optional>
@@ -45,6 +47,28 @@ inline std::optional<std::int32_t> ConsistentGeneration(const SaveGame& records)
     const bool agree = records.princessData.m_LastSavedTimeStamp == PrincessStampFor(g) &&
                        records.playerData_LowFrequency.m_QuickBoostsUsed == g &&
                        records.playerData_HighFrequency.m_ChestTimer == ChestTimerFor(g);
+    return agree ? std::optional<std::int32_t>(g) : std::nullopt;
+}
+
+// The generation a backup's four stamped records agree on; nullopt when they do not (or cannot
+// be read).
+inline std::optional<std::int32_t> BackupGeneration(const engine::PreferenceStore& store,
+                                                    std::int32_t id)
+{
+    const auto text = [&](const std::string& saveID) {
+        return store.GetString("Backup_" + std::to_string(id) + "_" + saveID, "");
+    };
+    save_records::TutorialData tutorial;
+    save_records::PrincessData princess;
+    save_records::PlayerData_HighFrequency high;
+    save_records::PlayerData_LowFrequency low;
+    if (!tutorial.Load(text(tutorial.GetSaveID())) || !princess.Load(text(princess.GetSaveID())) ||
+        !high.Load(text(high.GetSaveID())) || !low.Load(text(low.GetSaveID()))) {
+        return std::nullopt;
+    }
+    const std::int32_t g = tutorial.m_CurrentHelpArrowTarget;
+    const bool agree = princess.m_LastSavedTimeStamp == PrincessStampFor(g) &&
+                       low.m_QuickBoostsUsed == g && high.m_ChestTimer == ChestTimerFor(g);
     return agree ? std::optional<std::int32_t>(g) : std::nullopt;
 }
 
