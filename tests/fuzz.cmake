@@ -33,9 +33,14 @@ if(HM_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
 
     # The catalogue reaches most of the game, so its target takes the game libraries themselves;
     # coverage only where the data files are read, so that every run scans a small map.
+    # The list's hash goes on the command line, so that the build compiles anew when it changes
+    # (scripts/fuzz has a compiler cache hash the list too).
+    set(hm_allow "${CMAKE_CURRENT_SOURCE_DIR}/fuzz/catalogue.allow")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${hm_allow}")
+    file(MD5 "${hm_allow}" hm_allow_hash)
     foreach(lib hm_engine hm_game)
         target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link ${hm_fuzz_flags}
-            "-fsanitize-coverage-allowlist=${CMAKE_CURRENT_SOURCE_DIR}/fuzz/catalogue.allow")
+            "-fsanitize-coverage-allowlist=${hm_allow}" "-DHM_FUZZ_ALLOWLIST=${hm_allow_hash}")
         target_link_options(${lib} PUBLIC ${hm_fuzz_flags})
     endforeach()
 

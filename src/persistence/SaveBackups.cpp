@@ -259,6 +259,19 @@ bool PutBack(engine::PreferenceStore& store, std::int32_t id)
     return true;
 }
 
+bool KeepAndPutBack(engine::PreferenceStore& store, Reason reason, std::int32_t id)
+{
+    if (auto problem = Problem(store, id)) {
+        engine::log::Warning("[Load&Save] Backup {} not restored: {}", id, *problem);
+        return false;
+    }
+    // Read first: keeping the copy may drop the oldest backup, which may be this one.
+    const SaveSet chosen = ReadSet(store, Prefix(id));
+    Keep(store, reason);
+    WriteSet(store, "", chosen);
+    return true;
+}
+
 void Drop(engine::PreferenceStore& store, std::int32_t id)
 {
     std::vector<std::int32_t> ids = ReadIds(store);

@@ -48,6 +48,9 @@ std::optional<std::string> Problem(const engine::PreferenceStore& store, std::in
 // The backup's save set under the save keys again, marker included; the backup itself stays.
 // False (nothing changed) when Problem() finds one. Not flushed.
 bool PutBack(engine::PreferenceStore& store, std::int32_t id);
+// Keeps the stored save set as a new backup, then puts backup `id` back, as one change; false
+// (nothing changed) when Problem() finds one.
+bool KeepAndPutBack(engine::PreferenceStore& store, Reason reason, std::int32_t id);
 void Drop(engine::PreferenceStore& store, std::int32_t id);
 // The newest copy an import or a restart kept of the save it replaced.
 std::optional<Backup> LastReplaced(const engine::PreferenceStore& store);

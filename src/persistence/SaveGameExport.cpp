@@ -238,13 +238,14 @@ bool SaveGame::RestoreBackup(std::int32_t backupID, std::string& errorMessage)
         return false;
     }
     // The save it replaces becomes a backup itself, in the same flush.
-    const std::string restoredFrom = std::to_string(backupID);
-    save_backups::Keep(store, save_backups::Reason::Restore);
-    save_backups::PutBack(store, backupID);
+    if (!save_backups::KeepAndPutBack(store, save_backups::Reason::Restore, backupID)) {
+        errorMessage = "the backup cannot be read";
+        return false;
+    }
     if (!store.Flush()) {
         engine::log::Error("[Load&Save] The restored save could not be written to disk yet.");
     }
-    engine::log::Info("[Load&Save] Backup {} was restored.", restoredFrom);
+    engine::log::Info("[Load&Save] Backup {} was restored.", backupID);
     LoadAll();
     BlockFullSavesUntilReload();
     m_ImportedSinceReload = false;

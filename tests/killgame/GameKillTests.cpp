@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fmt/format.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
@@ -47,28 +48,26 @@ bool InRange(int generation, int last, int highest)
     return generation >= last && generation <= std::max(highest, last + 1);
 }
 
-// A restore puts an older generation back: then a backup kept before a restore holds the save it
-// replaced, which must be in range, and the save in place is one of the other backups.
-bool RestoredFromABackup(const engine::PreferenceStore& store, int generation, int last,
-                         int highest)
+// A restore puts an older save back: then a backup kept before a restore holds the save it
+// replaced, which must be in range, and the save in place is whole: its stamps agree, or it is a
+// new game's unstamped copy, or it carries a kept backup's stamps. (The backup it came from may
+// be gone: keeping the replaced save drops the oldest of seven.)
+bool RestoredFromABackup(const engine::PreferenceStore& store, const kill_game::StampFields& now,
+                         int last, int highest)
 {
     const auto backups = save_backups::List(store);
-    const auto generationOf = [&](const save_backups::Backup& b) {
-        return kill_game::BackupGeneration(store, b.id);
-    };
-    for (const auto& replaced : backups) {
-        const auto kept = generationOf(replaced);
-        if (replaced.reason != save_backups::Reason::Restore || !kept ||
-            !InRange(*kept, last, highest)) {
-            continue;
-        }
-        if (std::any_of(backups.begin(), backups.end(), [&](const save_backups::Backup& b) {
-                return b.id != replaced.id && generationOf(b) == generation;
-            })) {
-            return true;
-        }
+    const bool replacedKept = std::any_of(backups.begin(), backups.end(), [&](const auto& b) {
+        const auto kept = kill_game::BackupStamp(store, b.id);
+        const auto generation = kept ? kept->Generation() : std::nullopt;
+        return b.reason == save_backups::Reason::Restore && generation &&
+               InRange(*generation, last, highest);
+    });
+    if (!replacedKept) {
+        return false;
     }
-    return false;
+    return now.Generation() || now.tutorial == 0 ||
+           std::any_of(backups.begin(), backups.end(),
+                       [&](const auto& b) { return kill_game::BackupStamp(store, b.id) == now; });
 }
 
 // Every kept backup is whole and there are seven at most.
@@ -112,21 +111,27 @@ std::string CheckStore(const fs::path& file, int last, int* found = nullptr,
             problem = "damaged record " + records.DamagedRecords().front();
         }
         const auto generation = kill_game::ConsistentGeneration(records);
-        if (problem.empty()) {
+        const bool restored =
+            RestoredFromABackup(store, kill_game::StampOf(records), last, highest);
+        if (problem.empty() && !restored) {
             if (!generation && !(last == 0 && kill_game::GenerationOf(records) == 0)) {
                 problem = "the records hold different flushes: " +
                           std::to_string(kill_game::GenerationOf(records)) + " " +
                           records.princessData.m_LastSavedTimeStamp + " " +
                           std::to_string(records.playerData_LowFrequency.m_QuickBoostsUsed) + " " +
                           std::to_string(records.playerData_HighFrequency.m_ChestTimer);
-            } else if (generation && !InRange(*generation, last, highest) &&
-                       !RestoredFromABackup(store, *generation, last, highest)) {
+            } else if (generation && !InRange(*generation, last, highest)) {
                 problem = "generation " + std::to_string(*generation) + " after " +
-                          std::to_string(last) + " was acknowledged";
+                          std::to_string(last) + " was acknowledged; backups:";
+                for (const auto& b : save_backups::List(store)) {
+                    const auto stamp = kill_game::BackupStamp(store, b.id);
+                    problem += fmt::format(" {}:{}:{}", b.id, save_backups::ReasonName(b.reason),
+                                           stamp ? stamp->tutorial : -1);
+                }
             }
-            if (found != nullptr) {
-                *found = generation.value_or(0);
-            }
+        }
+        if (problem.empty() && found != nullptr) {
+            *found = generation.value_or(0);
         }
         if (problem.empty()) {
             problem = CheckBackups(store, figures);

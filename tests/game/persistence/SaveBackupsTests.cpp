@@ -104,6 +104,25 @@ TEST_F(SaveBackupsTest, RestoringKeepsTheReplacedSaveAndBringsBackTheChosenOne)
     EXPECT_TRUE(save.AreFullSavesBlocked()) << "the old live game must not write over it";
 }
 
+TEST_F(SaveBackupsTest, TheOldestOfSevenComesBackThoughKeepingTheReplacedSaveDropsIt)
+{
+    SaveGame save;
+    for (std::uint64_t money = 1; money <= 7; ++money) {
+        StoreSave(save, money * 100);
+        save_backups::Keep(Store(), Reason::Import);
+    }
+    StoreSave(save, 900);
+    const auto oldest = save_backups::List(Store()).back();
+    ASSERT_EQ(save_backups::List(Store()).size(), save_backups::kKept);
+    ASSERT_EQ(oldest.money, 200u);
+
+    std::string error;
+    ASSERT_TRUE(save.RestoreBackup(oldest.id, error)) << error;
+    EXPECT_EQ(save.playerData_HighFrequency.m_Money, 200u);
+    EXPECT_EQ(save_backups::List(Store()).size(), save_backups::kKept);
+    EXPECT_EQ(save_backups::List(Store()).front().money, 900u);
+}
+
 TEST_F(SaveBackupsTest, TheCopyAnOlderGameKeptJoinsTheListAndCanStillBeUndone)
 {
     {
