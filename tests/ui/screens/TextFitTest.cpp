@@ -6,7 +6,6 @@
 #include "actions/PlayerActions.h"
 #include "core/Localization.h"
 #include "persistence/SaveGame.h"
-#include "quests/Quest.h"
 #include "platform/OffscreenVideo.h"
 #include "platform/Window.h"
 #include "quests/Quest.h"
