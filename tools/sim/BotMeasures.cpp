@@ -41,7 +41,7 @@ constexpr std::array kColumns = {
     Column{"storage_wk3", "Storage wk 3", 0},
     Column{"night_wk2_pct", "8-h night wk 2 (min %)", 0},
     Column{"new_min", "New things (fewest in an hour, h 1–10)", 0},
-    Column{"videos", "Videos", 0},
+    Column{"videos_watched", "Videos", 0},
 };
 
 double Find(const std::vector<BotMilestone>& milestones, const std::string& what, bool clock)
@@ -102,7 +102,7 @@ std::vector<std::string> KingdomThings(GameHost& session)
             things.push_back("recipe " + std::string(Database::ProductTypeName(data.m_Product)));
         }
     }
-    for (const QuickBoost& boost : db.m_QuickBoosts) {
+    for (const QuickBoost& boost : db.GetQuickBoosts()) {
         if (boost.IsUnlocked()) {
             things.push_back("boost " + boost.m_ID);
         }
@@ -151,7 +151,7 @@ void PrintBotSummary(std::uint64_t seed, bool videos, const std::vector<BotMiles
     }
     values["night_wk2_pct"] = night * 100.0;
     values["new_min"] = *std::min_element(measures.newPerHour.begin(), measures.newPerHour.end());
-    values["videos"] = measures.videos;
+    values["videos_watched"] = measures.videos;
 
     out << "bot seed=" << seed << " videos=" << (videos ? 1 : 0);
     for (const Column& column : kColumns) {

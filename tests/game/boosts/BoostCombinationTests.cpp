@@ -80,7 +80,7 @@ protected:
     {
         const std::vector<Price> plain = Prices();
         std::vector<std::string> ids;
-        for (const QuickBoost& boost : db().m_QuickBoosts) {
+        for (const QuickBoost& boost : db().GetQuickBoosts()) {
             ids.push_back(boost.m_ID);
         }
         const std::size_t n = ids.size();
