@@ -1,6 +1,7 @@
 #include "BalanceBot.h"
 
 #include "BotChains.h"
+#include "BotHomestead.h"
 #include "BotMeasures.h"
 #include "BotTaps.h"
 #include "BotVideos.h"
@@ -235,7 +236,7 @@ private:
             Restart();
             return;
         }
-        m_Planner.ChooseProducts(HomesteadNeeds());
+        m_Planner.ChooseProducts(m_Homestead.Needs());
         Sell();
         Buy();
         StartBoosts();
@@ -333,7 +334,7 @@ private:
             return false;
         }
         const auto round = engine::Clock::UtcNow() - m_RoundStart;
-        if (HomesteadInReach() && round < std::chrono::hours(24)) {
+        if (m_Homestead.InReach() && round < std::chrono::hours(24)) {
             return false;
         }
         if (claimed == active.size()) {
@@ -343,15 +344,6 @@ private:
             return quest->GetQuestState() == Quest::QuestState::Done;
         });
         return claimed >= 3 && !claimable && round >= std::chrono::hours(48);
-    }
-
-    // Every good the next level asks for can be made in this round.
-    bool HomesteadInReach() const
-    {
-        const auto needs = HomesteadNeeds();
-        return !needs.empty() && std::all_of(needs.begin(), needs.end(), [this](const auto& need) {
-            return m_Planner.Producible(need.first);
-        });
     }
 
     void Restart()
@@ -372,37 +364,10 @@ private:
         CheckMilestones();
     }
 
-    // Units of each product the homestead's next level still asks for.
-    std::map<P, std::int32_t> HomesteadNeeds() const
-    {
-        std::map<P, std::int32_t> needs;
-        if (const HomesteadLevels* next = m_Session.Features().GetHomestead().GetNextLevelPrice()) {
-            for (std::size_t k = 0; k < 3; ++k) {
-                if (next->m_Products[k] != P::None) {
-                    needs[next->m_Products[k]] += next->m_ProductCount[k];
-                }
-            }
-        }
-        return needs;
-    }
-
-    std::uint64_t HomesteadMoney() const
-    {
-        std::uint64_t money = 0;
-        if (const HomesteadLevels* next = m_Session.Features().GetHomestead().GetNextLevelPrice()) {
-            for (std::size_t k = 0; k < 3; ++k) {
-                if (next->m_Products[k] == P::None) {
-                    money += static_cast<std::uint64_t>(std::max(next->m_ProductCount[k], 0)) * 10u;
-                }
-            }
-        }
-        return money;
-    }
-
     // Everything but what the homestead and the crafting buildings will take.
     void Sell()
     {
-        const auto needs = HomesteadNeeds();
+        const auto needs = m_Homestead.Needs();
         std::set<P> ingredients;
         for (const auto& location : m_Game.m_AllLocations) {
             for (const auto& building : location->m_AllBuildings) {
@@ -435,51 +400,11 @@ private:
         }
     }
 
-    // The first recipe not yet bought on the way to a good the next level asks for (recipes
-    // open in order, so it may come before the good's own), the cheapest of them.
-    P RecipeForHomestead() const
-    {
-        std::set<P> goods;
-        for (const auto& [product, count] : HomesteadNeeds()) {
-            goods.insert(product);
-            for (const P ingredient : m_Db.GetIngredientsForProduct(product)) {
-                goods.insert(ingredient);
-            }
-        }
-        P best = P::None;
-        for (const P good : goods) {
-            const L where = m_Db.GetProductLocation(good);
-            if (m_Game.HasRecipe(good) || !m_Game.OwnsLocation(where)) {
-                continue;
-            }
-            for (const P product : m_Db.GetProductListForDepartment(where)) {
-                if (!m_Game.HasRecipe(product)) {
-                    if (best == P::None ||
-                        m_Db.GetProductRecipePrice(product) < m_Db.GetProductRecipePrice(best)) {
-                        best = product;
-                    }
-                    break;
-                }
-            }
-        }
-        return best;
-    }
-
     bool Afford(std::uint64_t price, double share) const
     {
-        const std::uint64_t reserve = HomesteadGoodsReady() ? HomesteadMoney() : 0u;
+        const std::uint64_t reserve = m_Homestead.GoodsReady() ? m_Homestead.Money() : 0u;
         return m_Game.GetMoney() >= reserve + price &&
                static_cast<double>(price) <= share * static_cast<double>(m_Game.GetMoney());
-    }
-
-    bool HomesteadGoodsReady() const
-    {
-        for (const auto& [product, count] : HomesteadNeeds()) {
-            if (m_Game.GetProductCountInStorage(product) < static_cast<float>(count)) {
-                return false;
-            }
-        }
-        return true;
     }
 
     void Buy()
@@ -524,7 +449,7 @@ private:
         }
         // Then the recipe the homestead's next level waits for: until it is bought, only small
         // purchases go on.
-        const P recipe = RecipeForHomestead();
+        const P recipe = m_Homestead.RecipeToBuy();
         bool saving = false;
         if (recipe != P::None) {
             if (Afford(m_Db.GetProductRecipePrice(recipe), 1.0)) {
@@ -596,7 +521,7 @@ private:
         const auto storagePrice = static_cast<std::uint64_t>(std::max(m_Game.GetStoragePrice(), 0));
         // Room for the homestead's next goods besides the running chains, or a cheap extension.
         std::int64_t hoard = 0;
-        for (const auto& [product, count] : HomesteadNeeds()) {
+        for (const auto& [product, count] : m_Homestead.Needs()) {
             hoard += count;
         }
         const bool tight =
@@ -626,6 +551,7 @@ private:
     BotMeasures& m_Measures;
     VideoWatcher m_Watcher;
     ChainPlanner m_Planner;
+    BotHomestead m_Homestead{m_Session, m_Planner};
     BotTaps m_Taps;
     // Money earned by selling, in total and as it stood at each of the last decisions.
     static constexpr std::size_t kIncomeWindow = 300;
