@@ -5,6 +5,7 @@
 #include "actions/PlayerActions.h"
 #include "core/Localization.h"
 #include "persistence/SaveGame.h"
+#include "quests/Quest.h"
 #include "platform/OffscreenVideo.h"
 #include "platform/Window.h"
 #include "ui/GameScreen.h"
