@@ -164,7 +164,7 @@ std::vector<Filling> FillingsOf(ui::Widget& window, Game& game)
     Gameplay& play = game.Play();
     if (dynamic_cast<ConfirmationWindow_SaveGame*>(&window) != nullptr) {
         // The game's own export text, to take away and to bring back in.
-        game.Play().SaveGame_Full();
+        play.SaveGame_Full();
         const std::string text = SaveGame::saveGame->SaveToExportString();
         fillings.push_back({"import", [text](ui::Widget& w) {
                                 FindWindowPart<ConfirmationWindow_SaveGame>(&w)->Init(text, nullptr,
@@ -177,7 +177,7 @@ std::vector<Filling> FillingsOf(ui::Widget& window, Game& game)
                                                          Localization::Get("SaveGameExport_Text"));
                             }});
     } else if (dynamic_cast<ConfirmationWindow*>(&window) != nullptr) {
-        // The questions the game asks in this window, the longest texts first.
+        // Questions and answers the game gives in this window.
         static const std::pair<const char*, const char*> kQuestions[] = {
             {"ResetProgress", "ResetConfirmationNew"},
             {"Accessibility", "Accessibility_Confirmation"},
