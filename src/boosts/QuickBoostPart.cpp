@@ -25,9 +25,9 @@ std::size_t Fingerprint(std::string_view id)
 
 } // namespace
 
-void QuickBoostPart::LoadFromFolder(Database& catalogue, const std::filesystem::path& folder)
+void QuickBoostPart::LoadFromFiles(Database& catalogue, const CatalogueFileReader& read)
 {
-    catalogue.LoadQuickBoostsFromFolder(folder);
+    catalogue.LoadQuickBoostsFromFiles(read);
 }
 
 void QuickBoostPart::RebuildLookups()
@@ -77,15 +77,20 @@ const QuickBoost* QuickBoostPart::Find(std::string_view id) const
 
 bool Database::LoadQuickBoostsFromFolder(const std::filesystem::path& folder)
 {
+    return LoadQuickBoostsFromFiles(FolderReader(folder));
+}
+
+bool Database::LoadQuickBoostsFromFiles(const FileReader& read)
+{
     std::vector<QuickBoost>& boosts = EditQuickBoosts();
     boosts.clear();
-    const std::filesystem::path file = folder / kBoostsFile;
-    if (!std::filesystem::exists(file)) {
+    const std::optional<std::string> text = read(kBoostsFile);
+    if (!text) {
         engine::log::Warning("Found no boosts in the database");
         return true;
     }
     std::string error;
-    auto catalogue = QuickBoostCatalogue::LoadFromFile(file, error);
+    auto catalogue = QuickBoostCatalogue::LoadFromText(*text, kBoostsFile, error);
     if (!catalogue) {
         engine::log::Error("[Database] {}", error);
         m_Errors.push_back(error);

@@ -12,7 +12,7 @@ class QuickBoostPart final : public CataloguePart {
 public:
     static constexpr Kind kKind = Kind::QuickBoosts;
 
-    void LoadFromFolder(Database& catalogue, const std::filesystem::path& folder) override;
+    void LoadFromFiles(Database& catalogue, const CatalogueFileReader& read) override;
     void RebuildLookups() override;
     std::vector<const BoostBase*> Definitions() const override;
     // The first boost of that ID, or null.

@@ -3,11 +3,17 @@
 // catalogue reads a part with its own files and owns it; the definitions themselves are known
 // only to the layer that made the part.
 #include <cstddef>
-#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 class BoostBase;
 class Database;
+
+// The text of one data file by its name, or nullopt when there is no such file.
+using CatalogueFileReader = std::function<std::optional<std::string>(std::string_view fileName)>;
 
 class CataloguePart {
 public:
@@ -21,9 +27,9 @@ public:
     CataloguePart(CataloguePart&&) = default;
     CataloguePart& operator=(CataloguePart&&) = default;
 
-    // Reads the part's file of the folder into the catalogue (Database::LoadQuickBoostsFromFolder,
-    // Database::LoadQuestsFromFolder), which keeps the errors.
-    virtual void LoadFromFolder(Database& catalogue, const std::filesystem::path& folder) = 0;
+    // Reads the part's file into the catalogue (Database::LoadQuickBoostsFromFiles,
+    // Database::LoadQuestsFromFiles), which keeps the errors.
+    virtual void LoadFromFiles(Database& catalogue, const CatalogueFileReader& read) = 0;
     // After the definitions were changed by hand.
     virtual void RebuildLookups() {}
     // Every definition, in catalogue order.

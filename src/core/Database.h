@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -51,6 +52,10 @@ public:
     // and leaves its list empty; a broken file is an error naming the file and the entry, and
     // nothing of that file is loaded. False when any file was broken; Errors() lists why.
     bool LoadFromFolder(const std::filesystem::path& folder);
+    using FileReader = CatalogueFileReader;
+    // As LoadFromFolder, with the files' texts from `read` (a fuzzer or a test holds them).
+    bool LoadFromFiles(const FileReader& read);
+    static FileReader FolderReader(const std::filesystem::path& folder);
     // The shipped catalogue under the assets folder.
     static std::filesystem::path DefaultFolder();
     const std::vector<std::string>& Errors() const { return m_Errors; }
@@ -138,6 +143,7 @@ public:
     // Reads boosts.json of the folder. A missing file is a warning; a broken one an error
     // naming the file and the entry, and no boost is loaded. False on error.
     bool LoadQuickBoostsFromFolder(const std::filesystem::path& folder);
+    bool LoadQuickBoostsFromFiles(const FileReader& read);
     const QuickBoost* GetQuickBoostByID(std::string_view id) const;
     const std::vector<QuickBoost>& GetQuickBoosts() const;
     // Attaches an empty part first when there is none. Call RebuildLookups after changing IDs.
@@ -149,6 +155,7 @@ public:
     // quests and quick boosts). A missing file is a warning; a broken one an error naming the
     // file and the entry, and no quest is loaded. False on error; Errors() says why.
     bool LoadQuestsFromFolder(const std::filesystem::path& folder);
+    bool LoadQuestsFromFiles(const FileReader& read);
     // Generated quests first, then hand-made ones; stable addresses for requirement links.
     const std::vector<std::unique_ptr<Quest>>& GetQuests() const;
     // Attaches an empty part first when there is none.

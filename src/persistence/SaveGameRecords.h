@@ -7,6 +7,7 @@
 #include "persistence/RecordJson.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -391,5 +392,8 @@ public:
         v("m_BoostSlots", s.m_BoostSlots);
     }
 };
+
+// A fresh record of the type stored under a save ID (one of the 20), else null.
+std::unique_ptr<SaveGameData> MakeRecord(std::string_view saveID);
 
 } // namespace save_records

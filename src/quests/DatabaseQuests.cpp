@@ -60,20 +60,25 @@ void Offer(Quest& quest)
 
 bool Database::LoadQuestsFromFolder(const std::filesystem::path& folder)
 {
+    return LoadQuestsFromFiles(FolderReader(folder));
+}
+
+bool Database::LoadQuestsFromFiles(const FileReader& read)
+{
     std::vector<std::unique_ptr<Quest>>& list = EditQuests();
     list.clear();
-    const std::filesystem::path file = folder / QuestCatalogue::kFileName;
     const auto report = [this](const std::string& error) {
         engine::log::Error("[Database] {}", error);
         m_Errors.push_back(error);
     };
-    if (!std::filesystem::exists(file)) {
+    const std::optional<std::string> text = read(QuestCatalogue::kFileName);
+    if (!text) {
         engine::log::Warning("Found no generated quests in the database");
         engine::log::Warning("Found no imported quests in the database");
         return true;
     }
     std::string error;
-    auto quests = QuestCatalogue::LoadFromFile(file, error);
+    auto quests = QuestCatalogue::LoadFromText(*text, QuestCatalogue::kFileName, error);
     if (!quests) {
         report(error);
         return false;

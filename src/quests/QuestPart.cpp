@@ -2,9 +2,9 @@
 
 #include "core/Database.h"
 
-void QuestPart::LoadFromFolder(Database& catalogue, const std::filesystem::path& folder)
+void QuestPart::LoadFromFiles(Database& catalogue, const CatalogueFileReader& read)
 {
-    catalogue.LoadQuestsFromFolder(folder);
+    catalogue.LoadQuestsFromFiles(read);
 }
 
 std::vector<const BoostBase*> QuestPart::Definitions() const

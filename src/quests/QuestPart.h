@@ -11,7 +11,7 @@ class QuestPart final : public CataloguePart {
 public:
     static constexpr Kind kKind = Kind::Quests;
 
-    void LoadFromFolder(Database& catalogue, const std::filesystem::path& folder) override;
+    void LoadFromFiles(Database& catalogue, const CatalogueFileReader& read) override;
     std::vector<const BoostBase*> Definitions() const override;
 
     // Generated quests first, then hand-made ones; stable addresses for requirement links.

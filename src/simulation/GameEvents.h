@@ -19,6 +19,7 @@ class SaveGame;
 
 struct GameEvents {
     using LocationTypes = DatabaseIdentifiers::LocationTypes;
+    using Products = DatabaseIdentifiers::Products;
     using AnalyticsParameters = std::map<std::string, std::string>;
 
     // Frame loop, in its order.
@@ -56,14 +57,26 @@ struct GameEvents {
     Event<SaveGame&> LoadingQuests;
     // The records are loaded into the live game, which writes them back next.
     Event<SaveGame&> LoadedFromRecords;
+    Event<SaveGame&> SavingStatistics;
+    Event<SaveGame&> LoadingStatistics;
     // Play starts or comes back after the game was away; the clock may have moved meanwhile.
     Event<> PlayResumed;
+
+    // What play earned and cost, for the player's statistics. Goods count what reached the
+    // storage (also during a catch-up), money every payment in, gems every grant and every
+    // spend that went through.
+    Event<float> PlayTimePassed;
+    Event<Products, std::int32_t> GoodsMade;
+    Event<std::uint64_t> MoneyEarned;
+    Event<std::uint32_t> GemsEarned;
+    Event<std::uint32_t> GemsSpent;
 
     // Presentation and guidance.
     Event<LocationTypes> ManualWorkDone;
     Event<LocationTypes> BuildingBought;
     Event<LocationTypes> BuildingAutomated;
     Event<LocationTypes> LocationBought;
+    Event<> QuickBoostUsed;
     Event<LocationTypes> UnlockEffect;
     Event<> LocationStatsChanged;
     Event<const std::string&> Spoken;

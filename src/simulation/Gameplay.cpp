@@ -131,6 +131,7 @@ void Gameplay::Update()
     UpdateTreasureChestTimer(deltaTime);
     m_TotalPlayTime += deltaTime;
     m_PlayTimeSinceLastReset += deltaTime;
+    m_Events.PlayTimePassed.Raise(deltaTime);
     UpdateProduction(deltaTime);
 
     m_QuestUpdateTimer -= deltaTime;

@@ -75,6 +75,7 @@ void Gameplay::LoadFromRecords(SaveGame& records)
     const auto& low = records.playerData_LowFrequency;
     m_Money = high.m_Money;
     m_Events.LoadingHomestead.Raise(records);
+    m_Events.LoadingStatistics.Raise(records);
 
     m_Storage = low.m_Storage;
     m_StoragePerExtension = low.m_StoragePerExtension;

@@ -82,6 +82,7 @@ void Gameplay::CopyIntoRecords(SaveGame& records)
     m_Events.SavingTips.Raise(records);
     m_Events.SavingHomestead.Raise(records);
     m_Events.SavingPrincess.Raise(records);
+    m_Events.SavingStatistics.Raise(records);
 
     auto& high = records.playerData_HighFrequency;
     high.m_Money = m_Money;

@@ -2,12 +2,14 @@
 // tablet size, in a game far enough on that their rows and prices are long, and fails when a
 // label's text runs past its box or off the screen, even at its smallest size. The views are
 // laid out without drawing; set HM_FIT_SCREENSHOTS to draw each in a window and write a PNG.
+// Run again with larger text on.
 #include "actions/PlayerActions.h"
 #include "core/Localization.h"
 #include "persistence/SaveGame.h"
 #include "platform/OffscreenVideo.h"
 #include "platform/Window.h"
 #include "quests/Quest.h"
+#include "ui/GameActions.h"
 #include "ui/GameScreen.h"
 #include "ui/GameWindow.h"
 #include "ui/ScreenshotSupport.h"
@@ -280,7 +282,7 @@ std::vector<Filling> FillingsOf(ui::Widget& window, Game& game)
     return fillings;
 }
 
-using Param = std::tuple<std::string, ui_test::ScreenSize>;
+using Param = std::tuple<std::string, ui_test::ScreenSize, bool>;
 
 class TextFit : public ::testing::TestWithParam<Param> {
 protected:
@@ -301,6 +303,7 @@ TEST_P(TextFit, EveryLabelOfEveryScreenAndWindowStaysInItsBox)
     // everywhere yet.
     const std::string& language = std::get<0>(GetParam());
     const auto& size = std::get<1>(GetParam());
+    const bool largerText = std::get<2>(GetParam());
     std::string error;
     std::optional<platform::Window> window;
     if (std::getenv("HM_FIT_SCREENSHOTS") != nullptr) {
@@ -311,21 +314,27 @@ TEST_P(TextFit, EveryLabelOfEveryScreenAndWindowStaysInItsBox)
     SDL_Renderer* renderer = window ? window->Renderer() : nullptr;
     Game game(pixels.x, pixels.y, false, renderer, language);
     ASSERT_EQ(Localization::GetLanguage(), language);
+    if (largerText) {
+        ASSERT_TRUE(game_actions::Done(
+            game_actions::Perform(actions::SetComfortSetting{ComfortSetting::LargerText, true})));
+    }
+    const std::string variant = largerText ? "_larger" : "";
 
     auto check = [&](const std::string& view) {
         // Without a renderer the labels only lay out their texts.
         game.App().Render(renderer);
         if (window) {
-            const auto file = ui_test::ScreenshotDir() /
-                              ("fit_" + language + "_" + FileName(view) + "_" + size.name + ".png");
+            const auto file =
+                ui_test::ScreenshotDir() /
+                ("fit_" + language + variant + "_" + FileName(view) + "_" + size.name + ".png");
             EXPECT_TRUE(window->SaveScreenshot(file, error)) << error;
         }
         ui::Widget& tree = game.Root().Tree();
         Scene scene{tree.WorldBounds(), {}, {}};
         CollectShown(tree, scene);
         for (const Problem& p : Problems(scene)) {
-            ADD_FAILURE() << language << ", " << view << ", " << size.name << ": \"" << p.text
-                          << "\" " << p.why;
+            ADD_FAILURE() << language << variant << ", " << view << ", " << size.name << ": \""
+                          << p.text << "\" " << p.why;
         }
     };
     const auto& registry = ScreenSystem::Resources();
@@ -423,7 +432,9 @@ std::vector<Param> AllLanguagesAndSizes()
     std::vector<Param> params;
     for (const auto& language : Localization::SupportedLanguages()) {
         for (const auto& size : {ui_test::kPhone, ui_test::kTablet}) {
-            params.emplace_back(language, size);
+            for (const bool largerText : {false, true}) {
+                params.emplace_back(language, size, largerText);
+            }
         }
     }
     return params;
@@ -431,7 +442,8 @@ std::vector<Param> AllLanguagesAndSizes()
 
 INSTANTIATE_TEST_SUITE_P(Languages, TextFit, ::testing::ValuesIn(AllLanguagesAndSizes()),
                          [](const auto& test) {
-                             return std::get<0>(test.param) + "_" + std::get<1>(test.param).name;
+                             return std::get<0>(test.param) + "_" + std::get<1>(test.param).name +
+                                    (std::get<2>(test.param) ? "_LargerText" : "");
                          });
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/Window.h"
 #include "support/TempPath.h"
 #include "ui/toolkit/Label.h"
+#include "ui/toolkit/OffscreenRootTest.h"
 #include "ui/toolkit/Panel.h"
 #include "ui/toolkit/ParticleBurst.h"
 #include "ui/toolkit/ScrollView.h"
@@ -23,31 +24,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Render : public ::testing::Test {
+class Render : public ui_test::OffscreenRootTest {
 protected:
-    void SetUp() override
-    {
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        platform::WindowOptions options;
-        options.hidden = true;
-        options.softwareRenderer = true;
-        options.vsync = false;
-        std::string error;
-        window = platform::Window::Open(options, error);
-        ASSERT_TRUE(window) << error;
-        root.emplace(UiResources::FromAssets(HM_ASSETS_DIR));
-    }
     void TearDown() override
     {
-        root.reset(); // textures before the renderer
-        window.reset();
+        OffscreenRootTest::TearDown();
         engine::log::SetSink({});
-    }
-    SDL_Renderer* Renderer() { return window->Renderer(); }
-    void Frame()
-    {
-        root->Update(1.0f / 60);
-        root->Render(Renderer());
     }
     SDL_Color PixelAt(int x, int y)
     {
@@ -69,8 +51,6 @@ protected:
         root->Resources().sprites.Register("disc", file);
         return dir;
     }
-    std::optional<platform::Window> window;
-    std::optional<UiRoot> root;
 };
 
 TEST_F(Render, TextIsRenderedOnceUntilTextFontOrSizeChange)
