@@ -121,14 +121,18 @@ void Label::Rebuild(DrawContext& ctx, int pixelSize, float wrapPixels)
     m_BuiltPixelSize = pixelSize;
     m_BuiltWrap = wrapPixels;
     m_BuiltFor = ctx.renderer;
-    if (m_Text.empty() || ctx.resources == nullptr || ctx.renderer == nullptr) {
+    if (m_Text.empty() || ctx.resources == nullptr) {
         return;
     }
     const platform::Font* font = ctx.resources->fonts.Get(m_Style, pixelSize);
     if (font == nullptr) {
         return;
     }
-    ++m_RenderCount;
+    // Without a renderer the text is only laid out: sizes, lines and fit, no glyphs.
+    const bool render = ctx.renderer != nullptr;
+    if (render) {
+        ++m_RenderCount;
+    }
     const auto runs = ParseMarkup(m_Text);
     const auto lines = WrapRuns(runs, wrapPixels, [font](std::string_view s) {
         return static_cast<float>(font->Measure(s).x);
@@ -143,7 +147,8 @@ void Label::Rebuild(DrawContext& ctx, int pixelSize, float wrapPixels)
     float top = 0;
     for (const auto& line : lines) {
         float x = std::round(AlignOffset(m_HAlign, line.width, blockWidth));
-        for (const auto& run : line.runs) {
+        for (std::size_t r = 0; render && r < line.runs.size(); ++r) {
+            const TextRun& run = line.runs[r];
             platform::SurfacePtr surface = font->Render(run.text);
             if (!surface) {
                 engine::log::Warning("[UI] Text could not be rendered: {}", TTF_GetError());

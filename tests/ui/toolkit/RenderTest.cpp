@@ -107,6 +107,48 @@ TEST_F(Render, LabelsWrapToTheirWidthAndAccessibleTextHasNoCodes)
     EXPECT_GT(label.TextSize().x, 200);
 }
 
+// Layout checks lay out every screen without drawing: the sizes, lines, shrinking and overflow
+// must be the ones a drawn label gets.
+TEST_F(Render, LabelsLaidOutWithoutARendererMeasureAsDrawnOnes)
+{
+    struct Case {
+        const char* text;
+        Vec2 box;
+        bool wrap;
+    };
+    const Case cases[] = {
+        {"Fits", {300, 60}, true},
+        {"A line that must shrink to fit", {260, 40}, false},
+        {"Words that wrap onto a second line here", {240, 80}, true},
+        {"Far too long to fit even at the smallest size", {80, 30}, false},
+        {"Königreich 王国 королевство", {200, 40}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto& drawn = root->Tree().Add<Label>(c.text, 30.0f);
+        auto& measured = root->Tree().Add<Label>(c.text, 30.0f);
+        for (Label* label : {&drawn, &measured}) {
+            label->Place(Anchor::TopLeft(), {10, 10}, c.box);
+            label->SetWrap(c.wrap);
+        }
+        measured.SetVisible(false);
+        Frame();
+        measured.SetVisible(true);
+        drawn.SetVisible(false);
+        root->Render(nullptr);
+        EXPECT_EQ(measured.RenderCount(), 0);
+        EXPECT_TRUE(root->LastDrawList().Commands().empty());
+        EXPECT_EQ(measured.ShownPixelSize(), drawn.ShownPixelSize());
+        EXPECT_EQ(measured.LineCount(), drawn.LineCount());
+        EXPECT_EQ(measured.Overflows(), drawn.Overflows());
+        EXPECT_NEAR(measured.TextSize().x, drawn.TextSize().x, 0.5f);
+        EXPECT_NEAR(measured.TextSize().y, drawn.TextSize().y, 0.5f);
+        drawn.Destroy();
+        measured.Destroy();
+        Frame();
+    }
+}
+
 TEST_F(Render, MissingSpritesLogOnceAndDrawAPlaceholder)
 {
     int warnings = 0;

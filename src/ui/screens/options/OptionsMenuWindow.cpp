@@ -11,6 +11,7 @@
 #include "ui/GameActions.h"
 #include "ui/SceneReload.h"
 #include "ui/ScreenSpeech.h"
+#include "ui/screens/options/OptionsWidgets.h"
 #include "ui/toolkit/UiRoot.h"
 #include "ui/toolkit/WidgetTweens.h"
 #include "ui/windows/BuyLocationWindow.h"
@@ -22,6 +23,9 @@ namespace {
 
 constexpr float kFrameWidth = 520.0f;
 constexpr ui::Vec2 kSwitchSize{232, 62};
+// A switch's name keeps clear of the icon on its left and of the tick on its right.
+constexpr float kSwitchTextLeft = 58.0f;
+constexpr float kSwitchTextRight = 46.0f;
 constexpr ui::Vec2 kLanguageSize{146, 40};
 constexpr float kLanguageGap = 6.0f;
 constexpr int kLanguageColumns = 3;
@@ -65,21 +69,11 @@ ui::Toggle& SwitchTile(ui::Widget& page, std::string name, const std::string& ic
     check.SetSize({28, 28});
     check.SetPreserveAspect(true);
     ui::Label& label = toggle.SetText("", 18.0f);
-    label.SetMargins({58, 0, 40, 2});
+    label.SetMargins({kSwitchTextLeft, 0, kSwitchTextRight, 2});
     label.SetAlignment(ui::HAlign::Left);
     label.SetColor(window_style::kDarkText);
     label.SetFontStyle(ui::FontStyle::Bold);
     return toggle;
-}
-
-ui::Button& PageButton(ui::Widget& page, std::string name, window_style::ButtonKind kind,
-                       ui::Vec2 at, float width = 220.0f)
-{
-    ui::Button& button =
-        window_style::StyledButton(page, std::move(name), "", kind, {width, 58}, 22.0f);
-    button.Place(ui::Anchor::Top(), at, {width, 58});
-    button.SetFocusable(true);
-    return button;
 }
 
 // Letters (code points) of a UTF-8 text.
@@ -114,6 +108,20 @@ void SetWrappedText(ui::Label& label, const std::string& text, float width, floa
     label.SetFontSize(FittingSize(longest, width, largest, 11.0f));
 }
 
+} // namespace
+
+namespace options_widgets {
+
+ui::Button& PageButton(ui::Widget& page, std::string name, window_style::ButtonKind kind,
+                       ui::Vec2 at, float width)
+{
+    ui::Button& button =
+        window_style::StyledButton(page, std::move(name), "", kind, {width, 58}, 22.0f);
+    button.Place(ui::Anchor::Top(), at, {width, 58});
+    button.SetFocusable(true);
+    return button;
+}
+
 void SetButtonText(ui::Button& button, const std::string& key)
 {
     if (ui::Label* label = button.GetLabel()) {
@@ -123,7 +131,10 @@ void SetButtonText(ui::Button& button, const std::string& key)
     }
 }
 
-} // namespace
+} // namespace options_widgets
+
+using options_widgets::PageButton;
+using options_widgets::SetButtonText;
 
 LanguageButton::LanguageButton(std::string language)
     : ui::Toggle("Language_" + language, "ui_button_secondary"), m_Language(std::move(language))
@@ -164,9 +175,11 @@ OptionsMenuWindow::OptionsMenuWindow() : GameWindow("OptionsMenu")
     BuildLanguages(*m_MainPage);
     BuildSaveButtons(*m_MainPage);
     BuildAccessibilityPage();
+    BuildBackupsPage();
 
-    m_VersionLabel = &m_MainContainer->Add<ui::Label>("", 18.0f, "VersionLabel");
-    m_VersionLabel->Place(ui::Anchor::Bottom(), {0, -16}, {300, 24});
+    m_VersionLabel = &m_MainContainer->Add<ui::Label>("", 16.0f, "VersionLabel");
+    // In the top corner: the save buttons need the bottom of the frame on a phone.
+    m_VersionLabel->Place(ui::Anchor::TopLeft(), {22, 18}, {90, 24});
     m_VersionLabel->SetColor(window_style::kDarkText);
     m_VersionLabel->SetFocusable(true);
 
@@ -230,13 +243,15 @@ void OptionsMenuWindow::BuildSaveButtons(ui::Widget& page)
     m_ImportButton = &PageButton(page, "ImportSaveButton", ButtonKind::Primary, {right, 500});
     m_AccessibilityPageButton =
         &PageButton(page, "AccessibilityOptionsButton", ButtonKind::Secondary, {left, 566});
-    m_RestoreButton = &PageButton(page, "RestoreSaveButton", ButtonKind::Danger, {right, 566});
+    m_BackupsButton = &PageButton(page, "BackupsButton", ButtonKind::Secondary, {right, 566});
+    m_RestoreButton = &PageButton(page, "RestoreSaveButton", ButtonKind::Danger, {0, 632});
     m_PrivacyOptionsButton =
-        &PageButton(page, "PrivacyOptionsButton", ButtonKind::Secondary, {0, 632});
+        &PageButton(page, "PrivacyOptionsButton", ButtonKind::Secondary, {0, 698});
     m_PrivacyOptionsButton->SetVisible(false);
     Keep(m_ExportButton->OnClick().Subscribe([this](ui::Widget&) { OnExportSaveButton(); }));
     Keep(m_ImportButton->OnClick().Subscribe([this](ui::Widget&) { OnImportSaveButton(); }));
     Keep(m_RestoreButton->OnClick().Subscribe([this](ui::Widget&) { OnRestoreSaveButton(); }));
+    Keep(m_BackupsButton->OnClick().Subscribe([this](ui::Widget&) { GoToBackups(); }));
     Keep(m_AccessibilityPageButton->OnClick().Subscribe(
         [this](ui::Widget&) { GoToAccesibilityOptions(); }));
 }
@@ -277,7 +292,7 @@ void OptionsMenuWindow::BuildAccessibilityPage()
 void OptionsMenuWindow::RefreshTexts()
 {
     m_HeadingLabel->SetText(Localization::Get("Options"));
-    constexpr float labelWidth = kSwitchSize.x - 58.0f - 40.0f;
+    constexpr float labelWidth = kSwitchSize.x - kSwitchTextLeft - kSwitchTextRight;
     SetWrappedText(*m_MusicEnabled->GetLabel(), Localization::Get("Music"), labelWidth, 18.0f);
     SetWrappedText(*m_SFXEnabled->GetLabel(), Localization::Get("SoundEffects"), labelWidth, 18.0f);
     SetWrappedText(*m_NotificationsEnabled->GetLabel(), Localization::Get("Notifications"),
@@ -300,6 +315,7 @@ void OptionsMenuWindow::RefreshTexts()
                        pageLabelWidth, 18.0f);
     }
     SetButtonText(*m_BackToMainButton, "Options_Back");
+    RefreshBackupsTexts();
     m_CloseButton->SetAccessibleText(Localization::Get("Close"));
     m_VersionLabel->SetText("v" + std::string(HM_VERSION));
 }
@@ -473,6 +489,8 @@ void OptionsMenuWindow::OnBack()
 {
     if (m_AccesibilityOptionsContainer->IsVisible()) {
         BackToMainPage();
+    } else if (m_BackupsContainer->IsVisible()) {
+        BackFromBackups();
     } else {
         OnClose();
     }
