@@ -146,6 +146,7 @@ void BM_LocationFrameAccelerated(benchmark::State& state)
 BENCHMARK(BM_LocationFrameSoftware)
     ->ArgsProduct({{0, 1, 2}, {1, 0}})
     ->Unit(benchmark::kMillisecond);
+// The accelerated renderer draws every frame whole (see FrameCache).
 BENCHMARK(BM_LocationFrameAccelerated)
-    ->ArgsProduct({{0, 1, 2}, {1, 0}})
+    ->ArgsProduct({{0, 1, 2}, {1}})
     ->Unit(benchmark::kMillisecond);

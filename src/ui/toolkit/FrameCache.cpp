@@ -200,7 +200,7 @@ RenderStats FrameCache::Render(SDL_Renderer* renderer, const DrawList& list, Sof
             SDL_RenderFillRect(renderer, area);
         }
     };
-    if (split == 0 || !PrepareLayer(renderer, width, height)) {
+    if (split == 0 || pictures == nullptr || !PrepareLayer(renderer, width, height)) {
         m_Regions.clear();
         m_Whole = true;
         SDL_RenderSetClipRect(renderer, nullptr);

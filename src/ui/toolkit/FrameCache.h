@@ -4,6 +4,11 @@
 // it whose requests changed. The output is cut into tiles; each tile remembers a hash of what was
 // drawn over it, and only tiles whose hash changed are drawn again, merged into rectangles. Each
 // frame then copies that layer to the output once and draws the rest over it.
+//
+// Only the software renderer keeps a layer. On an accelerated one, drawing into a texture and
+// then from it makes the rasteriser finish one before it starts the other: measured on Mesa's
+// software rasteriser, the main thread saved a third of its time but the frame took three times
+// as long.
 #include "platform/SdlHandles.h"
 #include "ui/toolkit/DrawList.h"
 
@@ -19,8 +24,8 @@ public:
     static constexpr int kTile = 32; // pixels
 
     // Draws the sorted `list` over `clear` to the renderer's current target: what lies under
-    // `cachedBelowDepth` from the kept layer, the rest straight. Without texture targets, or
-    // with nothing under that depth, everything is drawn straight. `copies` tells textures
+    // `cachedBelowDepth` from the kept layer, the rest straight. On an accelerated renderer,
+    // without texture targets, or with nothing under that depth, everything is drawn straight. `copies` tells textures
     // apart and, on the software renderer, draws the pictures.
     RenderStats Render(SDL_Renderer* renderer, const DrawList& list, SoftwareCopies& copies,
                        SDL_Color clear, int cachedBelowDepth);
