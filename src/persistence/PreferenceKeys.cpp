@@ -39,12 +39,18 @@ constexpr PreferenceKey kKeys[] = {
     {"Mine", K::Json, kSaveGame},
     {"Princess", K::Json, kSaveGame},
     {"Homestead", K::Json, kSaveGame},
+    {kStatistics, K::Json, kSaveGame},
     // Kept aside by the save game: damaged record texts and the save set an import replaced
     // (<id> stands for a save ID here).
     {"Damaged_<id>", K::String, kSaveGame},
     {"Damaged_<id>_TimeStamp", K::String, kSaveGame},
     {"Unread_<i>_<id>", K::String, kSaveGame},
     {"Unreadable_<id>", K::String, "preference store"},
+    {"Backup_<i>_<id>", K::Json, kSaveGame},
+    {"Backup_<i>_Save_HasSaveGame", K::Int, kSaveGame},
+    {"Backup_<i>_TimeStamp", K::String, kSaveGame},
+    {"Backup_<i>_Reason", K::String, kSaveGame},
+    {kBackupList, K::String, kSaveGame},
     {"Backup_<id>", K::Json, kSaveGame},
     {kBackupHasSaveGame, K::Int, kSaveGame},
     {kBackupTimeStamp, K::String, kSaveGame},
@@ -59,6 +65,7 @@ constexpr PreferenceKey kKeys[] = {
     {kLanguage, K::String, "OptionsMenu"},
     {kSettings, K::Json, "OptionsMenu"},
     {"Analytics_OptedOut", K::Int, "AnalyticsFile"},
+    {kWindowState, K::Json, "WindowKeeper"},
     // The previous save format.
     {kLegacyHasActiveGame, K::Int, kLegacy, true},
     {"MoneyString", K::String, kLegacy, true},

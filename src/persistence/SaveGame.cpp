@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "persistence/PreferenceKeys.h"
+#include "persistence/SaveBackups.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,6 +48,7 @@ void SaveGame::Reset()
     questData.Reset();
     activeQuestData = ActiveQuestData();
     boostData = BoostData();
+    statisticsData = StatisticsData();
 
     locationData.clear();
     locationData.reserve(static_cast<std::size_t>(DatabaseIdentifiers::sLocationCount));
@@ -65,6 +67,7 @@ void SaveGame::RebuildAllData()
     for (LocationData& location : locationData) {
         m_AllData.push_back(&location);
     }
+    m_AllData.push_back(&statisticsData);
 }
 
 bool SaveGame::SaveAll()
@@ -79,6 +82,10 @@ bool SaveGame::SaveAll()
     playerData_LowFrequency.m_SaveGameVersion = SAVEGAME_VERSION;
     for (const SaveGameData* record : m_AllData) {
         record->Save();
+    }
+    // The day's copy goes with the save that makes it due, in one flush.
+    if (save_backups::IsDailyDue(store)) {
+        save_backups::Keep(store, save_backups::Reason::Daily);
     }
     const bool flushed = store.Flush();
     if (DebugOutput()) {
@@ -130,6 +137,7 @@ void SaveGame::LoadAll()
     Reset();
     m_DamagedRecords.clear();
     KeepUnreadSaveAside();
+    save_backups::TakeInSingleBackup(engine::PreferenceStore::Instance());
     if (!HasLocalSaveGame()) {
         return;
     }

@@ -1,6 +1,7 @@
 // Plays the game on a real store file until it is killed, every change through the player
-// actions: purchases with money and gems, sales, taps, an import of its own export and now and
-// then a restart, with frequent saves. Each full save, once it is flushed, is acknowledged with
+// actions: purchases with money and gems, sales, taps, an import of its own export, now and then
+// a restart, a day passing (so the next full save keeps the day's backup) and the restore of a
+// kept backup, with frequent saves. Each full save, once it is flushed, is acknowledged with
 // one line "<generation>" on standard output; each stamp is announced before it is written with
 // "+<generation>" (a restart or an import writes records outside a full save). Every start catches
 // up the time away.
@@ -8,18 +9,40 @@
 // Every full save stamps its generation into four records (tutorial, princess, high and low
 // frequency), so whoever reads the store can tell whether it holds one whole flush.
 #include "actions/PlayerActions.h"
+#include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
 #include "host/GameHost.h"
 #include "killgame/KillGameStamp.h"
+#include "persistence/SaveBackups.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
 
 namespace {
+
+// Plays as someone past the tutorial, with the tips manager holding the stamp: the tutorial's
+// chain and hints write the tutorial record alone, with targets of their own that no stamp could
+// follow. Only loaded into the tips manager; the next full save writes it.
+void FinishTutorial(SaveGame& records, Gameplay& game)
+{
+    SaveGame::TutorialData& tips = records.tutorialData;
+    for (bool* flag :
+         {&tips.m_FirstGameEver_Shown, &tips.m_HasTriedBoosts, &tips.m_HasAutomatedBuildings,
+          &tips.m_MarketHallTip_Shown, &tips.m_HasSoldSomething, &tips.m_TimeToClaimQuests_Shown,
+          &tips.m_HowToHarvest_Shown, &tips.m_CastleScreen_Shown, &tips.m_UpgradesScreen_Shown,
+          &tips.m_Princess_Shown, &tips.m_Homestead_Shown}) {
+        *flag = true;
+    }
+    tips.m_CurrentHelpArrowTutorialId = 0;
+    tips.m_CurrentHelpArrowScreen = 0;
+    tips.m_QueuedTips.clear();
+    game.Events().LoadingTips.Raise(records);
+}
 
 class Stamper {
 public:
@@ -48,6 +71,7 @@ public:
         if (m_Game != nullptr) {
             m_Game->m_ChestTimer = kill_game::ChestTimerFor(m_Generation);
             m_Game->m_QuickBoostsUsed = m_Generation;
+            FinishTutorial(records, *m_Game);
         }
     }
     void SaveGame_Full()
@@ -140,6 +164,18 @@ void Act(const GameParts& parts, Database& db)
             actions::Perform(parts, actions::RestartWithRewards{});
         }
         break;
+    case 25: // a day passes: the next full save keeps the day's backup in its flush
+        engine::Clock::Advance(std::chrono::hours(24));
+        game.SaveGameSoon();
+        break;
+    case 26: // one of the kept backups comes back
+        if (const auto backups = save_backups::List(engine::PreferenceStore::Instance());
+            !backups.empty()) {
+            const auto pick = static_cast<std::size_t>(
+                engine::Random::Range(0, static_cast<int>(backups.size())));
+            actions::Perform(parts, actions::RestoreBackup{backups[pick].id});
+        }
+        break;
     default:
         game.SaveGameSoon();
         break;
@@ -174,6 +210,7 @@ int main(int argc, char** argv)
     hooks.m_Generation = kill_game::GenerationOf(host.Records());
     game.ContinueGame(false);
     host.FinishCatchup();
+    FinishTutorial(host.Records(), game);
     const GameParts parts = host.Parts();
     actions::Perform(parts, actions::Grant{2000, 40});
     game.SaveGame_Full();

@@ -95,7 +95,9 @@ struct BusiestLocation {
             button->OnProductionFinished(Products::Logs, 2, 0);
         }
         app->Render(screen.renderer);
-        SDL_RenderFlush(screen.renderer);
+        // Presented as the game presents: without it the accelerated renderer's rasteriser
+        // gathers frame after frame of work (and memory) unfinished.
+        SDL_RenderPresent(screen.renderer);
         ++frame;
     }
 };

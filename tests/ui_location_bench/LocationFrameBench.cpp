@@ -1,15 +1,18 @@
 // One frame of the busiest location screen: 25 automated buildings all producing, their
 // buttons refreshing and products flying off them, with the game running underneath; drawn
 // with the software and with the accelerated renderer. The frame is input, screens, routines,
-// the game's update, the widgets and the drawing, as the game runs it.
+// the game's update, the widgets and the drawing, as the game runs it. Each size runs plain (the
+// reference), with high contrast (a halo drawn round every text), with larger text, and with
+// every comfort setting on (still pictures: no products fly).
 //
 // Each iteration also times, beside the frame, the SDL floor: SDL drawing the same frame with one
-// full-screen copy (the frame's pixels as an opaque texture, copied and flushed; `floor_blend_ms`
+// full-screen copy (the frame's pixels as an opaque texture, copied and presented; `floor_blend_ms`
 // copies it with SDL's default blending of a texture with alpha). `frame_ms` and `floor_ms` are
 // wall times, `frame_cpu_ms` and `floor_cpu_ms` the main thread's time (the
 // accelerated renderer rasterises on threads of its own), `x_floor` the frame over the floor
 // (wall on the software renderer, main thread on the accelerated one). `switches` counts the
 // texture changes of a frame, `overdraw` the pixels drawn over the output's area.
+#include "actions/PlayerActions.h"
 #include "support/BusiestLocation.h"
 
 #include <SDL.h>
@@ -62,21 +65,34 @@ struct Floor {
     {
         SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
         SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-        SDL_RenderFlush(renderer);
+        SDL_RenderPresent(renderer);
     }
 };
 
 // First argument 0: a phone at 1080x1920, 1: a tablet at 1536x2048, 2: the 540x960 test window.
-// Second argument 1: the screen kept in its cached layer, as the game draws; 0: every frame drawn
+// Second argument 0: plain, 1: high contrast, 2: larger text, 3: every comfort setting.
+// Third argument 1: the screen kept in its cached layer, as the game draws; 0: every frame drawn
 // whole (the reference for what the layer saves).
 void Run(benchmark::State& state, bool accelerated)
 {
     const int width[] = {1080, 1536, 540};
     const int height[] = {1920, 2048, 960};
     const auto size = static_cast<std::size_t>(state.range(0));
+    const auto comfort = state.range(1);
+    const char* const comfortNames[] = {"", ", high contrast", ", larger text", ", all comfort"};
     test_support::BusiestLocation stage(accelerated, width[size], height[size]);
-    if (state.range(1) == 0) {
+    if (state.range(2) == 0) {
         stage.app->Root().SetCachedLayerDepth(INT_MIN); // every frame drawn whole, as before
+    }
+    for (const ComfortSetting setting : kComfortSettings) {
+        const bool on = comfort == 3 || (comfort == 1 && setting == ComfortSetting::HighContrast) ||
+                        (comfort == 2 && setting == ComfortSetting::LargerText);
+        if (on) {
+            actions::Perform(stage.host->Parts(), actions::SetComfortSetting{setting, true});
+        }
+    }
+    for (int i = 0; i < 60; ++i) {
+        stage.Frame();
     }
     const Floor floor(stage.screen.renderer);
     double frameMs = 0.0;
@@ -129,7 +145,8 @@ void Run(benchmark::State& state, bool accelerated)
     const std::size_t shown =
         LocationScreen::Instance() ? LocationScreen::Instance()->m_AllBuildings.size() : 0;
     state.SetLabel(stage.screen.rendererName + ", " + std::to_string(width[size]) + "x" +
-                   std::to_string(height[size]) + ", " + std::to_string(shown) + " buildings");
+                   std::to_string(height[size]) + ", " + std::to_string(shown) + " buildings" +
+                   comfortNames[comfort]);
 }
 
 void BM_LocationFrameSoftware(benchmark::State& state)
@@ -144,9 +161,9 @@ void BM_LocationFrameAccelerated(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_LocationFrameSoftware)
-    ->ArgsProduct({{0, 1, 2}, {1, 0}})
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3}, {1, 0}})
     ->Unit(benchmark::kMillisecond);
 // The accelerated renderer draws every frame whole (see FrameCache).
 BENCHMARK(BM_LocationFrameAccelerated)
-    ->ArgsProduct({{0, 1, 2}, {1}})
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3}, {1}})
     ->Unit(benchmark::kMillisecond);
