@@ -204,7 +204,11 @@ RenderStats FrameCache::Render(SDL_Renderer* renderer, const DrawList& list, Sof
         m_Regions.clear();
         m_Whole = true;
         SDL_RenderSetClipRect(renderer, nullptr);
-        fill(nullptr);
+        if (!hidden) {
+            // A clear, not a fill: a rasteriser may drop what it still held of the last frame.
+            SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, clear.a);
+            SDL_RenderClear(renderer);
+        }
         stats = list.RenderRange(renderer, pictures, 0, commands.size(), nullptr);
     } else {
         HashTiles(list, split, copies, clear);

@@ -25,8 +25,8 @@ public:
 
     // Draws the sorted `list` over `clear` to the renderer's current target: what lies under
     // `cachedBelowDepth` from the kept layer, the rest straight. On an accelerated renderer,
-    // without texture targets, or with nothing under that depth, everything is drawn straight. `copies` tells textures
-    // apart and, on the software renderer, draws the pictures.
+    // without texture targets, or with nothing under that depth, everything is drawn straight.
+    // `copies` tells textures apart and, on the software renderer, draws the pictures.
     RenderStats Render(SDL_Renderer* renderer, const DrawList& list, SoftwareCopies& copies,
                        SDL_Color clear, int cachedBelowDepth);
     // Drops the layer (call before the renderer goes); the next frame is drawn whole.
