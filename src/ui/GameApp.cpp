@@ -13,6 +13,7 @@
 #include "platform/DeviceLanguage.h"
 #include "platform/Events.h"
 #include "platform/FrameLimiter.h"
+#include "platform/Memory.h"
 #include "platform/Window.h"
 #include "services/GameServices.h"
 #include "simulation/Gameplay.h"
@@ -88,6 +89,7 @@ void GameApp::RegisterInterfaceResources(ScreenSystem::Registry& registry)
 
 GameApp::GameApp(GameAppOptions options) : m_Options(std::move(options))
 {
+    platform::ReturnLargeBlocksWhenFreed();
     engine::RoutineScheduler::ResetInstance();
     GameWindow::ResetPanelDepth();
     GameWorld::ResetStatics();
@@ -118,6 +120,8 @@ GameApp::GameApp(GameAppOptions options) : m_Options(std::move(options))
     }
     m_Root = std::make_unique<ui::UiRoot>(
         ui::UiResources::FromAssets(m_Options.assetsDir, m_Options.pictureCache));
+    // The screen stays drawn in a layer of its own; effects, menus and windows draw over it.
+    m_Root->SetCachedLayerDepth(ScreenSystem::kScreenEffectsDepth);
     // While the reader is on, amounts are written out so that they can be spoken.
     GameplayFormatters::SetScreenReaderHooks(
         [] { return Orvane_AccessibilityManager::IsEnabled(); },

@@ -4,110 +4,75 @@
 // the game's update, the widgets and the drawing, as the game runs it. Each size runs plain (the
 // reference), with high contrast (a halo drawn round every text), with larger text, and with
 // every comfort setting on (still pictures: no products fly).
+//
+// Each iteration also times, beside the frame, the SDL floor: SDL drawing the same frame with one
+// full-screen copy (the frame's pixels as an opaque texture, copied and presented; `floor_blend_ms`
+// copies it with SDL's default blending of a texture with alpha). `frame_ms` and `floor_ms` are
+// wall times, `frame_cpu_ms` and `floor_cpu_ms` the main thread's time (the
+// accelerated renderer rasterises on threads of its own), `x_floor` the frame over the floor
+// (wall on the software renderer, main thread on the accelerated one). `switches` counts the
+// texture changes of a frame, `overdraw` the pixels drawn over the output's area.
 #include "actions/PlayerActions.h"
-#include "core/Database.h"
-#include "engine/Routines.h"
-#include "host/GameHost.h"
-#include "support/BenchWindow.h"
-#include "ui/GameApp.h"
-#include "ui/screens/location/BuildingButton.h"
-#include "ui/screens/location/LocationScreen.h"
+#include "support/BusiestLocation.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <climits>
+#include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
-using LocationTypes = DatabaseIdentifiers::LocationTypes;
-using Products = DatabaseIdentifiers::Products;
+double WallMs()
+{
+    return std::chrono::duration<double, std::milli>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
-constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kBuildings = 25;
+double ThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
-struct Stage {
-    // First member: the window outlives everything drawn into it.
-    test_support::BenchWindow screen;
-    std::unique_ptr<GameHost> host;
-    std::unique_ptr<GameApp> app;
-    int frame = 0;
+// SDL's least for the same frame: the last frame's pixels as one opaque texture, copied whole.
+struct Floor {
+    SDL_Renderer* renderer;
+    SDL_Texture* texture = nullptr;
 
-    Stage(bool accelerated, int width, int height) : screen(accelerated, width, height)
+    explicit Floor(SDL_Renderer* r) : renderer(r)
     {
-
-        GameHostOptions hostOptions;
-        hostOptions.localizationFolder = std::filesystem::path(HM_ASSETS_DIR) / "localization";
-        hostOptions.now = engine::TimePoint{std::chrono::seconds{1'700'000'000}};
-        hostOptions.continueGame = false;
-        host = std::make_unique<GameHost>(hostOptions);
-        GameAppOptions options;
-        options.assetsDir = HM_ASSETS_DIR;
-        options.withGame = false;
-        options.deviceLocale = "en_US";
-        options.preload.clear();
-        app = std::make_unique<GameApp>(options);
         int w = 0;
         int h = 0;
-        SDL_GetRendererOutputSize(screen.renderer, &w, &h);
-        app->Resize(w, h);
-        app->Start(screen.renderer);
-
-        Gameplay& play = host->Game();
-        play.ContinueGame(false);
-        play.m_Money = 1'000'000'000;
-        play.BuyLocation(LocationTypes::Lumberyard, true);
-        for (int i = 1; i < kBuildings; ++i) {
-            play.BuyBuilding(LocationTypes::Lumberyard);
-        }
-        Location& yard = *play.GetLocation(LocationTypes::Lumberyard);
-        for (int i = 0; i < kBuildings; ++i) {
-            Building& b = *yard.GetBuilding(i);
-            b.SelectProduct(Products::Logs);
-            play.AddAutomation(LocationTypes::Lumberyard);
-            b.MakeMachine();
-        }
-        LocationScreen::Enter(LocationTypes::Lumberyard);
-        // Past the loading screen and the screen's opening; warm every cache.
-        for (int i = 0; i < 120; ++i) {
-            Frame();
-        }
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        std::vector<Uint32> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4);
+        texture =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        SDL_UpdateTexture(texture, nullptr, pixels.data(), w * 4);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     }
-    ~Stage()
-    {
-        app.reset();
-        host.reset();
-        LocationScreen::ResetStatics();
-    }
-    Stage(const Stage&) = delete;
-    Stage& operator=(const Stage&) = delete;
+    ~Floor() { SDL_DestroyTexture(texture); }
+    Floor(const Floor&) = delete;
+    Floor& operator=(const Floor&) = delete;
 
-    void Frame()
+    void Draw(bool blend) const
     {
-        app->Frame({}, false, kFrame);
-        host->Scheduler().Update();
-        Gameplay& play = host->Game();
-        // Sales keep room in the storage, so nothing ever blocks.
-        if (play.m_StorageUsed > 100) {
-            play.AddProduct(Products::Logs, -play.m_StorageUsed);
-        }
-        play.Update();
-        // Products fly all the time: a visible button finishes every few frames.
-        if (LocationScreen* location = LocationScreen::Instance();
-            location != nullptr && !location->m_AllBuildings.empty() && frame % 6 == 0) {
-            BuildingButton* button =
-                location->m_AllBuildings[static_cast<std::size_t>(frame / 6) % 6];
-            button->m_SpawnTimer = 0.0f;
-            button->OnProductionFinished(Products::Logs, 2, 0);
-        }
-        app->Render(screen.renderer);
-        SDL_RenderFlush(screen.renderer);
-        ++frame;
+        SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        SDL_RenderPresent(renderer);
     }
 };
 
-// First arg 0: a phone at 1080x1920, 1: a tablet at 1536x2048, 2: the 540x960 test window.
-// Second arg 0: plain, 1: high contrast, 2: larger text, 3: every comfort setting.
+// First argument 0: a phone at 1080x1920, 1: a tablet at 1536x2048, 2: the 540x960 test window.
+// Second argument 0: plain, 1: high contrast, 2: larger text, 3: every comfort setting.
+// Third argument 1: the screen kept in its cached layer, as the game draws; 0: every frame drawn
+// whole (the reference for what the layer saves).
 void Run(benchmark::State& state, bool accelerated)
 {
     const int width[] = {1080, 1536, 540};
@@ -115,7 +80,10 @@ void Run(benchmark::State& state, bool accelerated)
     const auto size = static_cast<std::size_t>(state.range(0));
     const auto comfort = state.range(1);
     const char* const comfortNames[] = {"", ", high contrast", ", larger text", ", all comfort"};
-    Stage stage(accelerated, width[size], height[size]);
+    test_support::BusiestLocation stage(accelerated, width[size], height[size]);
+    if (state.range(2) == 0) {
+        stage.app->Root().SetCachedLayerDepth(INT_MIN); // every frame drawn whole, as before
+    }
     for (const ComfortSetting setting : kComfortSettings) {
         const bool on = comfort == 3 || (comfort == 1 && setting == ComfortSetting::HighContrast) ||
                         (comfort == 2 && setting == ComfortSetting::LargerText);
@@ -126,9 +94,54 @@ void Run(benchmark::State& state, bool accelerated)
     for (int i = 0; i < 60; ++i) {
         stage.Frame();
     }
+    const Floor floor(stage.screen.renderer);
+    double frameMs = 0.0;
+    double frameCpuMs = 0.0;
+    double floorMs = 0.0;
+    double floorCpuMs = 0.0;
+    double floorBlendMs = 0.0;
+    double switches = 0.0;
+    double pixels = 0.0;
+    double redrawn = 0.0;
     for (auto _ : state) {
+        state.PauseTiming();
+        double wall = WallMs();
+        double cpu = ThreadCpuMs();
+        floor.Draw(false);
+        floorMs += WallMs() - wall;
+        floorCpuMs += ThreadCpuMs() - cpu;
+        wall = WallMs();
+        floor.Draw(true);
+        floorBlendMs += WallMs() - wall;
+        state.ResumeTiming();
+        wall = WallMs();
+        cpu = ThreadCpuMs();
         stage.Frame();
+        frameMs += WallMs() - wall;
+        frameCpuMs += ThreadCpuMs() - cpu;
+        const ui::RenderStats& stats = stage.app->Root().LastRenderStats();
+        switches += stats.textureSwitches;
+        for (const SDL_Rect& r : stage.app->Root().Frames().LastRegions()) {
+            redrawn += static_cast<double>(r.w) * r.h;
+        }
+        pixels += stats.pixels;
     }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["frame_ms"] = frameMs / n;
+    state.counters["frame_cpu_ms"] = frameCpuMs / n;
+    state.counters["floor_ms"] = floorMs / n;
+    state.counters["floor_cpu_ms"] = floorCpuMs / n;
+    state.counters["floor_blend_ms"] = floorBlendMs / n;
+    state.counters["x_floor"] =
+        accelerated && stage.screen.rendererName.find("software") == std::string::npos
+            ? frameCpuMs / floorCpuMs
+            : frameMs / floorMs;
+    state.counters["switches"] = switches / n;
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(stage.screen.renderer, &w, &h);
+    state.counters["overdraw"] = pixels / n / (static_cast<double>(w) * h);
+    state.counters["layer_redrawn"] = redrawn / n / (static_cast<double>(w) * h);
     const std::size_t shown =
         LocationScreen::Instance() ? LocationScreen::Instance()->m_AllBuildings.size() : 0;
     state.SetLabel(stage.screen.rendererName + ", " + std::to_string(width[size]) + "x" +
@@ -148,8 +161,9 @@ void BM_LocationFrameAccelerated(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_LocationFrameSoftware)
-    ->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3}})
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3}, {1, 0}})
     ->Unit(benchmark::kMillisecond);
+// The accelerated renderer draws every frame whole (see FrameCache).
 BENCHMARK(BM_LocationFrameAccelerated)
-    ->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3}})
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3}, {1}})
     ->Unit(benchmark::kMillisecond);

@@ -90,10 +90,45 @@ bool ClipCommand(const DrawCommand& cmd, const SDL_Rect& clip, SDL_FRect& target
 
 } // namespace
 
-void DrawList::Render(SDL_Renderer* renderer, SoftwareCopies* copies) const
+void RenderStats::Add(const RenderStats& other)
+{
+    commands += other.commands;
+    textureSwitches += other.textureSwitches;
+    pixels += other.pixels;
+}
+
+SDL_Rect DrawList::Bounds(const DrawCommand& cmd) const
+{
+    const SDL_FRect& t = cmd.target;
+    if (cmd.color.a == 0 || t.w <= 0 || t.h <= 0) {
+        return {};
+    }
+    float x0 = t.x, y0 = t.y, x1 = t.x + t.w, y1 = t.y + t.h;
+    if (cmd.angle != 0.0f) {
+        const float radians = cmd.angle * 3.14159265358979f / 180.0f;
+        const float cs = std::fabs(std::cos(radians)), sn = std::fabs(std::sin(radians));
+        const float cx = t.x + t.w / 2, cy = t.y + t.h / 2;
+        // A pixel more each way: turned copies place their centre on whole pixels and filter.
+        const float ex = (cs * t.w + sn * t.h) / 2 + 2, ey = (sn * t.w + cs * t.h) / 2 + 2;
+        x0 = cx - ex, y0 = cy - ey, x1 = cx + ex, y1 = cy + ey;
+    }
+    SDL_Rect r{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)), 0, 0};
+    r.w = static_cast<int>(std::ceil(x1)) - r.x;
+    r.h = static_cast<int>(std::ceil(y1)) - r.y;
+    if (cmd.clip >= 0) {
+        SDL_Rect cut{};
+        if (!SDL_IntersectRect(&r, &m_Clips[static_cast<std::size_t>(cmd.clip)], &cut)) {
+            return {};
+        }
+        r = cut;
+    }
+    return r;
+}
+
+RenderStats DrawList::Render(SDL_Renderer* renderer, SoftwareCopies* copies) const
 {
     if (renderer == nullptr) {
-        return;
+        return {};
     }
     SDL_RendererInfo info{};
     if (copies != nullptr &&
@@ -103,10 +138,55 @@ void DrawList::Render(SDL_Renderer* renderer, SoftwareCopies* copies) const
     if (copies != nullptr) {
         copies->BeginFrame(renderer);
     }
-    int activeClip = -1;
-    SDL_RenderSetClipRect(renderer, nullptr);
-    for (const auto& cmd : m_Commands) {
+    const RenderStats stats = RenderRange(renderer, copies, 0, m_Commands.size(), nullptr);
+    if (copies != nullptr) {
+        copies->EndFrame();
+    }
+    return stats;
+}
+
+namespace {
+
+bool TinyTexture(const DrawCommand& cmd, const std::optional<SDL_Rect>& source)
+{
+    int tw = 1, th = 1;
+    if (!source) {
+        SDL_QueryTexture(cmd.texture, nullptr, nullptr, &tw, &th);
+    }
+    const SDL_Rect whole = source.value_or(SDL_Rect{0, 0, tw, th});
+    return whole.w <= 1 && whole.h <= 1;
+}
+
+bool SameClip(const std::optional<SDL_Rect>& a, const std::optional<SDL_Rect>& b)
+{
+    return a.has_value() == b.has_value() &&
+           (!a || (a->x == b->x && a->y == b->y && a->w == b->w && a->h == b->h));
+}
+
+} // namespace
+
+RenderStats DrawList::RenderRange(SDL_Renderer* renderer, SoftwareCopies* copies, std::size_t first,
+                                  std::size_t last, const SDL_Rect* region) const
+{
+    RenderStats stats;
+    if (renderer == nullptr) {
+        return stats;
+    }
+    std::optional<SDL_Rect> activeClip;
+    SDL_RenderSetClipRect(renderer, region);
+    if (region != nullptr) {
+        activeClip = *region;
+    }
+    SDL_Texture* lastTexture = nullptr;
+    last = std::min(last, m_Commands.size());
+    for (std::size_t i = first; i < last; ++i) {
+        const DrawCommand& cmd = m_Commands[i];
         if (cmd.color.a == 0 || cmd.target.w <= 0 || cmd.target.h <= 0) {
+            continue;
+        }
+        SDL_Rect bounds = Bounds(cmd);
+        if (bounds.w <= 0 || bounds.h <= 0 ||
+            (region != nullptr && !SDL_IntersectRect(&bounds, region, &bounds))) {
             continue;
         }
         SDL_FRect target = cmd.target;
@@ -117,12 +197,35 @@ void DrawList::Render(SDL_Renderer* renderer, SoftwareCopies* copies) const
             !ClipCommand(cmd, m_Clips[static_cast<std::size_t>(cmd.clip)], target, source)) {
             continue;
         }
-        const int wantedClip = upright ? -1 : cmd.clip;
-        if (wantedClip != activeClip) {
+        // The renderer's clip hides a stretched texel altogether, so those are cut here too.
+        if (region != nullptr && upright && cmd.texture != nullptr && TinyTexture(cmd, source)) {
+            DrawCommand cut = cmd;
+            cut.target = target;
+            cut.source = source;
+            if (!ClipCommand(cut, *region, target, source)) {
+                continue;
+            }
+        }
+        std::optional<SDL_Rect> wantedClip;
+        if (region != nullptr) {
+            wantedClip = *region;
+        }
+        if (!upright && cmd.clip >= 0) {
+            SDL_Rect clip = m_Clips[static_cast<std::size_t>(cmd.clip)];
+            if (region != nullptr && !SDL_IntersectRect(&clip, region, &clip)) {
+                continue;
+            }
+            wantedClip = clip;
+        }
+        if (!SameClip(wantedClip, activeClip)) {
             activeClip = wantedClip;
-            SDL_RenderSetClipRect(renderer, activeClip >= 0
-                                                ? &m_Clips[static_cast<std::size_t>(activeClip)]
-                                                : nullptr);
+            SDL_RenderSetClipRect(renderer, activeClip ? &*activeClip : nullptr);
+        }
+        ++stats.commands;
+        stats.pixels += static_cast<double>(bounds.w) * bounds.h;
+        if (cmd.texture != nullptr && cmd.texture != lastTexture) {
+            ++stats.textureSwitches;
+            lastTexture = cmd.texture;
         }
         if (cmd.texture == nullptr) {
             // Opaque fills need no blending, which makes them several times cheaper in software.
@@ -141,8 +244,7 @@ void DrawList::Render(SDL_Renderer* renderer, SoftwareCopies* copies) const
             continue;
         }
         if (copies != nullptr && !upright) {
-            copies->DrawTurned(cmd, activeClip >= 0 ? &m_Clips[static_cast<std::size_t>(activeClip)]
-                                                    : nullptr);
+            copies->DrawTurned(cmd, activeClip ? &*activeClip : nullptr);
             continue;
         }
         SDL_SetTextureColorMod(cmd.texture, cmd.color.r, cmd.color.g, cmd.color.b);
@@ -155,9 +257,7 @@ void DrawList::Render(SDL_Renderer* renderer, SoftwareCopies* copies) const
         }
     }
     SDL_RenderSetClipRect(renderer, nullptr);
-    if (copies != nullptr) {
-        copies->EndFrame();
-    }
+    return stats;
 }
 
 } // namespace ui

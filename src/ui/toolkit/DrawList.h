@@ -24,6 +24,15 @@ struct DrawCommand {
 
 class SoftwareCopies;
 
+// What one render did: commands drawn, texture changes between them, and the pixels they
+// covered (overdraw is pixels over the output's area).
+struct RenderStats {
+    int commands = 0;
+    int textureSwitches = 0;
+    double pixels = 0.0;
+    void Add(const RenderStats& other);
+};
+
 class DrawList {
 public:
     void Clear();
@@ -34,7 +43,14 @@ public:
     // Sorts by depth, keeping tree order among equal depths.
     void Sort();
     // With `copies`, pictures on the software renderer go through them (see SoftwareCopies).
-    void Render(SDL_Renderer* renderer, SoftwareCopies* copies = nullptr) const;
+    RenderStats Render(SDL_Renderer* renderer, SoftwareCopies* copies = nullptr) const;
+    // Commands [first, last) only, within the frame `copies` has begun (or none). With `region`
+    // (pixels), only what meets it is drawn, clipped to it.
+    RenderStats RenderRange(SDL_Renderer* renderer, SoftwareCopies* copies, std::size_t first,
+                            std::size_t last, const SDL_Rect* region) const;
+    // The pixels `command` may touch: its rectangle (turned, when it is turned) within its clip;
+    // empty when it draws nothing.
+    SDL_Rect Bounds(const DrawCommand& command) const;
 
     const std::vector<DrawCommand>& Commands() const { return m_Commands; }
     const std::vector<SDL_Rect>& Clips() const { return m_Clips; }

@@ -30,6 +30,11 @@ bool IsSvg(const std::filesystem::path& file)
 
 // Rasterised sizes step by this many pixels.
 constexpr int kSvgStep = 32;
+// An SVG whose size changed is rasterised at stepped sizes until it stays put this many frames.
+constexpr int kSteadyFrames = 3;
+// Pictures of at least this many pixels are dropped after this many frames unused.
+constexpr int kLargeArea = 512 * 512;
+constexpr int kUnusedFrames = 180;
 
 int StepUp(int pixels)
 {
@@ -136,6 +141,17 @@ void SpriteRegistry::ReleaseTextures()
     m_Renderer = nullptr;
 }
 
+void SpriteRegistry::EndFrame()
+{
+    ++m_Frame;
+    const int unused = m_Frame - kUnusedFrames;
+    std::erase_if(m_Textures, [unused](const auto& entry) {
+        const Loaded& l = entry.second;
+        return l.texture && l.width * l.height >= kLargeArea && l.lastUsed < unused;
+    });
+    std::erase_if(m_Asked, [unused](const auto& entry) { return entry.second.frame < unused; });
+}
+
 std::size_t SpriteRegistry::CachedTextureCount() const
 {
     return m_Textures.size();
@@ -210,13 +226,32 @@ SpriteRegistry::Image SpriteRegistry::Get(SDL_Renderer* renderer, std::string_vi
                 (std::abs(known->second.x - static_cast<float>(pixelWidth)) > 1.0f ||
                  std::abs(known->second.y - static_cast<float>(pixelHeight)) > 1.0f);
     }
-    const int keyWidth = !sized ? 0 : svg ? StepUp(pixelWidth) : std::min(pixelWidth, 4096);
-    const int keyHeight = !sized ? 0 : svg ? StepUp(pixelHeight) : std::min(pixelHeight, 4096);
+    bool exact = true;
+    if (svg && sized) {
+        // Only the first ask of a frame counts: two widgets may show one picture at two sizes.
+        auto [it, fresh] = m_Asked.try_emplace(std::string(name));
+        Asked& asked = it->second;
+        if (fresh || asked.frame != m_Frame) {
+            if (!fresh && (asked.width != pixelWidth || asked.height != pixelHeight)) {
+                asked.changed = m_Frame;
+            }
+            asked.width = pixelWidth;
+            asked.height = pixelHeight;
+            asked.frame = m_Frame;
+        }
+        exact = m_Frame - asked.changed >= kSteadyFrames;
+    }
+    const auto keySize = [&](int pixels) {
+        return !sized ? 0 : exact ? std::min(pixels, 4096) : StepUp(pixels);
+    };
+    const int keyWidth = keySize(pixelWidth);
+    const int keyHeight = keySize(pixelHeight);
     const auto key = std::make_tuple(std::string(name), keyWidth, keyHeight);
     if (const auto it = m_Textures.find(key); it != m_Textures.end()) {
         if (!it->second.texture) {
             return Placeholder(renderer);
         }
+        it->second.lastUsed = m_Frame;
         return {it->second.texture.get(), it->second.width, it->second.height, false};
     }
 
@@ -230,6 +265,7 @@ SpriteRegistry::Image SpriteRegistry::Get(SDL_Renderer* renderer, std::string_vi
         }
     }
     Loaded loaded;
+    loaded.lastUsed = m_Frame;
     if (surface) {
         loaded.texture.reset(SDL_CreateTextureFromSurface(renderer, surface.get()));
         loaded.width = surface->w;
@@ -306,7 +342,7 @@ FontCache::FontCache(std::vector<platform::FontFace> regular, std::vector<platfo
 void FontCache::SetFaces(FontStyle style, std::vector<platform::FontFace> faces)
 {
     (style == FontStyle::Bold ? m_Bold : m_Regular) = std::move(faces);
-    std::erase_if(m_Fonts, [&](const auto& entry) { return entry.first.first == style; });
+    m_Fonts.erase(style);
     m_Failed.erase(style);
 }
 
@@ -335,9 +371,10 @@ void FontCache::SetLanguage(std::string_view language)
 const platform::Font* FontCache::Get(FontStyle style, int pixelSize)
 {
     pixelSize = std::clamp(pixelSize, 1, 512);
-    const auto key = std::make_pair(style, pixelSize);
-    if (const auto it = m_Fonts.find(key); it != m_Fonts.end()) {
-        return &it->second;
+    // One font per style, set to each size asked for: a font per size would hold every face of
+    // the fallback chain (the CJK collection among them) once per size.
+    if (const auto it = m_Fonts.find(style); it != m_Fonts.end()) {
+        return it->second.SetSize(pixelSize) ? &it->second : nullptr;
     }
     if (m_Failed.contains(style)) {
         return nullptr;
@@ -349,7 +386,7 @@ const platform::Font* FontCache::Get(FontStyle style, int pixelSize)
         m_Failed.insert(style);
         return nullptr;
     }
-    return &m_Fonts.emplace(key, std::move(*font)).first->second;
+    return &m_Fonts.emplace(style, std::move(*font)).first->second;
 }
 
 UiResources UiResources::FromAssets(const std::filesystem::path& assetsDir,

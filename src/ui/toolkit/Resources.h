@@ -39,14 +39,19 @@ public:
     };
 
     // A texture for drawing `name` at about `pixelWidth` x `pixelHeight`. Bitmaps load once;
-    // SVGs are rasterised at that size rounded up to a step of 32 pixels, so a running scale
-    // tween does not rasterise every frame. An unknown or unreadable sprite logs once and yields
-    // a magenta and black placeholder.
+    // SVGs are rasterised at that size; one whose size changes from frame to frame (a growing
+    // widget) at that size rounded up to a step of 32 pixels, so that it does not rasterise
+    // every frame, until its size has stayed put for a few frames. An unknown or unreadable sprite
+    // logs once and yields a magenta and black placeholder.
     Image Get(SDL_Renderer* renderer, std::string_view name, int pixelWidth, int pixelHeight);
     // Size of the sprite's file in its own pixels ({0, 0} when unknown or not loaded yet).
     Vec2 NaturalSize(SDL_Renderer* renderer, std::string_view name);
     // A white pixel for solid fills.
     SDL_Texture* White(SDL_Renderer* renderer);
+
+    // Ends a frame of drawing: large pictures not drawn for a few seconds are dropped (a closed
+    // screen's background, the map hidden behind a location) and loaded again when next drawn.
+    void EndFrame();
 
     // Keeps rasterised SVGs in `cache` between runs (none by default).
     void SetPictureCache(PictureCache cache) { m_Cache = std::move(cache); }
@@ -60,6 +65,13 @@ private:
         platform::TexturePtr texture;
         int width = 0;
         int height = 0;
+        int lastUsed = 0;
+    };
+    struct Asked {
+        int width = 0;
+        int height = 0;
+        int frame = 0;       // the frame the size was first asked in
+        int changed = -1000; // the last frame it was asked at another size than before
     };
     Image Placeholder(SDL_Renderer* renderer);
     platform::SurfacePtr Rasterise(const std::filesystem::path& file, int width, int height);
@@ -67,6 +79,8 @@ private:
 
     std::unordered_map<std::string, std::filesystem::path> m_Files;
     std::map<std::tuple<std::string, int, int>, Loaded> m_Textures; // (name, w, h); bitmaps 0, 0
+    std::map<std::string, Asked, std::less<>> m_Asked; // the size each SVG was asked for last
+    int m_Frame = 0;
     std::map<std::string, Vec2, std::less<>> m_NaturalSizes;
     std::set<std::string, std::less<>> m_Reported;
     platform::TexturePtr m_White;
@@ -77,7 +91,7 @@ private:
 
 enum class FontStyle { Regular, Bold };
 
-// Opens each (style, pixel size) once. A missing main face logs once; labels then draw nothing.
+// Opens each style once. A missing main face logs once; labels then draw nothing.
 class FontCache {
 public:
     FontCache() = default;
@@ -88,13 +102,14 @@ public:
     const std::vector<platform::FontFace>& Faces(FontStyle style) const;
     // Picks the faces of collections that suit the language ("Chinese", "Japanese", ...).
     void SetLanguage(std::string_view language);
+    // The style's font at `pixelSize`, until the next Get changes its size.
     const platform::Font* Get(FontStyle style, int pixelSize);
 
 private:
     std::vector<platform::FontFace> m_Regular;
     std::vector<platform::FontFace> m_Bold;
     long m_CollectionIndex = 0;
-    std::map<std::pair<FontStyle, int>, platform::Font> m_Fonts;
+    std::map<FontStyle, platform::Font> m_Fonts;
     std::set<FontStyle> m_Failed;
 };
 

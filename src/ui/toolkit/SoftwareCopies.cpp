@@ -15,6 +15,9 @@ namespace {
 // Pictures at least this large (pixels) are checked once for being opaque.
 constexpr int kOpaqueArea = 256 * 256;
 
+// What was not drawn for this many frames is dropped.
+constexpr int kKeepFrames = 240;
+
 // Turned copies are copied in bands of this many rows.
 constexpr int kBandRows = 16;
 
@@ -132,7 +135,7 @@ void SoftwareCopies::BeginFrame(SDL_Renderer* renderer)
 
 void SoftwareCopies::EndFrame()
 {
-    const int keep = m_Frame - 1;
+    const int keep = m_Frame - kKeepFrames;
     std::erase_if(m_Prepared, [keep](const auto& e) { return e.second.lastFrame < keep; });
     std::erase_if(m_Pixels, [keep](const auto& e) { return e.second.lastFrame < keep; });
     std::erase_if(m_Opaque, [keep](const auto& e) { return e.second.lastFrame < keep; });
@@ -183,6 +186,32 @@ void SoftwareCopies::Copy(SDL_Texture* texture, const SDL_Rect& source, const SD
     }
 }
 
+class SoftwareCopies::TargetScope {
+public:
+    TargetScope(SDL_Renderer* renderer, SDL_Texture* target)
+        : m_Renderer(renderer), m_Previous(SDL_GetRenderTarget(renderer)),
+          m_Clipped(SDL_RenderIsClipEnabled(renderer) == SDL_TRUE)
+    {
+        SDL_RenderGetClipRect(renderer, &m_Clip);
+        m_Ok = SDL_SetRenderTarget(renderer, target) == 0;
+    }
+    ~TargetScope()
+    {
+        SDL_SetRenderTarget(m_Renderer, m_Previous);
+        SDL_RenderSetClipRect(m_Renderer, m_Clipped ? &m_Clip : nullptr);
+    }
+    TargetScope(const TargetScope&) = delete;
+    TargetScope& operator=(const TargetScope&) = delete;
+    bool Ok() const { return m_Ok; }
+
+private:
+    SDL_Renderer* m_Renderer;
+    SDL_Texture* m_Previous;
+    SDL_Rect m_Clip{};
+    bool m_Clipped;
+    bool m_Ok = false;
+};
+
 platform::TexturePtr SoftwareCopies::Render(SDL_Texture* texture, const SDL_Rect& source, int width,
                                             int height, SDL_Color tint)
 {
@@ -191,19 +220,20 @@ platform::TexturePtr SoftwareCopies::Render(SDL_Texture* texture, const SDL_Rect
     if (!out) {
         return nullptr;
     }
-    SDL_Texture* previous = SDL_GetRenderTarget(m_Renderer);
-    if (SDL_SetRenderTarget(m_Renderer, out.get()) != 0) {
-        return nullptr;
+    {
+        const TargetScope scope(m_Renderer, out.get());
+        if (!scope.Ok()) {
+            return nullptr;
+        }
+        SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 0);
+        SDL_RenderClear(m_Renderer);
+        const bool same = width == source.w && height == source.h;
+        const SDL_Rect whole{0, 0, width, height};
+        Copy(texture, source, whole, same ? SDL_ScaleModeNearest : OwnMode(texture),
+             {tint.r, tint.g, tint.b, 255}, false);
+        SDL_RenderFlush(m_Renderer);
     }
-    SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 0);
-    SDL_RenderClear(m_Renderer);
-    const bool same = width == source.w && height == source.h;
-    const SDL_Rect whole{0, 0, width, height};
-    Copy(texture, source, whole, same ? SDL_ScaleModeNearest : OwnMode(texture),
-         {tint.r, tint.g, tint.b, 255}, false);
-    SDL_RenderFlush(m_Renderer);
-    SDL_SetRenderTarget(m_Renderer, previous);
     SDL_SetTextureBlendMode(out.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(out.get(), SDL_ScaleModeNearest);
     KeyOf(out.get());
@@ -213,13 +243,11 @@ platform::TexturePtr SoftwareCopies::Render(SDL_Texture* texture, const SDL_Rect
 std::vector<Uint32> SoftwareCopies::Read(SDL_Texture* target, int width, int height)
 {
     std::vector<Uint32> argb(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    SDL_Texture* previous = SDL_GetRenderTarget(m_Renderer);
-    if (SDL_SetRenderTarget(m_Renderer, target) != 0 ||
-        SDL_RenderReadPixels(m_Renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(),
-                             width * 4) != 0) {
+    const TargetScope scope(m_Renderer, target);
+    if (!scope.Ok() || SDL_RenderReadPixels(m_Renderer, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                            argb.data(), width * 4) != 0) {
         argb.clear();
     }
-    SDL_SetRenderTarget(m_Renderer, previous);
     return argb;
 }
 

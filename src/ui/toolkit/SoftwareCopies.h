@@ -19,7 +19,8 @@ class SoftwareCopies {
 public:
     // Starts a frame on `renderer`; everything made for another renderer is dropped.
     void BeginFrame(SDL_Renderer* renderer);
-    // Drops what was not drawn in this frame or the one before.
+    // Drops what was not drawn for a few seconds of frames (a cached layer redraws a picture
+    // only when something over it changes).
     void EndFrame();
     // Drops every texture (call before the renderer goes).
     void Release();
@@ -35,6 +36,9 @@ public:
 
     // Copies made so far that are still kept (for tests).
     std::size_t PreparedCount() const { return m_Prepared.size(); }
+    // A number that tells `texture` apart from every other texture, also from a freed one that
+    // lived at the same address.
+    std::uintptr_t Identity(SDL_Texture* texture) { return KeyOf(texture).second; }
 
 private:
     using TextureKey = std::pair<SDL_Texture*, std::uintptr_t>;
@@ -60,6 +64,8 @@ private:
     platform::TexturePtr Render(SDL_Texture* texture, const SDL_Rect& source, int width, int height,
                                 SDL_Color tint);
     std::vector<Uint32> Read(SDL_Texture* target, int width, int height);
+    // Draws into `target` for a while; the renderer's target and clip are put back after.
+    class TargetScope;
     // Whether every pixel of the whole texture is opaque (so is any part of it); checked once.
     bool IsOpaque(SDL_Texture* texture);
     const Pixels* SourcePixels(SDL_Texture* texture, const SDL_Rect& source);

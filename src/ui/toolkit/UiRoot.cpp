@@ -286,15 +286,8 @@ void UiRoot::Render(SDL_Renderer* renderer, Color clear)
     if (!renderer) {
         return;
     }
-    int pw = 0, ph = 0;
-    SDL_GetRendererOutputSize(renderer, &pw, &ph);
-    const auto& commands = m_DrawList.Commands();
-    if (commands.empty() || !m_Copies.Hides(renderer, commands.front(), pw, ph)) {
-        const SDL_Color c = ToSdl(clear);
-        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
-        SDL_RenderClear(renderer);
-    }
-    m_DrawList.Render(renderer, &m_Copies);
+    m_LastStats = m_Frames.Render(renderer, m_DrawList, m_Copies, ToSdl(clear), m_CachedBelowDepth);
+    m_Resources.sprites.EndFrame();
 }
 
 } // namespace ui

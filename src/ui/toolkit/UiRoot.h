@@ -8,6 +8,7 @@
 // The root (and with it every cached texture) must go before the renderer it drew with.
 #include "ui/toolkit/Comfort.h"
 #include "ui/toolkit/DrawList.h"
+#include "ui/toolkit/FrameCache.h"
 #include "ui/toolkit/Resources.h"
 #include "ui/toolkit/SoftwareCopies.h"
 #include "ui/toolkit/Widget.h"
@@ -100,6 +101,12 @@ public:
     // Clears with `clear`, lays out, queues and renders. Does not present.
     void Render(SDL_Renderer* renderer, Color clear = Color::Black());
     const DrawList& LastDrawList() const { return m_DrawList; }
+    // Panels under this depth are kept drawn in a layer of their own and redrawn only where
+    // they change (see FrameCache); everything is drawn each frame unless set.
+    void SetCachedLayerDepth(int depth) { m_CachedBelowDepth = depth; }
+    // What the last Render drew.
+    const RenderStats& LastRenderStats() const { return m_LastStats; }
+    const FrameCache& Frames() const { return m_Frames; }
 
 private:
     friend class Widget;
@@ -164,6 +171,9 @@ private:
     DrawList m_DrawList;
     int m_CoveredBelow = INT_MIN;
     SoftwareCopies m_Copies;
+    FrameCache m_Frames;
+    int m_CachedBelowDepth = INT_MIN;
+    RenderStats m_LastStats;
 };
 
 } // namespace ui

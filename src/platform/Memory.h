@@ -1,0 +1,11 @@
+#pragma once
+// How the process gives memory back to the system.
+
+namespace platform {
+
+// Large blocks (pictures, text surfaces) are mapped one by one and returned when freed. The C
+// library otherwise raises its threshold for that after the first large block is freed and
+// keeps later ones in its heap, where a closed screen's pictures stay resident.
+void ReturnLargeBlocksWhenFreed();
+
+} // namespace platform

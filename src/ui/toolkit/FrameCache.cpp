@@ -1,0 +1,241 @@
+#include "ui/toolkit/FrameCache.h"
+
+#include "ui/toolkit/SoftwareCopies.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace ui {
+
+namespace {
+
+// Above this share of dirty tiles the layer is drawn in one pass.
+constexpr int kWholePercent = 60;
+
+std::uint64_t Mix(std::uint64_t h, std::uint64_t v)
+{
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h * 0xff51afd7ed558ccdull;
+}
+
+std::uint64_t Bits(float f)
+{
+    return std::bit_cast<std::uint32_t>(f);
+}
+
+std::uint64_t RectBits(const SDL_Rect& r)
+{
+    return Mix(Mix(Mix(static_cast<std::uint32_t>(r.x), static_cast<std::uint32_t>(r.y)),
+                   static_cast<std::uint32_t>(r.w)),
+               static_cast<std::uint32_t>(r.h));
+}
+
+bool IsSoftware(SDL_Renderer* renderer)
+{
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+} // namespace
+
+void FrameCache::Release()
+{
+    m_Layer.reset();
+    m_Renderer = nullptr;
+    m_NoTargets = false;
+    m_Whole = true;
+    m_Width = m_Height = 0;
+}
+
+bool FrameCache::PrepareLayer(SDL_Renderer* renderer, int width, int height)
+{
+    if (renderer != m_Renderer) {
+        Release();
+        m_Renderer = renderer;
+        m_NoTargets = SDL_RenderTargetSupported(renderer) != SDL_TRUE;
+    }
+    if (m_NoTargets || width <= 0 || height <= 0) {
+        return false;
+    }
+    if (!m_Layer || width != m_Width || height != m_Height) {
+        m_Layer.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_TARGET, width, height));
+        if (!m_Layer) {
+            m_NoTargets = true;
+            return false;
+        }
+        SDL_SetTextureBlendMode(m_Layer.get(), SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(m_Layer.get(), SDL_ScaleModeNearest);
+        m_Width = width;
+        m_Height = height;
+        m_TilesX = (width + kTile - 1) / kTile;
+        m_TilesY = (height + kTile - 1) / kTile;
+        m_Whole = true;
+    }
+    return true;
+}
+
+void FrameCache::HashTiles(const DrawList& list, std::size_t count, SoftwareCopies& copies,
+                           SDL_Color clear)
+{
+    const std::uint64_t seed =
+        Mix(Mix(0x51ed270b27a9c1f3ull, (Uint32{clear.r} << 24) | (Uint32{clear.g} << 16) |
+                                           (Uint32{clear.b} << 8) | clear.a),
+            (static_cast<std::uint64_t>(m_Width) << 32) | static_cast<std::uint32_t>(m_Height));
+    m_Hashes.assign(static_cast<std::size_t>(m_TilesX) * m_TilesY, seed);
+    const SDL_Rect output{0, 0, m_Width, m_Height};
+    const auto& commands = list.Commands();
+    for (std::size_t i = 0; i < count; ++i) {
+        const DrawCommand& cmd = commands[i];
+        SDL_Rect b = list.Bounds(cmd);
+        if (b.w <= 0 || b.h <= 0 || !SDL_IntersectRect(&b, &output, &b)) {
+            continue;
+        }
+        std::uint64_t h = cmd.texture != nullptr ? copies.Identity(cmd.texture) : 0;
+        h = Mix(h, cmd.source ? RectBits(*cmd.source) : 1);
+        h = Mix(h, (Bits(cmd.target.x) << 32) | Bits(cmd.target.y));
+        h = Mix(h, (Bits(cmd.target.w) << 32) | Bits(cmd.target.h));
+        h = Mix(h, (Bits(cmd.angle) << 32) | static_cast<std::uint32_t>(cmd.flip));
+        h = Mix(h, (Uint32{cmd.color.r} << 24) | (Uint32{cmd.color.g} << 16) |
+                       (Uint32{cmd.color.b} << 8) | cmd.color.a);
+        if (cmd.clip >= 0) {
+            h = Mix(h, RectBits(list.Clips()[static_cast<std::size_t>(cmd.clip)]));
+        }
+        const int tx0 = b.x / kTile, tx1 = (b.x + b.w - 1) / kTile;
+        const int ty0 = b.y / kTile, ty1 = (b.y + b.h - 1) / kTile;
+        for (int ty = ty0; ty <= ty1; ++ty) {
+            std::uint64_t* row = &m_Hashes[static_cast<std::size_t>(ty) * m_TilesX];
+            for (int tx = tx0; tx <= tx1; ++tx) {
+                row[tx] = Mix(row[tx], h);
+            }
+        }
+    }
+}
+
+void FrameCache::CollectRegions()
+{
+    m_Regions.clear();
+    const std::size_t tiles = m_Hashes.size();
+    std::size_t dirty = 0;
+    if (!m_Whole && m_Previous.size() == tiles) {
+        for (std::size_t i = 0; i < tiles; ++i) {
+            dirty += m_Hashes[i] != m_Previous[i] ? 1 : 0;
+        }
+    } else {
+        dirty = tiles;
+    }
+    if (dirty == 0) {
+        return;
+    }
+    if (dirty * 100 >= tiles * kWholePercent) {
+        m_Regions.push_back({0, 0, m_Width, m_Height});
+        return;
+    }
+    // Runs of dirty tiles in each row; a run with the same columns as one in the row above
+    // grows that rectangle downwards.
+    std::vector<std::size_t> open; // regions that reached the row above
+    std::vector<std::size_t> next;
+    for (int ty = 0; ty < m_TilesY; ++ty) {
+        next.clear();
+        const std::size_t base = static_cast<std::size_t>(ty) * m_TilesX;
+        for (int tx = 0; tx < m_TilesX;) {
+            if (m_Hashes[base + tx] == m_Previous[base + tx]) {
+                ++tx;
+                continue;
+            }
+            const int from = tx;
+            while (tx < m_TilesX && m_Hashes[base + tx] != m_Previous[base + tx]) {
+                ++tx;
+            }
+            const SDL_Rect run{from * kTile, ty * kTile, (tx - from) * kTile, kTile};
+            const auto above = std::find_if(open.begin(), open.end(), [&](std::size_t r) {
+                return m_Regions[r].x == run.x && m_Regions[r].w == run.w;
+            });
+            if (above != open.end()) {
+                m_Regions[*above].h += kTile;
+                next.push_back(*above);
+            } else {
+                m_Regions.push_back(run);
+                next.push_back(m_Regions.size() - 1);
+            }
+        }
+        std::swap(open, next);
+    }
+    for (SDL_Rect& r : m_Regions) {
+        r.w = std::min(r.w, m_Width - r.x);
+        r.h = std::min(r.h, m_Height - r.y);
+    }
+}
+
+RenderStats FrameCache::Render(SDL_Renderer* renderer, const DrawList& list, SoftwareCopies& copies,
+                               SDL_Color clear, int cachedBelowDepth)
+{
+    RenderStats stats;
+    if (renderer == nullptr) {
+        return stats;
+    }
+    int width = 0, height = 0;
+    if (SDL_Texture* target = SDL_GetRenderTarget(renderer)) {
+        SDL_QueryTexture(target, nullptr, nullptr, &width, &height);
+    } else {
+        SDL_GetRendererOutputSize(renderer, &width, &height);
+    }
+    const auto& commands = list.Commands();
+    const auto split = static_cast<std::size_t>(
+        std::partition_point(commands.begin(), commands.end(),
+                             [&](const DrawCommand& c) { return c.depth < cachedBelowDepth; }) -
+        commands.begin());
+    SoftwareCopies* pictures = IsSoftware(renderer) ? &copies : nullptr;
+    if (pictures != nullptr) {
+        pictures->BeginFrame(renderer);
+    }
+    // Nothing is cleared under a first request that hides the whole output anyway.
+    const bool hidden = !commands.empty() && pictures != nullptr &&
+                        pictures->Hides(renderer, commands.front(), width, height);
+    const auto fill = [&](const SDL_Rect* area) {
+        if (!hidden) {
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, clear.a);
+            SDL_RenderFillRect(renderer, area);
+        }
+    };
+    if (split == 0 || pictures == nullptr || !PrepareLayer(renderer, width, height)) {
+        m_Regions.clear();
+        m_Whole = true;
+        SDL_RenderSetClipRect(renderer, nullptr);
+        if (!hidden) {
+            // A clear, not a fill: a rasteriser may drop what it still held of the last frame.
+            SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, clear.a);
+            SDL_RenderClear(renderer);
+        }
+        stats = list.RenderRange(renderer, pictures, 0, commands.size(), nullptr);
+    } else {
+        HashTiles(list, split, copies, clear);
+        CollectRegions();
+        m_Whole = false;
+        std::swap(m_Previous, m_Hashes);
+        SDL_Texture* output = SDL_GetRenderTarget(renderer);
+        if (!m_Regions.empty() && SDL_SetRenderTarget(renderer, m_Layer.get()) != 0) {
+            m_Whole = true; // try again whole next frame
+        } else if (!m_Regions.empty()) {
+            for (const SDL_Rect& region : m_Regions) {
+                SDL_RenderSetClipRect(renderer, &region);
+                fill(&region);
+                stats.Add(list.RenderRange(renderer, pictures, 0, split, &region));
+            }
+            SDL_SetRenderTarget(renderer, output);
+        }
+        SDL_RenderSetClipRect(renderer, nullptr);
+        SDL_RenderCopy(renderer, m_Layer.get(), nullptr, nullptr);
+        ++stats.commands;
+        stats.pixels += static_cast<double>(width) * height;
+        stats.Add(list.RenderRange(renderer, pictures, split, commands.size(), nullptr));
+    }
+    if (pictures != nullptr) {
+        pictures->EndFrame();
+    }
+    return stats;
+}
+
+} // namespace ui

@@ -1,0 +1,111 @@
+// The resident size in play: the busiest location screen at 1080x1920 after ten seconds of play,
+// beside a minimal SDL program (a window, a renderer and one font opened, one frame presented)
+// measured the same way. Each runs in a child process of its own, so neither inherits the
+// other's pages; both renderers are measured, a few runs each, and the medians printed.
+//
+//   hm_ui_memory_bench [RUNS]
+#include "platform/Font.h"
+#include "support/BenchWindow.h"
+#include "support/BusiestLocation.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 1080;
+constexpr int kHeight = 1920;
+constexpr int kPlayFrames = 600;
+
+// VmRSS of this process, in kilobytes.
+long ResidentKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+        }
+    }
+    return -1;
+}
+
+long Minimal(bool accelerated)
+{
+    test_support::BenchWindow screen(accelerated, kWidth, kHeight);
+    std::string error;
+    auto font = platform::Font::Open(
+        std::filesystem::path(HM_ASSETS_DIR) / "fonts" / "DejaVuSans.ttf", 32, error);
+    SDL_SetRenderDrawColor(screen.renderer, 0x10, 0x10, 0x24, 255);
+    SDL_RenderClear(screen.renderer);
+    SDL_RenderPresent(screen.renderer);
+    return font ? ResidentKb() : -1;
+}
+
+long Play(bool accelerated)
+{
+    test_support::BusiestLocation stage(accelerated, kWidth, kHeight);
+    for (int i = 0; i < kPlayFrames; ++i) {
+        stage.Frame();
+    }
+    return ResidentKb();
+}
+
+// Runs this program again as `--child WHAT ACCELERATED` and reads the kilobytes it prints.
+long InChild(const char* self, const char* what, bool accelerated)
+{
+    const std::string command = std::string("'") + self + "' --child " + what + " " +
+                                (accelerated ? "1" : "0") + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return -1;
+    }
+    long kb = -1;
+    std::array<char, 256> line{};
+    while (std::fgets(line.data(), static_cast<int>(line.size()), pipe) != nullptr) {
+        if (std::string(line.data()).rfind("rss_kb ", 0) == 0) {
+            kb = std::strtol(line.data() + 7, nullptr, 10);
+        }
+    }
+    pclose(pipe);
+    return kb;
+}
+
+double MedianMb(std::vector<long> kb)
+{
+    std::sort(kb.begin(), kb.end());
+    return kb.empty() ? 0.0 : static_cast<double>(kb[kb.size() / 2]) / 1024.0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 4 && std::string(argv[1]) == "--child") {
+        const bool accelerated = std::string(argv[3]) == "1";
+        const long kb = std::string(argv[2]) == "play" ? Play(accelerated) : Minimal(accelerated);
+        std::printf("rss_kb %ld\n", kb);
+        return kb > 0 ? 0 : 1;
+    }
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    std::printf("%-12s %12s %12s %12s\n", "renderer", "minimal_mb", "play_mb", "above_mb");
+    for (const bool accelerated : {false, true}) {
+        std::vector<long> minimal;
+        std::vector<long> play;
+        for (int i = 0; i < runs; ++i) {
+            minimal.push_back(InChild(argv[0], "minimal", accelerated));
+            play.push_back(InChild(argv[0], "play", accelerated));
+        }
+        const double m = MedianMb(minimal);
+        const double p = MedianMb(play);
+        std::printf("%-12s %12.1f %12.1f %12.1f\n", accelerated ? "accelerated" : "software", m, p,
+                    p - m);
+    }
+    return 0;
+}
