@@ -10,6 +10,7 @@
 #include "ui/AccessibleWidgets.h"
 #include "ui/SceneReload.h"
 #include "ui/ScreenSpeech.h"
+#include "ui/screens/options/StatisticsWindow.h"
 #include "ui/toolkit/UiRoot.h"
 #include "ui/toolkit/WidgetTweens.h"
 #include "ui/windows/BuyLocationWindow.h"
@@ -150,7 +151,9 @@ OptionsMenuWindow::OptionsMenuWindow() : GameWindow("OptionsMenu")
     BuildAccessibilityPage();
 
     m_VersionLabel = &m_MainContainer->Add<ui::Label>("", 18.0f, "VersionLabel");
-    m_VersionLabel->Place(ui::Anchor::Bottom(), {0, -16}, {300, 24});
+    // In the corner, clear of the bottom row of buttons.
+    m_VersionLabel->Place(ui::Anchor::BottomLeft(), {26, -14}, {110, 24});
+    m_VersionLabel->SetAlignment(ui::HAlign::Left);
     m_VersionLabel->SetColor(window_style::kDarkText);
     m_VersionLabel->SetFocusable(true);
 
@@ -214,10 +217,13 @@ void OptionsMenuWindow::BuildSaveButtons(ui::Widget& page)
     m_ImportButton = &PageButton(page, "ImportSaveButton", ButtonKind::Primary, {right, 500});
     m_AccessibilityPageButton =
         &PageButton(page, "AccessibilityOptionsButton", ButtonKind::Secondary, {left, 566});
-    m_RestoreButton = &PageButton(page, "RestoreSaveButton", ButtonKind::Danger, {right, 566});
+    // Only after an import or a restart, so it takes the row of its own below the others.
+    m_RestoreButton = &PageButton(page, "RestoreSaveButton", ButtonKind::Danger, {0, 632});
     m_PrivacyOptionsButton =
         &PageButton(page, "PrivacyOptionsButton", ButtonKind::Secondary, {0, 632});
     m_PrivacyOptionsButton->SetVisible(false);
+    m_StatisticsButton = &PageButton(page, "StatisticsButton", ButtonKind::Secondary, {right, 566});
+    Keep(m_StatisticsButton->OnClick().Subscribe([this](ui::Widget&) { OnStatisticsButton(); }));
     Keep(m_ExportButton->OnClick().Subscribe([this](ui::Widget&) { OnExportSaveButton(); }));
     Keep(m_ImportButton->OnClick().Subscribe([this](ui::Widget&) { OnImportSaveButton(); }));
     Keep(m_RestoreButton->OnClick().Subscribe([this](ui::Widget&) { OnRestoreSaveButton(); }));
@@ -260,6 +266,7 @@ void OptionsMenuWindow::RefreshTexts()
     SetButtonText(*m_RestoreButton, "Options_RestoreSave");
     SetButtonText(*m_AccessibilityPageButton, "Options_AccessibilityPage");
     SetButtonText(*m_PrivacyOptionsButton, "Options_Privacy");
+    SetButtonText(*m_StatisticsButton, "Statistics_Button");
     m_AccessibilityHeading->SetText(Localization::Get("Options_AccessibilityPage"));
     SetWrappedText(*m_VoiceNotificationToggle->GetLabel(),
                    Localization::Get("Options_VoiceNotificationForVideoAd"), 440.0f - 98.0f, 18.0f);
@@ -386,6 +393,12 @@ void OptionsMenuWindow::OnLanguageButton(const std::string& language)
         engine::Broadcast(*messages, "OnLanguageChanged");
     }
     screen_speech::Say(Localization::Get("Language_" + Localization::GetLanguage()));
+}
+
+void OptionsMenuWindow::OnStatisticsButton()
+{
+    purchase_window::PlaySound("tap");
+    StatisticsWindow::Show();
 }
 
 void OptionsMenuWindow::ToggleVoiceNotificationForVideoAd()

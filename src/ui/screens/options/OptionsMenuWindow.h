@@ -1,7 +1,8 @@
 #pragma once
 // The options menu: music, sound effects, reminders and the screen reader, the fifteen
 // languages, the save a player can take away (export), bring in (import) and undo (restore),
-// the version, and an accessibility page. Every switch takes effect and is stored at once.
+// the player's statistics, the version, and an accessibility page. Every switch takes effect and is
+// stored at once.
 #include "ui/GameWindow.h"
 #include "ui/ScreenSystem.h"
 #include "ui/toolkit/Button.h"
@@ -43,6 +44,7 @@ public:
     void OnExportSaveButton();
     void OnImportSaveButton();
     void OnRestoreSaveButton();
+    void OnStatisticsButton();
     void ToggleVoiceNotificationForVideoAd();
     void GoToAccesibilityOptions();
     void BackToMainPage();
@@ -84,6 +86,7 @@ public:
     ui::Button* m_ImportButton = nullptr;
     ui::Button* m_RestoreButton = nullptr;
     ui::Button* m_AccessibilityPageButton = nullptr;
+    ui::Button* m_StatisticsButton = nullptr;
     ui::Label* m_AccessibilityHeading = nullptr;
     ui::Toggle* m_VoiceNotificationToggle = nullptr;
     ui::Button* m_BackToMainButton = nullptr;
