@@ -13,6 +13,7 @@
 #include "platform/Events.h"
 #include "platform/FrameLimiter.h"
 #include "platform/Window.h"
+#include "platform/WindowPlacement.h"
 #include "services/GameServices.h"
 #include "simulation/Gameplay.h"
 #include "simulation/GameplayFormatters.h"
@@ -20,6 +21,7 @@
 #include "ui/GameWindow.h"
 #include "ui/LanguageChoice.h"
 #include "ui/Preloader.h"
+#include "ui/WindowKeeper.h"
 #include "ui/menus/Menus.h"
 #include "ui/screens/castle/QuestsScreen.h"
 #include "ui/screens/homestead/HomesteadScreen.h"
@@ -316,6 +318,14 @@ int GameApp::RunInWindow(platform::Window& window, GameAppOptions options, int f
     ui::DesktopServices desktop(app.Root(), dataDir, sounds, frames <= 0);
     OptionsMenu::ApplyScreenReaderAtStart(app.m_Options.screenReader,
                                           platform::DesktopScreenReaderEnabled());
+    platform::SetWindowIcon(window.Handle(),
+                            {platform::kWindowIconPng, platform::kWindowIconPngSize});
+    WindowKeeper keeper(window.Handle());
+    const bool remember = app.m_Options.rememberWindow;
+    if (remember) {
+        keeper.Restore();
+    }
+    SDL_ShowWindow(window.Handle());
     SDL_Point pixels = window.OutputSize();
     int windowWidth = 0;
     int windowHeight = 0;
@@ -341,6 +351,7 @@ int GameApp::RunInWindow(platform::Window& window, GameAppOptions options, int f
             SDL_RestoreWindow(window.Handle());
             SDL_RaiseWindow(window.Handle());
         }
+        keeper.Frame(events.input);
         // Out of sight the game saves, sets its reminders and stops; back in view it withdraws
         // them and catches up the time away.
         app.OnWindowEvents(events);
@@ -380,6 +391,9 @@ int GameApp::RunInWindow(platform::Window& window, GameAppOptions options, int f
         }
         window.Present();
         dt = limiter.EndFrame();
+    }
+    if (remember) {
+        keeper.Remember();
     }
     return 0;
 }

@@ -45,6 +45,9 @@ struct GameAppOptions {
     std::vector<std::string> preload = {"UIElements/ConfirmationWindow"};
     // --screen-reader: the reader on from the first screen, and stored so.
     bool screenReader = false;
+    // The window opens where the last start left it and is kept so when the game ends; off for
+    // screenshots and tests, which want the window as they opened it.
+    bool rememberWindow = false;
 };
 
 class GameApp {
