@@ -53,6 +53,16 @@
 
 #include <random>
 
+float GameApp::PortraitAspectLimit(ScreenSystem::ScreenId screen)
+{
+    using ScreenId = ScreenSystem::ScreenId;
+    // The title's landscape and the map grow with the window; every other screen was laid out
+    // for a phone or a tablet held upright and keeps that shape, between bars of the backdrop.
+    const bool fills =
+        screen == ScreenId::Main || screen == ScreenId::MapView || screen == ScreenId::None;
+    return fills ? 0.0f : kPortraitMaxAspect;
+}
+
 void GameApp::RegisterInterfaceResources(ScreenSystem::Registry& registry)
 {
     overlays::RegisterScreenSystemResources(registry);
@@ -276,6 +286,7 @@ void GameApp::Frame(const std::vector<SDL_Event>& input, bool backKey, float dt)
         m_Screens->OnBackKeyDown();
     }
     m_Screens->Update();
+    m_Root->SetMaxAspect(PortraitAspectLimit(ScreenSystem::GetCurrentScreenID()));
     Scheduler().Update();
     if (m_Host) {
         // The game's routines (the catch-up) run on the game's own scheduler.

@@ -61,6 +61,11 @@ public:
     // adds its Register call here; stand-ins fill the paths still missing.
     static void RegisterInterfaceResources(ScreenSystem::Registry& registry);
 
+    // The widest shape a screen is shown in: a tablet held upright (3:4) for the screens laid out
+    // in portrait, none (0) for the title and the map, which fill any window.
+    static constexpr float kPortraitMaxAspect = 0.75f;
+    static float PortraitAspectLimit(ScreenSystem::ScreenId screen);
+
     // Texts, language, preload and the screen system's creation (the title screen opens).
     // `renderer` may be null (no drawing).
     void Start(SDL_Renderer* renderer);
