@@ -6,7 +6,8 @@ if(CMAKE_SCRIPT_MODE_FILE)
 ReceiveInvestment|AddGems|RemoveGems|AddAutomation|AddNewSlot|MakeMachine|SelectProduct|\
 OnManual_ButtonPressed|OnWorkerWakeUp_ButtonPressed|StopAutomation|ActivateBoost|CancelBoost|\
 ClaimSingleQuestReward|RerollQuest|UnlockNextLevel|IncreaseHomesteadLevel|PunchCard|\
-OpenTreasureChest|GrantRestartRewards|ResetProgress|LoadFromImportString|RestoreImportBackup|\
+OpenTreasureChest|GrantRestartRewards|ResetProgress|LoadFromImportString|RestoreImportBackup|RestoreBackup|\
+SetComfortSetting|\
 AddProduct|UnlockLocationForPlayer|OnUserChoseToWatchAd|OnUserDeclinedToWatchAd")
     set(offences "")
     foreach(root IN LISTS ROOTS)

@@ -1,8 +1,14 @@
 # libFuzzer targets for the texts that reach the game from outside: a pasted save, an old cloud
-# text and a stored record. Only with clang and HM_FUZZ on (scripts/fuzz builds and runs them).
+# text, a stored record and the catalogue's data files. Only with clang and HM_FUZZ on (scripts/fuzz builds and runs them).
+# HM_FUZZ_FAST drops the sanitizers: many times the executions, for the long runs.
+option(HM_FUZZ_FAST "Fuzz targets without ASan and UBSan" OFF)
 if(HM_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    set(hm_fuzz_flags -fsanitize=address,undefined -fno-sanitize-recover=undefined
-        -fno-omit-frame-pointer)
+    if(HM_FUZZ_FAST)
+        set(hm_fuzz_flags -fno-omit-frame-pointer)
+    else()
+        set(hm_fuzz_flags -fsanitize=address,undefined -fno-sanitize-recover=undefined
+            -fno-omit-frame-pointer)
+    endif()
     # The sources the targets reach, compiled with coverage for the fuzzer.
     add_library(hm_fuzz_persistence STATIC
         ${PROJECT_SOURCE_DIR}/src/engine/Clock.cpp
@@ -25,14 +31,32 @@ if(HM_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     target_link_libraries(hm_fuzz_persistence PUBLIC SQLite::SQLite3
         nlohmann_json::nlohmann_json fmt::fmt Threads::Threads)
 
-    foreach(name import cloud record)
+    # The catalogue reaches most of the game, so its target takes the game libraries themselves;
+    # coverage only where the data files are read, so that every run scans a small map.
+    # The list's hash goes on the command line, so that the build compiles anew when it changes
+    # (scripts/fuzz has a compiler cache hash the list too).
+    set(hm_allow "${CMAKE_CURRENT_SOURCE_DIR}/fuzz/catalogue.allow")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${hm_allow}")
+    file(MD5 "${hm_allow}" hm_allow_hash)
+    foreach(lib hm_engine hm_game)
+        target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link ${hm_fuzz_flags}
+            "-fsanitize-coverage-allowlist=${hm_allow}" "-DHM_FUZZ_ALLOWLIST=${hm_allow_hash}")
+        target_link_options(${lib} PUBLIC ${hm_fuzz_flags})
+    endforeach()
+
+    foreach(name import cloud record catalogue)
         string(SUBSTRING ${name} 0 1 first)
         string(TOUPPER ${first} first)
         string(SUBSTRING ${name} 1 -1 rest)
         add_executable(hm_fuzz_${name} "${CMAKE_CURRENT_SOURCE_DIR}/fuzz/${first}${rest}Fuzz.cpp")
-        target_compile_options(hm_fuzz_${name} PRIVATE -fsanitize=fuzzer)
+        target_compile_options(hm_fuzz_${name} PRIVATE -fsanitize=fuzzer ${hm_fuzz_flags})
         target_link_options(hm_fuzz_${name} PRIVATE -fsanitize=fuzzer)
-        target_link_libraries(hm_fuzz_${name} PRIVATE hm_fuzz_persistence)
+        if(name STREQUAL "catalogue")
+            target_include_directories(hm_fuzz_${name} PRIVATE "${PROJECT_SOURCE_DIR}/src")
+            target_link_libraries(hm_fuzz_${name} PRIVATE hm_game)
+        else()
+            target_link_libraries(hm_fuzz_${name} PRIVATE hm_fuzz_persistence)
+        endif()
         # A short run over the seed corpus, for ctest's "fuzz" label.
         add_test(NAME fuzz_${name}_seeds
             COMMAND hm_fuzz_${name} -runs=0

@@ -3,6 +3,8 @@
 #include "boosts/QuickBoost.h"
 #include "boosts/QuickBoostSlot.h"
 #include "core/Database.h"
+#include "engine/PreferenceStore.h"
+#include "persistence/SaveBackups.h"
 #include "persistence/SaveGame.h"
 #include "progression/GameRestarter.h"
 #include "progression/Homestead.h"
@@ -12,6 +14,7 @@
 #include "services/GameServices.h"
 #include "simulation/Gameplay.h"
 
+#include <algorithm>
 #include <string>
 
 namespace actions {
@@ -315,6 +318,39 @@ void RestoreReplacedSave::Apply(const GameParts& parts) const
         return;
     }
     if (parts.game.IsActivelyPlaying()) {
+        ReloadFromRecords(parts);
+    }
+}
+
+MaybeRefusal RestoreBackup::Check(const GameParts& parts) const
+{
+    if (MaybeRefusal refused = CheckSaveReplacement(parts)) {
+        return refused;
+    }
+    const auto& store = engine::PreferenceStore::Instance();
+    const auto backups = save_backups::List(store);
+    if (std::none_of(backups.begin(), backups.end(),
+                     [this](const save_backups::Backup& b) { return b.id == backupID; })) {
+        return Refusal{RefusalReason::NotAvailable, "there is no such backup"};
+    }
+    if (auto problem = save_backups::Problem(store, backupID)) {
+        return Refusal{RefusalReason::InvalidSave, *problem};
+    }
+    return std::nullopt;
+}
+
+void RestoreBackup::Apply(const GameParts& parts) const
+{
+    // The save it replaces is kept as the game stands now, not as the last autosave left it.
+    Gameplay& game = parts.game;
+    if (game.IsActivelyPlaying() && !SaveGame::saveGame->AreFullSavesBlocked()) {
+        game.SaveGame_Full();
+    }
+    std::string error;
+    if (!SaveGame::saveGame->RestoreBackup(backupID, error)) {
+        return;
+    }
+    if (game.IsActivelyPlaying()) {
         ReloadFromRecords(parts);
     }
 }

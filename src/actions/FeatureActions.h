@@ -1,6 +1,7 @@
 #pragma once
 // The player's actions beyond the economy: quick boosts, quests, the homestead, the princess's
-// gift, treasure chests, rewarded videos, the restart with rewards and the import of a save.
+// gift, treasure chests, rewarded videos, the restart with rewards, the import of a save and the
+// return to a kept copy of it.
 #include "actions/EconomyActions.h"
 #include "actions/GameParts.h"
 #include "actions/Outcome.h"
@@ -93,6 +94,14 @@ struct ImportSave {
 // The save that the last import replaced comes back (offered when the save in its place turned
 // out damaged). Before play starts, the start of play reads it; during play the game reloads.
 struct RestoreReplacedSave {
+    MaybeRefusal Check(const GameParts& parts) const;
+    void Apply(const GameParts& parts) const;
+};
+
+// One of the rolling backups of the save (the options' list) replaces the game; the save it
+// replaces is kept as the newest backup. `backupID` is the number the list gives the backup.
+struct RestoreBackup {
+    std::int32_t backupID = 0;
     MaybeRefusal Check(const GameParts& parts) const;
     void Apply(const GameParts& parts) const;
 };

@@ -1,6 +1,5 @@
 // Reading the catalogue's data files. Each file is read whole and checked entry by entry; a
 // broken file loads nothing, and its error names the file and the entry at fault.
-#include "boosts/QuickBoostCatalogue.h"
 #include "core/Database.h"
 #include "engine/Log.h"
 
@@ -19,7 +18,6 @@ using Products = Database::Products;
 constexpr const char* kLocationsFile = "locations.json";
 constexpr const char* kPriceTablesFile = "price_tables.json";
 constexpr const char* kProductsFile = "products.json";
-constexpr const char* kBoostsFile = "boosts.json";
 constexpr const char* kHomesteadFile = "homestead.json";
 
 // Reads one entry's fields; the first problem is kept and later reads do nothing.
@@ -164,23 +162,20 @@ std::string EntryName(const json& entry, const char* key, std::size_t index)
 
 // The file's list under `listKey`; nullopt when the file is missing (warned by the caller).
 // On a broken file `error` names it.
-std::optional<json> ReadList(const std::filesystem::path& file, const char* listKey,
-                             std::string& error)
+std::optional<json> ReadList(const Database::FileReader& read, const char* name,
+                             const char* listKey, std::string& error)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = read(name);
+    if (!text) {
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    json root = json::parse(text.str(), nullptr, false);
-    const std::string name = file.filename().string();
+    json root = json::parse(*text, nullptr, false);
     if (root.is_discarded()) {
-        error = name + ": not readable as JSON";
+        error = std::string(name) + ": not readable as JSON";
         return json::array();
     }
     if (!root.is_object() || !root.contains(listKey) || !root[listKey].is_array()) {
-        error = name + ": expected an object with the list '" + listKey + "'";
+        error = std::string(name) + ": expected an object with the list '" + listKey + "'";
         return json::array();
     }
     return root[listKey];
@@ -311,7 +306,25 @@ std::filesystem::path Database::DefaultFolder()
     return std::filesystem::path(HM_ASSETS_DIR) / "data";
 }
 
+Database::FileReader Database::FolderReader(const std::filesystem::path& folder)
+{
+    return [folder](std::string_view fileName) -> std::optional<std::string> {
+        std::ifstream in(folder / fileName, std::ios::binary);
+        if (!in) {
+            return std::nullopt;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+}
+
 bool Database::LoadFromFolder(const std::filesystem::path& folder)
+{
+    return LoadFromFiles(FolderReader(folder));
+}
+
+bool Database::LoadFromFiles(const FileReader& read)
 {
     m_Errors.clear();
     const auto report = [this](const std::string& error) {
@@ -323,11 +336,13 @@ bool Database::LoadFromFolder(const std::filesystem::path& folder)
     const auto load = [&](const char* name, const char* listKey, const char* missing, auto reader,
                           auto& target) {
         std::string error;
-        const auto list = ReadList(folder / name, listKey, error);
+        const auto list = ReadList(read, name, listKey, error);
         target.clear();
         if (!list) {
-            engine::log::Warning("{}", missing);
-            return;
+            if (*missing != '\0') {
+                engine::log::Warning("{}", missing);
+            }
+            return false;
         }
         decltype(reader(*list, std::string(name), error)) records;
         if (error.empty()) {
@@ -335,9 +350,10 @@ bool Database::LoadFromFolder(const std::filesystem::path& folder)
         }
         if (!error.empty()) {
             report(error);
-            return;
+            return true;
         }
         target = std::move(records);
+        return true;
     };
 
     load(kLocationsFile, "locations", "Found no departments in the database", ReadLocations,
@@ -346,28 +362,19 @@ bool Database::LoadFromFolder(const std::filesystem::path& folder)
          ReadPriceTables, m_DepartmentPriceTables);
     load(kProductsFile, "products", "Found no products in the database", ReadProducts, m_Products);
 
-    m_QuickBoosts.clear();
-    const std::filesystem::path boosts = folder / kBoostsFile;
-    if (!std::filesystem::exists(boosts)) {
-        engine::log::Warning("Found no boosts in the database");
-    } else {
-        std::string error;
-        auto catalogue = QuickBoostCatalogue::LoadFromFile(boosts, error);
-        if (catalogue) {
-            m_QuickBoosts = std::move(catalogue->m_QuickBoosts);
-        } else {
-            report(error);
+    const auto loadPart = [&](CataloguePart::Kind kind) {
+        if (CataloguePart* part = GetPart(kind)) {
+            part->LoadFromFiles(*this, read);
         }
-    }
+    };
+    loadPart(CataloguePart::Kind::QuickBoosts);
 
-    m_HasHomesteadLevelsRoot = std::filesystem::exists(folder / kHomesteadFile);
-    if (m_HasHomesteadLevelsRoot) {
-        load(kHomesteadFile, "levels", "", ReadHomestead, m_HomesteadLevels);
-    } else {
+    m_HasHomesteadLevelsRoot = load(kHomesteadFile, "levels", "", ReadHomestead, m_HomesteadLevels);
+    if (!m_HasHomesteadLevelsRoot) {
         m_HomesteadLevels.clear();
     }
 
-    LoadQuestsFromFolder(folder);
+    loadPart(CataloguePart::Kind::Quests);
 
     RebuildLookups();
     for (const std::string& problem : Validate()) {

@@ -62,8 +62,12 @@ inline constexpr std::string_view kTimeStampSuffix = "_TimeStamp";
 // replaces it under "Unread_<n>_" + each save ID and the marker, n counting from 1, never
 // overwritten.
 inline constexpr std::string_view kUnreadPrefix = "Unread_";
-// The save set an import replaced: "Backup_" + each save ID, the marker and the time of the import.
+// The rolling copies of the save set: "Backup_<i>_" + each save ID and the marker, with its
+// "TimeStamp" and "Reason"; "Backup_List" names the copies kept, newest first. A game from before
+// them kept one copy, of the save an import replaced, under "Backup_" + each save ID, the marker
+// and the time; it joins the list when the save is read.
 inline constexpr std::string_view kBackupPrefix = "Backup_";
+inline constexpr std::string_view kBackupList = "Backup_List";
 inline constexpr std::string_view kBackupHasSaveGame = "Backup_HasSaveGame";
 inline constexpr std::string_view kBackupTimeStamp = "Backup_TimeStamp";
 

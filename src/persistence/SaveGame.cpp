@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "persistence/PreferenceKeys.h"
+#include "persistence/SaveBackups.h"
 
 #include <algorithm>
 #include <cmath>
@@ -82,6 +83,10 @@ bool SaveGame::SaveAll()
     for (const SaveGameData* record : m_AllData) {
         record->Save();
     }
+    // The day's copy goes with the save that makes it due, in one flush.
+    if (save_backups::IsDailyDue(store)) {
+        save_backups::Keep(store, save_backups::Reason::Daily);
+    }
     const bool flushed = store.Flush();
     if (DebugOutput()) {
         engine::log::Info("[Load&Save] Saved.");
@@ -132,6 +137,7 @@ void SaveGame::LoadAll()
     Reset();
     m_DamagedRecords.clear();
     KeepUnreadSaveAside();
+    save_backups::TakeInSingleBackup(engine::PreferenceStore::Instance());
     if (!HasLocalSaveGame()) {
         return;
     }

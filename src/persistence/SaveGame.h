@@ -1,7 +1,8 @@
 #pragma once
 // Owns the save records: creates them with their defaults, writes the whole set, reads it back,
 // turns it into the export text and reads such a text in. Damaged records are put aside rather
-// than lost, and an import keeps the save it replaces so the player can go back to it.
+// than lost; a copy of the whole set is kept once a day and before it is replaced, so the player
+// can go back to it.
 #include "core/Identifiers.h"
 #include "persistence/SaveGameRecords.h"
 #include "persistence/StatisticsRecord.h"
@@ -86,14 +87,19 @@ public:
     bool LoadFromImportString(std::string_view saveDataAsString, std::string& errorMessage);
     // The same reading of the whole text, with nothing written.
     static bool IsImportStringValid(std::string_view saveDataAsString, std::string& errorMessage);
-    // Keeps the stored save set under the backup keys, as an import does before it replaces it;
-    // a restart keeps the round it ends this way, so that a restart by mistake can be undone.
+    // Keeps the stored save set as a backup (persistence/SaveBackups.h), as an import does before
+    // it replaces it; a restart keeps the round it ends this way, so that a restart by mistake
+    // can be undone.
     static void KeepBackupOfStoredSave();
-    // The save set that the last import (or restart) replaced, if it is still kept.
+    // The save set that the last import (or restart) replaced, if it is still kept and sound.
     static bool HasImportBackup();
     // Puts the kept save set back (marker included), drops the copy, re-reads the records and
     // holds back writes until the game reloads. False (and nothing changed) without a copy.
     bool RestoreImportBackup(std::string& errorMessage);
+    // Puts one of the rolling backups back, after keeping the save it replaces as the newest
+    // backup (one flush for both), re-reads the records and holds back writes until the game
+    // reloads. False (and nothing changed) when the backup is gone or damaged.
+    bool RestoreBackup(std::int32_t backupID, std::string& errorMessage);
 
     // Between an accepted import (or a restart's reset) and the scene reload no save of the old
     // live state may reach the store: SaveAll refuses, and record saves write nothing. A new

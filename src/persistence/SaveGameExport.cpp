@@ -1,9 +1,9 @@
-// The export text and the import of a pasted one, with the copy of the save an import replaces.
-#include "engine/Clock.h"
+// The export text and the import of a pasted one, and putting a kept copy of the save back.
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "persistence/ExportText.h"
 #include "persistence/PreferenceKeys.h"
+#include "persistence/SaveBackups.h"
 #include "persistence/SaveGame.h"
 
 #include <algorithm>
@@ -19,8 +19,6 @@ namespace {
 constexpr std::string_view kNotValid = "Not a valid save game.";
 constexpr std::string_view kNoSeparator = "Not a valid save game. Checksum error.";
 constexpr std::string_view kBadChecksum = "Not a valid save game, invalid checksum.";
-// Marks a string entry's absence: no record text can start with a control character.
-constexpr std::string_view kAbsent = "\x01";
 
 std::string_view Trim(std::string_view text)
 {
@@ -47,9 +45,10 @@ std::string Shown(std::string_view text)
     return out;
 }
 
-std::unique_ptr<save_records::SaveGameData> MakeRecord(std::string_view saveID)
+} // namespace
+
+std::unique_ptr<save_records::SaveGameData> save_records::MakeRecord(std::string_view saveID)
 {
-    using namespace save_records;
     if (saveID == keys::kTutorialData) {
         return std::make_unique<TutorialData>();
     }
@@ -77,40 +76,6 @@ std::unique_ptr<save_records::SaveGameData> MakeRecord(std::string_view saveID)
     }
     return nullptr;
 }
-
-std::optional<std::string> StoredText(const engine::PreferenceStore& store, std::string_view key)
-{
-    std::string text = store.GetString(key, kAbsent);
-    if (text == kAbsent) {
-        return std::nullopt;
-    }
-    return text;
-}
-
-std::string BackupKey(std::string_view saveID)
-{
-    return std::string(keys::kBackupPrefix) + std::string(saveID);
-}
-
-// The stored save set, marker included, copied under the backup keys with the time of the copy.
-void KeepReplacedSave(engine::PreferenceStore& store)
-{
-    for (const std::string& id : SaveGame::ExportOrder()) {
-        if (auto stored = StoredText(store, id)) {
-            store.SetString(BackupKey(id), *stored);
-        } else {
-            store.DeleteKey(BackupKey(id));
-        }
-    }
-    if (store.HasKey(keys::kHasSaveGame)) {
-        store.SetInt(keys::kBackupHasSaveGame, store.GetInt(keys::kHasSaveGame, 0));
-    } else {
-        store.DeleteKey(keys::kBackupHasSaveGame);
-    }
-    store.SetString(keys::kBackupTimeStamp, engine::FormatRfc1123(engine::Clock::UtcNow()));
-}
-
-} // namespace
 
 std::string SaveGame::SaveToExportString()
 {
@@ -199,7 +164,7 @@ ReadImportRecords(std::string_view saveDataAsString, std::string& errorMessage, 
             return refuse(
                 fmt::format("{} The entry \"{}\" appears more than once.", kNotValid, Shown(key)));
         }
-        record = MakeRecord(key);
+        record = save_records::MakeRecord(key);
         std::string error;
         if (value.empty() || !record->Load(value, error)) {
             engine::log::Warning("[Load&Save] Imported record {} is damaged: {}", key,
@@ -242,7 +207,7 @@ bool SaveGame::LoadFromImportString(std::string_view saveDataAsString, std::stri
     // before the reload keeps the copy of the save the player had before the first one.
     engine::PreferenceStore& store = engine::PreferenceStore::Instance();
     if (!m_ImportedSinceReload) {
-        KeepReplacedSave(store);
+        save_backups::Keep(store, save_backups::Reason::Import);
     }
     store.SetInt(keys::kHasSaveGame, saveGameVersion);
     for (const auto& record : records) {
@@ -264,41 +229,53 @@ bool SaveGame::LoadFromImportString(std::string_view saveDataAsString, std::stri
 
 void SaveGame::KeepBackupOfStoredSave()
 {
-    KeepReplacedSave(engine::PreferenceStore::Instance());
+    save_backups::Keep(engine::PreferenceStore::Instance(), save_backups::Reason::Restart);
 }
 
 bool SaveGame::HasImportBackup()
 {
-    return engine::PreferenceStore::Instance().HasKey(keys::kBackupTimeStamp);
+    const engine::PreferenceStore& store = engine::PreferenceStore::Instance();
+    const auto replaced = save_backups::LastReplaced(store);
+    return replaced && !save_backups::Problem(store, replaced->id);
 }
 
 bool SaveGame::RestoreImportBackup(std::string& errorMessage)
 {
     errorMessage.clear();
-    if (!HasImportBackup()) {
+    engine::PreferenceStore& store = engine::PreferenceStore::Instance();
+    const auto replaced = save_backups::LastReplaced(store);
+    if (!replaced || !save_backups::PutBack(store, replaced->id)) {
         errorMessage = "There is no replaced save to restore.";
         return false;
     }
-    engine::PreferenceStore& store = engine::PreferenceStore::Instance();
-    for (const std::string& id : ExportOrder()) {
-        if (auto kept = StoredText(store, BackupKey(id))) {
-            store.SetString(id, *kept);
-        } else if (StoredText(store, id)) {
-            store.DeleteKey(id);
-        }
-        store.DeleteKey(BackupKey(id));
-    }
-    if (store.HasKey(keys::kBackupHasSaveGame)) {
-        store.SetInt(keys::kHasSaveGame, store.GetInt(keys::kBackupHasSaveGame, 0));
-    } else {
-        store.DeleteKey(keys::kHasSaveGame);
-    }
-    store.DeleteKey(keys::kBackupHasSaveGame);
-    store.DeleteKey(keys::kBackupTimeStamp);
+    save_backups::Drop(store, replaced->id);
     if (!store.Flush()) {
         engine::log::Error("[Load&Save] The restored save could not be written to disk yet.");
     }
     engine::log::Info("[Load&Save] The save replaced by the last import was restored.");
+    LoadAll();
+    BlockFullSavesUntilReload();
+    m_ImportedSinceReload = false;
+    return true;
+}
+
+bool SaveGame::RestoreBackup(std::int32_t backupID, std::string& errorMessage)
+{
+    errorMessage.clear();
+    engine::PreferenceStore& store = engine::PreferenceStore::Instance();
+    if (auto problem = save_backups::Problem(store, backupID)) {
+        errorMessage = *problem;
+        return false;
+    }
+    // The save it replaces becomes a backup itself, in the same flush.
+    if (!save_backups::KeepAndPutBack(store, save_backups::Reason::Restore, backupID)) {
+        errorMessage = "the backup cannot be read";
+        return false;
+    }
+    if (!store.Flush()) {
+        engine::log::Error("[Load&Save] The restored save could not be written to disk yet.");
+    }
+    engine::log::Info("[Load&Save] Backup {} was restored.", backupID);
     LoadAll();
     BlockFullSavesUntilReload();
     m_ImportedSinceReload = false;

@@ -2,11 +2,12 @@
 // The save records: plain data that the game's modules fill from their live state, each stored as
 // one line of JSON under its own preference key. Members are written in the order listed here
 // under exactly these names; reading overwrites only the members a text holds.
+#include "boosts/BoostBase.h"
 #include "core/Identifiers.h"
 #include "persistence/RecordJson.h"
-#include "quests/Quest.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -313,7 +314,7 @@ public:
     }
 
     // Grandfathered before Done before Default; Inactive when in no list.
-    Quest::QuestState GetQuestState(std::string_view id) const;
+    BoostBase::QuestState GetQuestState(std::string_view id) const;
     bool WasGrandfatheredThisRound(std::string_view id) const;
     void Reset();
 };
@@ -391,5 +392,8 @@ public:
         v("m_BoostSlots", s.m_BoostSlots);
     }
 };
+
+// A fresh record of the type stored under a save ID (one of the 20), else null.
+std::unique_ptr<SaveGameData> MakeRecord(std::string_view saveID);
 
 } // namespace save_records

@@ -60,19 +60,25 @@ void Offer(Quest& quest)
 
 bool Database::LoadQuestsFromFolder(const std::filesystem::path& folder)
 {
-    m_Quests.clear();
-    const std::filesystem::path file = folder / QuestCatalogue::kFileName;
+    return LoadQuestsFromFiles(FolderReader(folder));
+}
+
+bool Database::LoadQuestsFromFiles(const FileReader& read)
+{
+    std::vector<std::unique_ptr<Quest>>& list = EditQuests();
+    list.clear();
     const auto report = [this](const std::string& error) {
         engine::log::Error("[Database] {}", error);
         m_Errors.push_back(error);
     };
-    if (!std::filesystem::exists(file)) {
+    const std::optional<std::string> text = read(QuestCatalogue::kFileName);
+    if (!text) {
         engine::log::Warning("Found no generated quests in the database");
         engine::log::Warning("Found no imported quests in the database");
         return true;
     }
     std::string error;
-    auto quests = QuestCatalogue::LoadFromFile(file, error);
+    auto quests = QuestCatalogue::LoadFromText(*text, QuestCatalogue::kFileName, error);
     if (!quests) {
         report(error);
         return false;
@@ -87,11 +93,11 @@ bool Database::LoadQuestsFromFolder(const std::filesystem::path& folder)
             }
         }
     }
-    m_Quests = std::move(*quests);
+    list = std::move(*quests);
 
     // Quick boosts may wait on a quest too.
     bool linked = true;
-    for (QuickBoost& boost : m_QuickBoosts) {
+    for (QuickBoost& boost : EditQuickBoosts()) {
         if (boost.m_Requirement != RequirementType::QuestCompleted) {
             continue;
         }
@@ -107,7 +113,7 @@ bool Database::LoadQuestsFromFolder(const std::filesystem::path& folder)
 
 Quest* Database::GetQuestByID(std::string_view id) const
 {
-    for (const auto& quest : m_Quests) {
+    for (const auto& quest : GetQuests()) {
         if (quest->m_ID == id) {
             return quest.get();
         }
@@ -118,7 +124,7 @@ Quest* Database::GetQuestByID(std::string_view id) const
 std::vector<Quest*> Database::GetActiveQuests() const
 {
     std::vector<Quest*> active;
-    for (const auto& quest : m_Quests) {
+    for (const auto& quest : GetQuests()) {
         if (quest->IsActiveQuest()) {
             active.push_back(quest.get());
         }
@@ -129,13 +135,13 @@ std::vector<Quest*> Database::GetActiveQuests() const
 std::int32_t Database::GetActiveQuestCount() const
 {
     return static_cast<std::int32_t>(
-        std::count_if(m_Quests.begin(), m_Quests.end(),
+        std::count_if(GetQuests().begin(), GetQuests().end(),
                       [](const auto& quest) { return quest->IsActiveQuest(); }));
 }
 
 bool Database::IsAnyQuestReadyToClaim() const
 {
-    return std::any_of(m_Quests.begin(), m_Quests.end(), [](const auto& quest) {
+    return std::any_of(GetQuests().begin(), GetQuests().end(), [](const auto& quest) {
         return quest->IsActiveQuest() && quest->GetQuestState() == QuestState::Done;
     });
 }
@@ -143,7 +149,7 @@ bool Database::IsAnyQuestReadyToClaim() const
 std::vector<Quest*> Database::GetQuestsClaimedThisRound() const
 {
     std::vector<Quest*> claimed;
-    for (const auto& quest : m_Quests) {
+    for (const auto& quest : GetQuests()) {
         if (quest->WasClaimedThisRound()) {
             claimed.push_back(quest.get());
         }
@@ -154,20 +160,20 @@ std::vector<Quest*> Database::GetQuestsClaimedThisRound() const
 std::int32_t Database::GetGrandfatheredQuestCount() const
 {
     return static_cast<std::int32_t>(
-        std::count_if(m_Quests.begin(), m_Quests.end(), [](const auto& quest) {
+        std::count_if(GetQuests().begin(), GetQuests().end(), [](const auto& quest) {
             return quest->GetQuestState() == QuestState::Grandfathered;
         }));
 }
 
 bool Database::HasActiveBoostQuest() const
 {
-    return std::any_of(m_Quests.begin(), m_Quests.end(),
+    return std::any_of(GetQuests().begin(), GetQuests().end(),
                        [](const auto& quest) { return quest->IsActiveBoostQuest(); });
 }
 
 void Database::UpdateQuestProgess()
 {
-    for (const auto& quest : m_Quests) {
+    for (const auto& quest : GetQuests()) {
         quest->UpdateProgress();
     }
 }
@@ -176,7 +182,7 @@ std::vector<Quest*> Database::CreateListOfPotentialQuests(bool countDoneAsComple
 {
     bool boostQuest = HasActiveBoostQuest();
     std::vector<Quest*> candidates;
-    for (const auto& quest : m_Quests) {
+    for (const auto& quest : GetQuests()) {
         if (quest->m_RewardType == RewardType::QuickBoostSlots) {
             quest->Grandfather(true);
             continue;
@@ -274,7 +280,7 @@ bool Database::ClaimSingleQuestReward(Quest& quest)
 
 void Database::ResetQuestsGrandfathereThisRoundStatus()
 {
-    for (const auto& quest : m_Quests) {
+    for (const auto& quest : GetQuests()) {
         if (quest->GetQuestState() == QuestState::Grandfathered) {
             quest->ResetGrandfatheredThisRoundStatus();
         }
@@ -283,7 +289,7 @@ void Database::ResetQuestsGrandfathereThisRoundStatus()
 
 void Database::DeactivateBoostSlotQuests()
 {
-    for (const auto& quest : m_Quests) {
+    for (const auto& quest : GetQuests()) {
         if (quest->m_RewardType == RewardType::QuickBoostSlots &&
             quest->GetQuestState() != QuestState::Grandfathered) {
             quest->Grandfather(true);
@@ -293,7 +299,7 @@ void Database::DeactivateBoostSlotQuests()
 
 std::string Database::GetQuestGroupIDFromShortID(std::string_view shortID) const
 {
-    for (const auto& quest : m_Quests) {
+    for (const auto& quest : GetQuests()) {
         if (quest->m_ShortID == shortID) {
             return quest->m_GroupID;
         }

@@ -14,6 +14,7 @@
 #include <string>
 #include <utility>
 
+class Database;
 class SaveGame;
 
 struct GameEvents {
@@ -28,6 +29,11 @@ struct GameEvents {
     Event<> QuestProgressDue;
     // A full save has been written (a notice; the controller writes the records itself).
     Event<> FullSaveWritten;
+
+    // The catalogue is made and about to read its files: the layers above attach their parts.
+    Event<Database&> CatalogueMade;
+    // The options menu reads the player's settings, as the catalogue is made.
+    Event<> OptionsDue;
 
     // Start and resume of play.
     Event<> QuestsFirstFill;
@@ -46,6 +52,11 @@ struct GameEvents {
     Event<SaveGame&> LoadingHomestead;
     Event<SaveGame&> SavingPrincess;
     Event<SaveGame&> LoadingPrincess;
+    // The quest state, with the full save (true) or the frequent one.
+    Event<SaveGame&, bool> SavingQuests;
+    Event<SaveGame&> LoadingQuests;
+    // The records are loaded into the live game, which writes them back next.
+    Event<SaveGame&> LoadedFromRecords;
     Event<SaveGame&> SavingStatistics;
     Event<SaveGame&> LoadingStatistics;
     // Play starts or comes back after the game was away; the clock may have moved meanwhile.
@@ -65,9 +76,13 @@ struct GameEvents {
     Event<LocationTypes> BuildingBought;
     Event<LocationTypes> BuildingAutomated;
     Event<LocationTypes> LocationBought;
+    Event<> QuickBoostUsed;
     Event<LocationTypes> UnlockEffect;
     Event<> LocationStatsChanged;
     Event<const std::string&> Spoken;
+    // By quest ID.
+    Event<const std::string&> QuestFinished;
+    Event<const std::string&> QuestClaimed;
 
     // Services.
     Event<const std::string&, const AnalyticsParameters&> Analytics;

@@ -4,7 +4,6 @@
 #include "core/Localization.h"
 #include "engine/Log.h"
 #include "engine/NumberFormat.h"
-#include "quests/Quest.h"
 #include "simulation/Gameplay.h"
 
 #include <algorithm>
@@ -380,6 +379,7 @@ bool Gameplay::HasRefreshAllUnlockedForLocation(LocationTypes location) const
 
 void Gameplay::QuickBoostActivated(const QuickBoost& quickBoost)
 {
+    m_Events.QuickBoostUsed.Raise();
     m_Events.Analytics.Raise(
         "QuickBoostActivated",
         {{"boostID", quickBoost.GetID()}, {"boostsUsed", std::to_string(m_QuickBoostsUsed)}});

@@ -137,9 +137,7 @@ void Gameplay::CopyIntoRecords(SaveGame& records)
     for (const BoostSlotRecord& slot : m_BoostsAndUpgrades.Save()) {
         records.boostData.m_BoostSlots.push_back(ToRecord(slot));
     }
-    if (m_Database != nullptr) {
-        m_Database->SaveQuestData(records, false);
-    }
+    m_Events.SavingQuests.Raise(records, false);
 }
 
 void Gameplay::OnReturnToTitleScreen()

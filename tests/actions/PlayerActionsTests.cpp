@@ -1,10 +1,14 @@
 // Every player action on a small new game: each of its refusals changes nothing, and a passed
 // check is followed by the whole change.
 #include "actions/PlayerActions.h"
+#include "engine/PreferenceStore.h"
 #include "game/progression/ProgressionFixture.h"
+#include "options/OptionsMenu.h"
+#include "persistence/SaveBackups.h"
 #include "persistence/SaveGame.h"
 #include "quests/Quest.h"
 
+#include <fmt/format.h>
 #include <functional>
 #include <optional>
 #include <string>
@@ -70,6 +74,18 @@ void RichLumberyard(ActionsFixture& f)
     f.Own(Location::Lumberyard);
     f.game().m_Money = 10'000'000;
     f.game().Wallet().SetGemCount(100);
+}
+
+std::int32_t NewestBackup()
+{
+    return save_backups::List(engine::PreferenceStore::Instance()).front().id;
+}
+
+void DamageTheNewestBackup(ActionsFixture&)
+{
+    engine::PreferenceStore& store = engine::PreferenceStore::Instance();
+    store.SetString(fmt::format("Backup_{}_Save_PlayerDataHF", NewestBackup()), "{\"m_Money\":-1}");
+    store.Flush();
 }
 
 class PlayerActionsTable : public ActionsFixture, public ::testing::WithParamInterface<ActionCase> {
@@ -463,6 +479,36 @@ const ActionCase kCases[] = {
      [](ActionsFixture&) { return actions::RestoreReplacedSave{}; },
      RefusalReason::NotAvailable,
      {}},
+    {"RestoreABackupThatIsNotKept",
+     Nothing,
+     [](ActionsFixture&) { return actions::RestoreBackup{99}; },
+     RefusalReason::NotAvailable,
+     {}},
+    {"RestoreADamagedBackup",
+     DamageTheNewestBackup,
+     [](ActionsFixture&) { return actions::RestoreBackup{NewestBackup()}; },
+     RefusalReason::InvalidSave,
+     {}},
+    {"TurnOnLargerText", Nothing,
+     [](ActionsFixture&) {
+         return actions::SetComfortSetting{ComfortSetting::LargerText, true};
+     },
+     std::nullopt,
+     [](ActionsFixture&) {
+         EXPECT_TRUE(OptionsMenu::m_GameSettings.Accessibility_LargerText);
+         EXPECT_FALSE(OptionsMenu::m_GameSettings.Accessibility_ReducedMotion);
+         OptionsMenu::HollowmereSettings stored;
+         ASSERT_TRUE(OptionsMenu::HollowmereSettings::FromJson(
+             engine::PreferenceStore::Instance().GetString("Hollowmere_Settings"), stored));
+         EXPECT_TRUE(stored.Accessibility_LargerText);
+     }},
+    {"TurnOffReducedMotionThatIsOff",
+     Nothing,
+     [](ActionsFixture&) {
+         return actions::SetComfortSetting{ComfortSetting::ReducedMotion, false};
+     },
+     RefusalReason::Unchanged,
+     {}},
     {"Grant", Nothing,
      [](ActionsFixture&) {
          return actions::Grant{5, 3};
@@ -512,6 +558,42 @@ TEST_F(ActionsFixture, TheSaveAnImportReplacedComesBack)
     EXPECT_TRUE(game().OwnsLocation(Location::Lumberyard)) << "the game from before the import";
     EXPECT_TRUE(actions::Perform(Parts(), actions::RestoreReplacedSave{}).Refused())
         << "the copy is put back once";
+}
+
+TEST_F(ActionsFixture, ABackupComesBackAndTheGameItReplacedIsKeptAsTheNewest)
+{
+    // The start of play kept the day's copy: the new game, before the lumberyard.
+    const std::int32_t newGame = NewestBackup();
+    Own(Location::Lumberyard);
+    game().m_Money = 777;
+
+    ASSERT_FALSE(actions::Perform(Parts(), actions::RestoreBackup{newGame}).Refused());
+    host().StepSeconds(4.0);
+    host().FinishCatchup();
+    EXPECT_TRUE(game().IsActivelyPlaying());
+    EXPECT_FALSE(game().OwnsLocation(Location::Lumberyard));
+    const auto kept = save_backups::List(engine::PreferenceStore::Instance()).front();
+    EXPECT_EQ(kept.reason, save_backups::Reason::Restore);
+    EXPECT_EQ(kept.money, 777u) << "the game as it stood, not as the last autosave left it";
+
+    ASSERT_FALSE(actions::Perform(Parts(), actions::RestoreBackup{kept.id}).Refused());
+    host().StepSeconds(4.0);
+    host().FinishCatchup();
+    EXPECT_TRUE(game().OwnsLocation(Location::Lumberyard));
+    EXPECT_EQ(game().GetMoney(), 777u);
+}
+
+TEST_F(ActionsFixture, ARefusedRestoreWritesNothingToTheStore)
+{
+    engine::PreferenceStore& store = engine::PreferenceStore::Instance();
+    DamageTheNewestBackup(*this);
+    // A live game that differs from the stored one: any save on the way would show.
+    game().m_Money = 5;
+    for (const std::int32_t id : {NewestBackup(), 0, 99}) {
+        EXPECT_TRUE(actions::Perform(Parts(), actions::RestoreBackup{id}).Refused()) << id;
+        EXPECT_FALSE(store.HasPendingChanges()) << id;
+        EXPECT_TRUE(game().IsActivelyPlaying()) << id;
+    }
 }
 
 } // namespace

@@ -1,12 +1,14 @@
 // Kills a playing game at random moments, hundreds of times, and checks after each kill that the
 // store holds one whole flush: every record parses, the four records the child stamps agree on
-// one generation (from the last acknowledged to the last announced), the owned locations and their
-// records agree, and the game loads from it. The same runs from a save made by hollowmere-sim.
+// one generation (from the last acknowledged to the last announced, or a restored backup's), every
+// kept backup is whole, the owned locations and their records agree, and the game loads from it.
+// The same runs from a save made by hollowmere-sim.
 #include "engine/PreferenceStore.h"
 #include "host/GameHost.h"
 #include "killgame/KillGameStamp.h"
 #include "persistence/LoadAndSave.h"
 #include "persistence/OnlineServices.h"
+#include "persistence/SaveBackups.h"
 #include "persistence/SaveGame.h"
 #include "support/ChildProcess.h"
 #include "support/TempPath.h"
@@ -15,15 +17,23 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fmt/format.h>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <random>
+#include <set>
 #include <sstream>
 #include <thread>
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// What a run went through: the backups seen, by why they were kept.
+struct KillFigures {
+    std::map<save_backups::Reason, std::set<std::int32_t>> backups;
+};
 
 void ResetPersistence()
 {
@@ -33,11 +43,57 @@ void ResetPersistence()
     LoadAndSave::ResetStatics();
 }
 
+bool InRange(int generation, int last, int highest)
+{
+    return generation >= last && generation <= std::max(highest, last + 1);
+}
+
+// A restore puts an older save back: then a backup kept before a restore holds the save it
+// replaced, which must be in range, and the save in place is whole: its stamps agree, or it is a
+// new game's unstamped copy, or it carries a kept backup's stamps. (The backup it came from may
+// be gone: keeping the replaced save drops the oldest of seven.)
+bool RestoredFromABackup(const engine::PreferenceStore& store, const kill_game::StampFields& now,
+                         int last, int highest)
+{
+    const auto backups = save_backups::List(store);
+    const bool replacedKept = std::any_of(backups.begin(), backups.end(), [&](const auto& b) {
+        const auto kept = kill_game::BackupStamp(store, b.id);
+        const auto generation = kept ? kept->Generation() : std::nullopt;
+        return b.reason == save_backups::Reason::Restore && generation &&
+               InRange(*generation, last, highest);
+    });
+    if (!replacedKept) {
+        return false;
+    }
+    return now.Generation() || now.tutorial == 0 ||
+           std::any_of(backups.begin(), backups.end(),
+                       [&](const auto& b) { return kill_game::BackupStamp(store, b.id) == now; });
+}
+
+// Every kept backup is whole and there are seven at most.
+std::string CheckBackups(const engine::PreferenceStore& store, KillFigures* figures)
+{
+    const auto backups = save_backups::List(store);
+    if (backups.size() > save_backups::kKept) {
+        return std::to_string(backups.size()) + " backups kept";
+    }
+    for (const auto& backup : backups) {
+        if (auto problem = save_backups::Problem(store, backup.id)) {
+            return "backup " + std::to_string(backup.id) + ": " + *problem;
+        }
+        if (figures != nullptr) {
+            figures->backups[backup.reason].insert(backup.id);
+        }
+    }
+    return {};
+}
+
 // What a restarted game finds in the store; empty when it is one whole flush of a generation
 // from `last` to `highest` (at least `last + 1`: the one a kill interrupted), or the untouched
-// starting save before any acknowledgement.
+// starting save before any acknowledgement, or a backup that a restore put back; and every
+// backup kept beside it is whole.
 std::string CheckStore(const fs::path& file, int last, int* found = nullptr,
-                       bool mayBeEmpty = false, int highest = 0)
+                       bool mayBeEmpty = false, int highest = 0, KillFigures* figures = nullptr)
 {
     ResetPersistence();
     engine::PreferenceStore::SetInstance(std::make_unique<engine::PreferenceStore>(file));
@@ -55,21 +111,30 @@ std::string CheckStore(const fs::path& file, int last, int* found = nullptr,
             problem = "damaged record " + records.DamagedRecords().front();
         }
         const auto generation = kill_game::ConsistentGeneration(records);
-        if (problem.empty()) {
+        const bool restored =
+            RestoredFromABackup(store, kill_game::StampOf(records), last, highest);
+        if (problem.empty() && !restored) {
             if (!generation && !(last == 0 && kill_game::GenerationOf(records) == 0)) {
                 problem = "the records hold different flushes: " +
                           std::to_string(kill_game::GenerationOf(records)) + " " +
                           records.princessData.m_LastSavedTimeStamp + " " +
                           std::to_string(records.playerData_LowFrequency.m_QuickBoostsUsed) + " " +
                           std::to_string(records.playerData_HighFrequency.m_ChestTimer);
-            } else if (generation &&
-                       (*generation < last || *generation > std::max(highest, last + 1))) {
+            } else if (generation && !InRange(*generation, last, highest)) {
                 problem = "generation " + std::to_string(*generation) + " after " +
-                          std::to_string(last) + " was acknowledged";
+                          std::to_string(last) + " was acknowledged; backups:";
+                for (const auto& b : save_backups::List(store)) {
+                    const auto stamp = kill_game::BackupStamp(store, b.id);
+                    problem += fmt::format(" {}:{}:{}", b.id, save_backups::ReasonName(b.reason),
+                                           stamp ? stamp->tutorial : -1);
+                }
             }
-            if (found != nullptr) {
-                *found = generation.value_or(0);
-            }
+        }
+        if (problem.empty() && found != nullptr) {
+            *found = generation.value_or(0);
+        }
+        if (problem.empty()) {
+            problem = CheckBackups(store, figures);
         }
         const auto& owned = records.playerData_LowFrequency.m_LocationOwned;
         for (int l = 3; problem.empty() && l <= 10; ++l) {
@@ -148,6 +213,7 @@ TEST_P(GameKill, EveryKillLeavesOneWholeFlushThatLoads)
     std::uniform_int_distribution<int> delay(0, plan.maxDelayMicros);
     int acknowledged = 0;
     int stored = 0; // the generation the store held after the last kill
+    KillFigures figures;
     for (int i = 0; i < plan.kills; ++i) {
         test_support::ChildProcess child(
             {HM_GAME_KILL_CHILD, folder.string(), std::to_string(i + 1)});
@@ -164,7 +230,7 @@ TEST_P(GameKill, EveryKillLeavesOneWholeFlushThatLoads)
         // A first start killed before it wrote anything leaves a fresh device.
         const bool mayBeEmpty = !plan.fromSimulatorSave && stored == 0 && acknowledged == 0;
         const std::string problem =
-            CheckStore(store, expected, &stored, mayBeEmpty, child.Announced());
+            CheckStore(store, expected, &stored, mayBeEmpty, child.Announced(), &figures);
         ASSERT_EQ(problem, "") << "after kill " << i << " (expected " << expected << ")";
         acknowledged = std::max(acknowledged, last);
         if (i % 25 == 0) {
@@ -172,7 +238,12 @@ TEST_P(GameKill, EveryKillLeavesOneWholeFlushThatLoads)
             ResetPersistence();
         }
     }
-    std::printf("%d kills, %d full saves acknowledged\n", plan.kills, acknowledged);
+    const auto seen = [&](save_backups::Reason reason) { return figures.backups[reason].size(); };
+    std::printf("%d kills, %d full saves acknowledged; backups seen: %zu daily, %zu before an "
+                "import, %zu before a restart, %zu before a restore\n",
+                plan.kills, acknowledged, seen(save_backups::Reason::Daily),
+                seen(save_backups::Reason::Import), seen(save_backups::Reason::Restart),
+                seen(save_backups::Reason::Restore));
     EXPECT_GT(acknowledged, plan.kills / 2) << "the child saved too rarely to test anything";
 }
 

@@ -1,6 +1,7 @@
 // Plays the game on a real store file until it is killed, every change through the player
-// actions: purchases with money and gems, sales, taps, an import of its own export and now and
-// then a restart, with frequent saves. Each full save, once it is flushed, is acknowledged with
+// actions: purchases with money and gems, sales, taps, an import of its own export, now and then
+// a restart, a day passing (so the next full save keeps the day's backup) and the restore of a
+// kept backup, with frequent saves. Each full save, once it is flushed, is acknowledged with
 // one line "<generation>" on standard output; each stamp is announced before it is written with
 // "+<generation>" (a restart or an import writes records outside a full save). Every start catches
 // up the time away.
@@ -8,12 +9,15 @@
 // Every full save stamps its generation into four records (tutorial, princess, high and low
 // frequency), so whoever reads the store can tell whether it holds one whole flush.
 #include "actions/PlayerActions.h"
+#include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
 #include "host/GameHost.h"
 #include "killgame/KillGameStamp.h"
+#include "persistence/SaveBackups.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -158,6 +162,18 @@ void Act(const GameParts& parts, Database& db)
     case 24: // rarely, a restart with its rewards
         if (engine::Random::Range(0, 8) == 0) {
             actions::Perform(parts, actions::RestartWithRewards{});
+        }
+        break;
+    case 25: // a day passes: the next full save keeps the day's backup in its flush
+        engine::Clock::Advance(std::chrono::hours(24));
+        game.SaveGameSoon();
+        break;
+    case 26: // one of the kept backups comes back
+        if (const auto backups = save_backups::List(engine::PreferenceStore::Instance());
+            !backups.empty()) {
+            const auto pick = static_cast<std::size_t>(
+                engine::Random::Range(0, static_cast<int>(backups.size())));
+            actions::Perform(parts, actions::RestoreBackup{backups[pick].id});
         }
         break;
     default:

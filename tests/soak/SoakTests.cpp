@@ -1,12 +1,16 @@
 // The balance bot plays for weeks while the game's invariants are checked every hour of play and
 // after every time away: holdings never negative, storage within its capacity and adding up,
-// every building in a state play can reach, and a save that loads and saves again unchanged.
+// every building in a state play can reach, a save that loads and saves again unchanged, and the
+// day's backup kept beside it.
 // The short run is part of every test run; the long one has the label "soak" (scripts/soak).
 #include "BalanceBot.h"
+#include "engine/PreferenceStore.h"
 #include "host/GameHost.h"
+#include "persistence/SaveBackups.h"
 #include "persistence/SaveGame.h"
 
 #include <cmath>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -88,6 +92,17 @@ std::string Problem(GameHost& session)
             return "a loaded save does not save the same again:\n  " + saved[i] + "\n  " + again[i];
         }
     }
+    // The day's copy of the save is kept, seven at most, each of them whole.
+    const engine::PreferenceStore& store = engine::PreferenceStore::Instance();
+    const auto backups = save_backups::List(store);
+    if (backups.size() > save_backups::kKept || save_backups::IsDailyDue(store)) {
+        return std::to_string(backups.size()) + " backups, none of them today's";
+    }
+    for (const auto& backup : backups) {
+        if (auto why = save_backups::Problem(store, backup.id)) {
+            return "backup " + std::to_string(backup.id) + ": " + *why;
+        }
+    }
     return {};
 }
 
@@ -109,6 +124,7 @@ void Soak(double days, std::uint64_t seed)
         }
     };
     BalanceBot(options).Run();
+    std::printf("%g days of play, %d checks\n", days, checks);
     EXPECT_EQ(first, "");
     // Four active hours a day and the return from each night.
     EXPECT_GE(checks, static_cast<int>(days) * 4);

@@ -3,9 +3,11 @@
 #include "SimScript.h"
 #include "actions/PlayerActions.h"
 #include "core/Database.h"
+#include "engine/PreferenceStore.h"
 #include "engine/Services.h"
 #include "engine/testing/RecordingServices.h"
 #include "host/GameHost.h"
+#include "persistence/SaveBackups.h"
 #include "progression/GameRestarter.h"
 #include "progression/Progression.h"
 #include "quests/Quest.h"
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <fmt/format.h>
 #include <fstream>
 #include <sstream>
 
@@ -297,6 +300,31 @@ std::vector<ActionCommand> MakeTable()
             }
             c.host.FinishCatchup();
             return std::nullopt;
+        });
+    add("restore-backup", "<n>", "bring back the nth newest of the kept backups (1 is the newest)",
+        [argc](ActionContext& c, const Words& w, const std::string& usage) -> Result {
+            const auto n = argc(w) == 1 ? ParseNumber<std::size_t>(w[1]) : std::nullopt;
+            if (!n || *n == 0) {
+                return usage;
+            }
+            const auto backups = save_backups::List(engine::PreferenceStore::Instance());
+            if (*n > backups.size()) {
+                return fmt::format("refused: only {} backups are kept", backups.size());
+            }
+            if (auto refused = Act(c, actions::RestoreBackup{backups[*n - 1].id})) {
+                return "refused: " + *refused;
+            }
+            c.host.FinishCatchup();
+            return std::nullopt;
+        });
+    add("comfort", "<reduced-motion|larger-text|high-contrast> <on|off>",
+        "turn a comfort setting of the accessibility page on or off",
+        [argc](ActionContext& c, const Words& w, const std::string& usage) -> Result {
+            const auto setting = argc(w) == 2 ? ComfortSettingFromWord(w[1]) : std::nullopt;
+            if (!setting || (w[2] != "on" && w[2] != "off")) {
+                return usage;
+            }
+            return Act(c, actions::SetComfortSetting{*setting, w[2] == "on"});
         });
     add("add-gems", "<count>", "grant gems (to set up a scenario)",
         [argc](ActionContext& c, const Words& w, const std::string& usage) -> Result {

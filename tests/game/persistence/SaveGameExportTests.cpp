@@ -1,9 +1,11 @@
 #include "ExportTextEdits.h"
 #include "PersistenceFixture.h"
 #include "persistence/ExportText.h"
+#include "persistence/SaveBackups.h"
 #include "support/TempPath.h"
 
 #include <filesystem>
+#include <fmt/format.h>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -270,14 +272,18 @@ TEST_F(SaveGameExport, AnImportKeepsTheReplacedSaveForThePlayerToRestore)
     // Pasting again before the reload keeps the copy of the player's own save.
     ASSERT_TRUE(save.LoadFromImportString(incoming, error)) << error;
     EXPECT_TRUE(SaveGame::HasImportBackup());
-    EXPECT_EQ(Store().GetString("Backup_TimeStamp"), "Tue, 03 Jan 2023 14:05:09 GMT");
-    EXPECT_EQ(Store().GetInt("Backup_HasSaveGame"), 2);
+    const auto kept = save_backups::LastReplaced(Store());
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->reason, save_backups::Reason::Import);
+    EXPECT_EQ(Store().GetString(fmt::format("Backup_{}_TimeStamp", kept->id)),
+              "Tue, 03 Jan 2023 14:05:09 GMT");
+    EXPECT_EQ(Store().GetInt(fmt::format("Backup_{}_Save_HasSaveGame", kept->id)), 2);
 
     ASSERT_TRUE(save.RestoreImportBackup(error)) << error;
     EXPECT_EQ(RecordTexts(save), own);
     EXPECT_EQ(save.playerData_HighFrequency.m_Money, 4000u);
     EXPECT_FALSE(SaveGame::HasImportBackup());
-    EXPECT_FALSE(Store().HasKey("Backup_Save_PlayerDataHF"));
+    EXPECT_FALSE(Store().HasKey(fmt::format("Backup_{}_Save_PlayerDataHF", kept->id)));
     EXPECT_FALSE(Store().HasPendingChanges());
     EXPECT_TRUE(save.AreFullSavesBlocked());
 

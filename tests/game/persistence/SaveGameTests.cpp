@@ -1,5 +1,6 @@
 #include "PersistenceFixture.h"
 #include "engine/testing/LogCapture.h"
+#include "quests/Quest.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include "engine/PreferenceStore.h"
 #include "game/simulation/SaveLoadFixture.h"
 #include "persistence/PreferenceKeys.h"
+#include "quests/Quest.h"
 
 #include <chrono>
 #include <string>

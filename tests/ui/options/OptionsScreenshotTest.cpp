@@ -1,11 +1,13 @@
-// Draws the options menu, its accessibility page, the export window and a refused import over
-// the map view, at a phone and a tablet size, into PNGs for people to look at.
+// Draws the options menu, its accessibility and backups pages, the export window and a refused
+// import over the map view, at a phone and a tablet size, into PNGs for people to look at.
+#include "engine/Clock.h"
 #include "platform/OffscreenVideo.h"
 #include "ui/ScreenshotSupport.h"
 #include "ui/menus/BottomMenu.h"
 #include "ui/screens/options/OptionsMenuWindow.h"
 #include "ui/worldmap/WorldMapTestGame.h"
 
+#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -51,6 +53,15 @@ TEST_P(OptionsScreenshot, TheMenuItsPageAndTheSaveWindowsAreDrawn)
         frames(5);
         shot("options_accessibility");
         game.Tap(*menu()->m_BackToMainButton);
+
+        // A second day's copy beside the start's, so the list has rows to draw.
+        game.Play().m_Money = 123456;
+        engine::Clock::Advance(std::chrono::hours(24));
+        game.Play().SaveGame_Full();
+        game.Tap(*menu()->m_BackupsButton);
+        frames(5);
+        shot("options_backups");
+        game.Tap(*menu()->m_BackupsBackButton);
 
         game.Tap(*menu()->m_ExportButton);
         frames(30);

@@ -8,8 +8,10 @@
 #include "persistence/SaveGame.h"
 #include "simulation/Gameplay.h"
 #include "ui/AccessibleWidgets.h"
+#include "ui/GameActions.h"
 #include "ui/SceneReload.h"
 #include "ui/ScreenSpeech.h"
+#include "ui/screens/options/OptionsWidgets.h"
 #include "ui/screens/options/StatisticsWindow.h"
 #include "ui/toolkit/UiRoot.h"
 #include "ui/toolkit/WidgetTweens.h"
@@ -22,10 +24,28 @@ namespace {
 
 constexpr float kFrameWidth = 520.0f;
 constexpr ui::Vec2 kSwitchSize{232, 62};
+// A switch's name keeps clear of the icon on its left and of the tick on its right.
+constexpr float kSwitchTextLeft = 58.0f;
+constexpr float kSwitchTextRight = 46.0f;
 constexpr ui::Vec2 kLanguageSize{146, 40};
 constexpr float kLanguageGap = 6.0f;
 constexpr int kLanguageColumns = 3;
 constexpr ui::Color kOffRed{0.815f, 0.0f, 0.0f, 1.0f};
+constexpr ui::Vec2 kPageSwitchSize{440, 62};
+constexpr float kPageSwitchStep = 70.0f;
+
+struct ComfortTile {
+    const char* name;
+    const char* icon;
+    const char* key;
+};
+// In the order of ComfortSetting.
+constexpr ComfortTile kComfortTiles[] = {
+    {"ReducedMotionToggle", "icon_hourglass", "Options_ReducedMotion"},
+    {"LargerTextToggle", "icon_scroll", "Options_LargerText"},
+    {"HighContrastToggle", "icon_star", "Options_HighContrast"},
+};
+static_assert(std::size(kComfortTiles) == kComfortSettings.size());
 
 // A switch tile: icon, name, a tick while on, and the off marker (a red cross over the icon)
 // returned through `offMarker`.
@@ -50,21 +70,11 @@ ui::Toggle& SwitchTile(ui::Widget& page, std::string name, const std::string& ic
     check.SetSize({28, 28});
     check.SetPreserveAspect(true);
     ui::Label& label = toggle.SetText("", 18.0f);
-    label.SetMargins({58, 0, 40, 2});
+    label.SetMargins({kSwitchTextLeft, 0, kSwitchTextRight, 2});
     label.SetAlignment(ui::HAlign::Left);
     label.SetColor(window_style::kDarkText);
     label.SetFontStyle(ui::FontStyle::Bold);
     return toggle;
-}
-
-ui::Button& PageButton(ui::Widget& page, std::string name, window_style::ButtonKind kind,
-                       ui::Vec2 at, float width = 220.0f)
-{
-    ui::Button& button =
-        window_style::StyledButton(page, std::move(name), "", kind, {width, 58}, 22.0f);
-    button.Place(ui::Anchor::Top(), at, {width, 58});
-    button.SetFocusable(true);
-    return button;
 }
 
 // Letters (code points) of a UTF-8 text.
@@ -99,6 +109,20 @@ void SetWrappedText(ui::Label& label, const std::string& text, float width, floa
     label.SetFontSize(FittingSize(longest, width, largest, 11.0f));
 }
 
+} // namespace
+
+namespace options_widgets {
+
+ui::Button& PageButton(ui::Widget& page, std::string name, window_style::ButtonKind kind,
+                       ui::Vec2 at, float width)
+{
+    ui::Button& button =
+        window_style::StyledButton(page, std::move(name), "", kind, {width, 58}, 22.0f);
+    button.Place(ui::Anchor::Top(), at, {width, 58});
+    button.SetFocusable(true);
+    return button;
+}
+
 void SetButtonText(ui::Button& button, const std::string& key)
 {
     if (ui::Label* label = button.GetLabel()) {
@@ -108,7 +132,10 @@ void SetButtonText(ui::Button& button, const std::string& key)
     }
 }
 
-} // namespace
+} // namespace options_widgets
+
+using options_widgets::PageButton;
+using options_widgets::SetButtonText;
 
 LanguageButton::LanguageButton(std::string language)
     : ui::Toggle("Language_" + language, "ui_button_secondary"), m_Language(std::move(language))
@@ -149,11 +176,11 @@ OptionsMenuWindow::OptionsMenuWindow() : GameWindow("OptionsMenu")
     BuildLanguages(*m_MainPage);
     BuildSaveButtons(*m_MainPage);
     BuildAccessibilityPage();
+    BuildBackupsPage();
 
-    m_VersionLabel = &m_MainContainer->Add<ui::Label>("", 18.0f, "VersionLabel");
-    // In the corner, clear of the bottom row of buttons.
-    m_VersionLabel->Place(ui::Anchor::BottomLeft(), {26, -14}, {110, 24});
-    m_VersionLabel->SetAlignment(ui::HAlign::Left);
+    m_VersionLabel = &m_MainContainer->Add<ui::Label>("", 16.0f, "VersionLabel");
+    // In the top corner: the save buttons need the bottom of the frame on a phone.
+    m_VersionLabel->Place(ui::Anchor::TopLeft(), {22, 18}, {90, 24});
     m_VersionLabel->SetColor(window_style::kDarkText);
     m_VersionLabel->SetFocusable(true);
 
@@ -217,16 +244,18 @@ void OptionsMenuWindow::BuildSaveButtons(ui::Widget& page)
     m_ImportButton = &PageButton(page, "ImportSaveButton", ButtonKind::Primary, {right, 500});
     m_AccessibilityPageButton =
         &PageButton(page, "AccessibilityOptionsButton", ButtonKind::Secondary, {left, 566});
-    // Only after an import or a restart, so it takes the row of its own below the others.
-    m_RestoreButton = &PageButton(page, "RestoreSaveButton", ButtonKind::Danger, {0, 632});
+    m_BackupsButton = &PageButton(page, "BackupsButton", ButtonKind::Secondary, {right, 566});
+    // The restore shows only after an import or a restart, so it shares its row.
+    m_StatisticsButton = &PageButton(page, "StatisticsButton", ButtonKind::Secondary, {left, 632});
+    m_RestoreButton = &PageButton(page, "RestoreSaveButton", ButtonKind::Danger, {right, 632});
     m_PrivacyOptionsButton =
-        &PageButton(page, "PrivacyOptionsButton", ButtonKind::Secondary, {0, 632});
+        &PageButton(page, "PrivacyOptionsButton", ButtonKind::Secondary, {0, 698});
     m_PrivacyOptionsButton->SetVisible(false);
-    m_StatisticsButton = &PageButton(page, "StatisticsButton", ButtonKind::Secondary, {right, 566});
     Keep(m_StatisticsButton->OnClick().Subscribe([this](ui::Widget&) { OnStatisticsButton(); }));
     Keep(m_ExportButton->OnClick().Subscribe([this](ui::Widget&) { OnExportSaveButton(); }));
     Keep(m_ImportButton->OnClick().Subscribe([this](ui::Widget&) { OnImportSaveButton(); }));
     Keep(m_RestoreButton->OnClick().Subscribe([this](ui::Widget&) { OnRestoreSaveButton(); }));
+    Keep(m_BackupsButton->OnClick().Subscribe([this](ui::Widget&) { GoToBackups(); }));
     Keep(m_AccessibilityPageButton->OnClick().Subscribe(
         [this](ui::Widget&) { GoToAccesibilityOptions(); }));
 }
@@ -238,22 +267,36 @@ void OptionsMenuWindow::BuildAccessibilityPage()
     m_AccesibilityOptionsContainer->SetVisible(false);
     m_AccessibilityHeading = &window_style::Heading(*m_AccesibilityOptionsContainer, "");
     m_AccessibilityHeading->SetMargins({70, 0, 70, 0});
-    ui::Sprite* unused = nullptr;
-    m_VoiceNotificationToggle = &SwitchTile(
-        *m_AccesibilityOptionsContainer, "VoiceNotificationToggle", "icon_video", {0, 96}, unused);
-    m_VoiceNotificationToggle->SetSize({440, 62});
-    unused->SetVisible(false);
+    // The tick says on and off here; these switches have no off marker.
+    auto pageSwitch = [this](std::string name, const std::string& icon, float y) -> ui::Toggle& {
+        ui::Sprite* unused = nullptr;
+        ui::Toggle& toggle =
+            SwitchTile(*m_AccesibilityOptionsContainer, std::move(name), icon, {0, y}, unused);
+        toggle.SetSize(kPageSwitchSize);
+        unused->SetVisible(false);
+        return toggle;
+    };
+    float y = 96;
+    m_VoiceNotificationToggle = &pageSwitch("VoiceNotificationToggle", "icon_video", y);
     Keep(m_VoiceNotificationToggle->OnChanged().Subscribe(
         [this](bool) { ToggleVoiceNotificationForVideoAd(); }));
+    for (const ComfortSetting setting : kComfortSettings) {
+        const ComfortTile& tile = kComfortTiles[static_cast<std::size_t>(setting)];
+        y += kPageSwitchStep;
+        ui::Toggle& toggle = pageSwitch(tile.name, tile.icon, y);
+        m_ComfortToggles[static_cast<std::size_t>(setting)] = &toggle;
+        Keep(
+            toggle.OnChanged().Subscribe([this, setting](bool) { ToggleComfortSetting(setting); }));
+    }
     m_BackToMainButton = &PageButton(*m_AccesibilityOptionsContainer, "BackToMainButton",
-                                     window_style::ButtonKind::Secondary, {0, 180});
+                                     window_style::ButtonKind::Secondary, {0, y + 84});
     Keep(m_BackToMainButton->OnClick().Subscribe([this](ui::Widget&) { BackToMainPage(); }));
 }
 
 void OptionsMenuWindow::RefreshTexts()
 {
     m_HeadingLabel->SetText(Localization::Get("Options"));
-    constexpr float labelWidth = kSwitchSize.x - 58.0f - 40.0f;
+    constexpr float labelWidth = kSwitchSize.x - kSwitchTextLeft - kSwitchTextRight;
     SetWrappedText(*m_MusicEnabled->GetLabel(), Localization::Get("Music"), labelWidth, 18.0f);
     SetWrappedText(*m_SFXEnabled->GetLabel(), Localization::Get("SoundEffects"), labelWidth, 18.0f);
     SetWrappedText(*m_NotificationsEnabled->GetLabel(), Localization::Get("Notifications"),
@@ -268,9 +311,16 @@ void OptionsMenuWindow::RefreshTexts()
     SetButtonText(*m_PrivacyOptionsButton, "Options_Privacy");
     SetButtonText(*m_StatisticsButton, "Statistics_Button");
     m_AccessibilityHeading->SetText(Localization::Get("Options_AccessibilityPage"));
+    constexpr float pageLabelWidth = kPageSwitchSize.x - 98.0f;
     SetWrappedText(*m_VoiceNotificationToggle->GetLabel(),
-                   Localization::Get("Options_VoiceNotificationForVideoAd"), 440.0f - 98.0f, 18.0f);
+                   Localization::Get("Options_VoiceNotificationForVideoAd"), pageLabelWidth, 18.0f);
+    for (const ComfortSetting setting : kComfortSettings) {
+        SetWrappedText(*ComfortToggle(setting).GetLabel(),
+                       Localization::Get(kComfortTiles[static_cast<std::size_t>(setting)].key),
+                       pageLabelWidth, 18.0f);
+    }
     SetButtonText(*m_BackToMainButton, "Options_Back");
+    RefreshBackupsTexts();
     m_CloseButton->SetAccessibleText(Localization::Get("Close"));
     m_VersionLabel->SetText("v" + std::string(HM_VERSION));
 }
@@ -298,6 +348,9 @@ void OptionsMenuWindow::Init()
     m_RestoreButton->SetVisible(SaveGame::HasImportBackup());
     m_VoiceNotificationToggle->SetOn(
         OptionsMenu::m_GameSettings.Accessibility_VoiceNotificationForVideoAd, false);
+    for (const ComfortSetting setting : kComfortSettings) {
+        ComfortToggle(setting).SetOn(OptionsMenu::m_GameSettings.Get(setting), false);
+    }
     ScreenSystem::BlurScreen(true);
 }
 
@@ -406,6 +459,14 @@ void OptionsMenuWindow::ToggleVoiceNotificationForVideoAd()
     OptionsMenu::SetVoiceNotificationForVideoAd(m_VoiceNotificationToggle->IsOn());
 }
 
+void OptionsMenuWindow::ToggleComfortSetting(ComfortSetting setting)
+{
+    ui::Toggle& toggle = ComfortToggle(setting);
+    game_actions::Perform(actions::SetComfortSetting{setting, toggle.IsOn()});
+    // Without a running game the switch shows what is stored.
+    toggle.SetOn(OptionsMenu::m_GameSettings.Get(setting), false);
+}
+
 void OptionsMenuWindow::GoToAccesibilityOptions()
 {
     m_MainPage->SetVisible(false);
@@ -439,6 +500,8 @@ void OptionsMenuWindow::OnBack()
 {
     if (m_AccesibilityOptionsContainer->IsVisible()) {
         BackToMainPage();
+    } else if (m_BackupsContainer->IsVisible()) {
+        BackFromBackups();
     } else {
         OnClose();
     }

@@ -1,13 +1,17 @@
 #pragma once
 // The options menu: music, sound effects, reminders and the screen reader, the fifteen
 // languages, the save a player can take away (export), bring in (import) and undo (restore),
-// the player's statistics, the version, and an accessibility page. Every switch takes effect and is
-// stored at once.
+// the version, an accessibility page, a page of the kept backups of the save and the player's
+// statistics. Every switch takes effect and is stored at once.
+#include "options/OptionsMenu.h"
+#include "persistence/SaveBackups.h"
 #include "ui/GameWindow.h"
 #include "ui/ScreenSystem.h"
 #include "ui/toolkit/Button.h"
 #include "ui/windows/WindowInit.h"
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -45,7 +49,12 @@ public:
     void OnImportSaveButton();
     void OnRestoreSaveButton();
     void OnStatisticsButton();
+    // The backups page: every kept copy of the save, one to choose and restore.
+    void GoToBackups();
+    void BackFromBackups();
+    void OnBackupRow(std::size_t row);
     void ToggleVoiceNotificationForVideoAd();
+    void ToggleComfortSetting(ComfortSetting setting);
     void GoToAccesibilityOptions();
     void BackToMainPage();
     void OnClose();
@@ -89,7 +98,21 @@ public:
     ui::Button* m_StatisticsButton = nullptr;
     ui::Label* m_AccessibilityHeading = nullptr;
     ui::Toggle* m_VoiceNotificationToggle = nullptr;
+    // Reduced motion, larger text and high contrast, in the order of ComfortSetting.
+    std::array<ui::Toggle*, kComfortSettings.size()> m_ComfortToggles{};
+    ui::Toggle& ComfortToggle(ComfortSetting setting)
+    {
+        return *m_ComfortToggles[static_cast<std::size_t>(setting)];
+    }
     ui::Button* m_BackToMainButton = nullptr;
+    ui::Button* m_BackupsButton = nullptr;
+    ui::Widget* m_BackupsContainer = nullptr;
+    ui::Label* m_BackupsHeading = nullptr;
+    ui::Label* m_NoBackupsLabel = nullptr;
+    std::array<ui::Button*, save_backups::kKept> m_BackupRows{};
+    // The backup each row shows, 0 for a hidden row.
+    std::array<std::int32_t, save_backups::kKept> m_BackupRowIDs{};
+    ui::Button* m_BackupsBackButton = nullptr;
 
 protected:
     ui::Widget* FirstFocus() override;
@@ -99,6 +122,9 @@ private:
     void BuildLanguages(ui::Widget& page);
     void BuildSaveButtons(ui::Widget& page);
     void BuildAccessibilityPage();
+    void BuildBackupsPage();
+    void RefreshBackupsTexts();
+    void ShowBackups();
     void RefreshTexts();
     void ShowSwitchStates();
     bool IsClosing() const;
