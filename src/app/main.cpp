@@ -148,8 +148,11 @@ int Run(const LaunchOptions& options)
         engine::log::Info("[App] Assets in {}", assets->string());
     }
 
+    const bool capturing = options.frames > 0 || !options.screenshot.empty();
     platform::WindowOptions windowOptions;
     windowOptions.fullscreen = false; // a window, with or without --windowed
+    // Shown once it stands where the last start left it.
+    windowOptions.hidden = !capturing;
     auto window = platform::Window::Open(windowOptions, error);
     if (!window) {
         return Fail(error, true);
@@ -181,7 +184,7 @@ int Run(const LaunchOptions& options)
     if (const auto cache = platform::DefaultCacheDirFromEnvironment()) {
         appOptions.pictureCache = *cache / "pictures";
     }
-    const bool capturing = options.frames > 0 || !options.screenshot.empty();
+    appOptions.rememberWindow = !capturing;
     const int framesToRun = capturing ? std::max(options.frames, 1) : 0;
     // A second start knocked: the window comes forward as far as the desktop lets it.
     auto knocked = [&lock] { return lock.lock->TakeKnock(); };

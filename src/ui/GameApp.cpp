@@ -15,6 +15,7 @@
 #include "platform/FrameLimiter.h"
 #include "platform/Memory.h"
 #include "platform/Window.h"
+#include "platform/WindowPlacement.h"
 #include "services/GameServices.h"
 #include "simulation/Gameplay.h"
 #include "ui/DesktopServices.h"
@@ -22,6 +23,7 @@
 #include "ui/LanguageChoice.h"
 #include "ui/Preloader.h"
 #include "ui/TouchSimulatorPlayer.h"
+#include "ui/WindowKeeper.h"
 #include "ui/guidance/HelpArrow.h"
 #include "ui/guidance/HelpWindow.h"
 #include "ui/guidance/TipsScreens.h"
@@ -55,6 +57,16 @@
 #include "ui/windows/WatchAdWindow.h"
 
 #include <random>
+
+float GameApp::PortraitAspectLimit(ScreenSystem::ScreenId screen)
+{
+    using ScreenId = ScreenSystem::ScreenId;
+    // The title's landscape and the map grow with the window; every other screen was laid out
+    // for a phone or a tablet held upright and keeps that shape, between bars of the backdrop.
+    const bool fills =
+        screen == ScreenId::Main || screen == ScreenId::MapView || screen == ScreenId::None;
+    return fills ? 0.0f : kPortraitMaxAspect;
+}
 
 void GameApp::RegisterInterfaceResources(ScreenSystem::Registry& registry)
 {
@@ -299,6 +311,7 @@ void GameApp::Frame(const std::vector<SDL_Event>& input, bool backKey, float dt)
         m_Screens->OnBackKeyDown();
     }
     m_Screens->Update();
+    m_Root->SetMaxAspect(PortraitAspectLimit(ScreenSystem::GetCurrentScreenID()));
     Scheduler().Update();
     if (m_Host) {
         // The game's routines (the catch-up) run on the game's own scheduler.
@@ -364,6 +377,14 @@ int GameApp::RunInWindow(platform::Window& window, GameAppOptions options, int f
     ui::DesktopServices desktop(app.Root(), dataDir, sounds, frames <= 0);
     OptionsMenu::ApplyScreenReaderAtStart(app.m_Options.screenReader,
                                           platform::DesktopScreenReaderEnabled());
+    platform::SetWindowIcon(window.Handle(),
+                            {platform::kWindowIconPng, platform::kWindowIconPngSize});
+    WindowKeeper keeper(window.Handle());
+    const bool remember = app.m_Options.rememberWindow;
+    if (remember) {
+        keeper.Restore();
+    }
+    SDL_ShowWindow(window.Handle());
     SDL_Point pixels = window.OutputSize();
     int windowWidth = 0;
     int windowHeight = 0;
@@ -389,6 +410,7 @@ int GameApp::RunInWindow(platform::Window& window, GameAppOptions options, int f
             SDL_RestoreWindow(window.Handle());
             SDL_RaiseWindow(window.Handle());
         }
+        keeper.Frame(events.input);
         // Out of sight the game saves, sets its reminders and stops; back in view it withdraws
         // them and catches up the time away.
         app.OnWindowEvents(events);
@@ -435,6 +457,9 @@ int GameApp::RunInWindow(platform::Window& window, GameAppOptions options, int f
         }
         window.Present();
         dt = limiter.EndFrame();
+    }
+    if (remember) {
+        keeper.Remember();
     }
     if (touches) {
         touches->Finish();

@@ -48,6 +48,9 @@ struct GameAppOptions {
     std::vector<std::string> preload = {"UIElements/ConfirmationWindow"};
     // --screen-reader: the reader on from the first screen, and stored so.
     bool screenReader = false;
+    // The window opens where the last start left it and is kept so when the game ends; off for
+    // screenshots and tests, which want the window as they opened it.
+    bool rememberWindow = false;
     // The tutorial's hints and arrows on the screens, for the app's own game or, without one,
     // for the game running beside it. Off in interface tests that are not about them.
     bool guidance = true;
@@ -67,6 +70,11 @@ public:
     // Every screen, window and overlay factory of the interface. A screen of a later feature
     // adds its Register call here; stand-ins fill the paths still missing.
     static void RegisterInterfaceResources(ScreenSystem::Registry& registry);
+
+    // The widest shape a screen is shown in: a tablet held upright (3:4) for the screens laid out
+    // in portrait, none (0) for the title and the map, which fill any window.
+    static constexpr float kPortraitMaxAspect = 0.75f;
+    static float PortraitAspectLimit(ScreenSystem::ScreenId screen);
 
     // Texts, language, preload and the screen system's creation (the title screen opens).
     // `renderer` may be null (no drawing).

@@ -48,13 +48,62 @@ void UiRoot::Resize(int pixelWidth, int pixelHeight, int windowWidth, int window
         m_WindowToPixelX = static_cast<float>(pixelWidth) / static_cast<float>(windowWidth);
         m_WindowToPixelY = static_cast<float>(pixelHeight) / static_cast<float>(windowHeight);
     }
-    if (pixelWidth == m_PixelWidth && pixelHeight == m_PixelHeight) {
+    m_FullWidth = pixelWidth;
+    m_FullHeight = pixelHeight;
+    SDL_Rect content{0, 0, pixelWidth, pixelHeight};
+    if (m_MaxAspect > 0.0f && pixelHeight > 0 &&
+        static_cast<float>(pixelWidth) > m_MaxAspect * static_cast<float>(pixelHeight) + 1.0f) {
+        content.w = static_cast<int>(std::lround(m_MaxAspect * static_cast<float>(pixelHeight)));
+        content.x = (pixelWidth - content.w) / 2;
+    }
+    m_Content = content;
+    if (content.w == m_PixelWidth && content.h == m_PixelHeight) {
         return;
     }
-    m_PixelWidth = pixelWidth;
-    m_PixelHeight = pixelHeight;
-    m_View = ComputeViewMapping(pixelWidth, pixelHeight, m_Base);
+    m_PixelWidth = content.w;
+    m_PixelHeight = content.h;
+    m_View = ComputeViewMapping(content.w, content.h, m_Base);
     m_OnResized.Emit(m_View.virtualSize);
+}
+
+void UiRoot::SetMaxAspect(float aspect)
+{
+    if (aspect == m_MaxAspect) {
+        return;
+    }
+    m_MaxAspect = aspect;
+    if (m_FullWidth > 0 && m_FullHeight > 0) {
+        const float toPixelX = m_WindowToPixelX;
+        const float toPixelY = m_WindowToPixelY;
+        Resize(m_FullWidth, m_FullHeight, 1, 1);
+        m_WindowToPixelX = toPixelX;
+        m_WindowToPixelY = toPixelY;
+    }
+}
+
+void UiRoot::DrawBackdrop(SDL_Renderer* renderer, int width, int height) const
+{
+    // The map's evening greens in a soft lattice, with a strip of the frames' wood along the
+    // game's edges: the sides belong to the game without looking like part of a screen.
+    const SDL_Color base{0x2B, 0x45, 0x33, 255};
+    const SDL_Color light{0x33, 0x50, 0x3B, 255};
+    const SDL_Color wood{0x5C, 0x3A, 0x1E, 255};
+    SDL_SetRenderDrawColor(renderer, base.r, base.g, base.b, 255);
+    SDL_RenderClear(renderer);
+    const int tile = std::max(16, height / 24);
+    SDL_SetRenderDrawColor(renderer, light.r, light.g, light.b, 255);
+    for (int y = 0; y < height; y += tile) {
+        for (int x = ((y / tile) % 2) * tile; x < width; x += 2 * tile) {
+            const SDL_Rect r{x + tile / 4, y + tile / 4, tile / 2, tile / 2};
+            SDL_RenderFillRect(renderer, &r);
+        }
+    }
+    const int edge = std::max(2, tile / 6);
+    SDL_SetRenderDrawColor(renderer, wood.r, wood.g, wood.b, 255);
+    const SDL_Rect left{m_Content.x - edge, 0, edge, height};
+    const SDL_Rect right{m_Content.x + m_Content.w, 0, edge, height};
+    SDL_RenderFillRect(renderer, &left);
+    SDL_RenderFillRect(renderer, &right);
 }
 
 Rect UiRoot::SafeArea() const
@@ -286,7 +335,29 @@ void UiRoot::Render(SDL_Renderer* renderer, Color clear)
     if (!renderer) {
         return;
     }
-    m_LastStats = m_Frames.Render(renderer, m_DrawList, m_Copies, ToSdl(clear), m_CachedBelowDepth);
+    int pw = 0, ph = 0;
+    SDL_GetRendererOutputSize(renderer, &pw, &ph);
+    if (m_Content.w < pw || m_Content.h < ph) {
+        // A boxed screen draws whole: the kept picture of the frame covers the entire output.
+        // It is left as it was, still matching its tiles for when the box goes.
+        DrawBackdrop(renderer, pw, ph);
+        // Clip rectangles are relative to the viewport, so the tree draws as in a window of
+        // the content's size.
+        SDL_RenderSetViewport(renderer, &m_Content);
+        const auto& commands = m_DrawList.Commands();
+        if (commands.empty() ||
+            !m_Copies.Hides(renderer, commands.front(), m_Content.w, m_Content.h)) {
+            const SDL_Color c = ToSdl(clear);
+            SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+            const SDL_Rect whole{0, 0, m_Content.w, m_Content.h};
+            SDL_RenderFillRect(renderer, &whole);
+        }
+        m_LastStats = m_DrawList.Render(renderer, &m_Copies);
+        SDL_RenderSetViewport(renderer, nullptr);
+    } else {
+        m_LastStats =
+            m_Frames.Render(renderer, m_DrawList, m_Copies, ToSdl(clear), m_CachedBelowDepth);
+    }
     m_Resources.sprites.EndFrame();
 }
 

@@ -46,6 +46,12 @@ public:
     void SetSafeAreaPixels(const SDL_Rect& pixels);
     // Called after every change of the view size, before the next layout.
     Signal<Vec2>& OnResized() { return m_OnResized; }
+    // The widest shape (width over height) the tree is laid out in; a wider drawable shows it
+    // in the middle at that shape, with the backdrop on both sides. 0: the tree fills any shape.
+    void SetMaxAspect(float aspect);
+    float MaxAspect() const { return m_MaxAspect; }
+    // The part of the drawable (pixels) the tree is drawn in; all of it unless letter-boxed.
+    const SDL_Rect& ContentPixels() const { return m_Content; }
 
     // --- input
     // Mouse, touch, wheel and key events; true when the interface used the event. Touch events
@@ -145,8 +151,14 @@ private:
     Vec2 m_Base;
     std::unique_ptr<Widget> m_Tree;
     ViewMapping m_View;
+    void DrawBackdrop(SDL_Renderer* renderer, int width, int height) const;
+
     int m_PixelWidth = 0;
     int m_PixelHeight = 0;
+    int m_FullWidth = 0;
+    int m_FullHeight = 0;
+    float m_MaxAspect = 0.0f;
+    SDL_Rect m_Content{0, 0, 0, 0};
     float m_WindowToPixelX = 1.0f;
     float m_WindowToPixelY = 1.0f;
     std::optional<SDL_Rect> m_SafePixels;

@@ -172,7 +172,8 @@ void UiRoot::HandlePointer(const PointerEvent& e)
 
 Vec2 UiRoot::WindowToVirtual(float x, float y) const
 {
-    return m_View.ToVirtual({x * m_WindowToPixelX, y * m_WindowToPixelY});
+    return m_View.ToVirtual({x * m_WindowToPixelX - static_cast<float>(m_Content.x),
+                             y * m_WindowToPixelY - static_cast<float>(m_Content.y)});
 }
 
 std::int64_t UiRoot::TouchPointer(SDL_FingerID finger)
@@ -240,8 +241,9 @@ bool UiRoot::HandleEvent(const SDL_Event& event)
         if (event.type == SDL_FINGERUP) {
             m_Fingers.erase(event.tfinger.fingerId);
         }
-        p.position = m_View.ToVirtual({event.tfinger.x * static_cast<float>(m_PixelWidth),
-                                       event.tfinger.y * static_cast<float>(m_PixelHeight)});
+        p.position = m_View.ToVirtual(
+            {event.tfinger.x * static_cast<float>(m_FullWidth) - static_cast<float>(m_Content.x),
+             event.tfinger.y * static_cast<float>(m_FullHeight) - static_cast<float>(m_Content.y)});
         break;
     }
     case SDL_KEYDOWN:

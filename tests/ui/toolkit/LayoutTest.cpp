@@ -144,5 +144,48 @@ TEST(Layout, ResizeTellsListenersOnlyOnRealChanges)
     EXPECT_EQ(calls, 2);
 }
 
+// A window wider than a screen's portrait shape shows the tree at that shape in its middle; the
+// pointer lands where the tree is drawn, and lifting the limit gives the whole window back.
+TEST(Layout, APortraitLimitBoxesAWideWindowAndMapsThePointerIntoTheBox)
+{
+    UiRoot root;
+    Widget& corner = root.Tree().Add<Widget>("corner");
+    corner.Place(Anchor::TopLeft(), {0, 0}, {60, 60});
+    corner.SetInteractive(true);
+    root.SetMaxAspect(0.75f);
+    root.Resize(1280, 720);
+    EXPECT_EQ(root.ContentPixels().w, 540);
+    EXPECT_EQ(root.ContentPixels().x, 370);
+    EXPECT_NEAR(root.VirtualSize().x, 720.0f, 0.01f);
+    EXPECT_NEAR(root.VirtualSize().y, 960.0f, 0.01f);
+    root.Layout();
+
+    int presses = 0;
+    auto sub = root.OnAnyPress().Subscribe(
+        [&](Widget& hit, bool down) { presses += (&hit == &corner && down) ? 1 : 0; });
+    auto press = [&root](int x, int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        root.HandleEvent(e);
+        e.type = SDL_MOUSEBUTTONUP;
+        root.HandleEvent(e);
+    };
+    press(20, 20); // on the backdrop, beside the box
+    EXPECT_EQ(presses, 0);
+    press(380, 20); // the box's own top left
+    EXPECT_EQ(presses, 1);
+
+    // A window no wider than the limit, and no limit at all: the whole window.
+    root.Resize(540, 720);
+    EXPECT_EQ(root.ContentPixels().x, 0);
+    root.Resize(1280, 720);
+    root.SetMaxAspect(0.0f);
+    EXPECT_EQ(root.ContentPixels().w, 1280);
+    EXPECT_NEAR(root.VirtualSize().x, 1280.0f * 960.0f / 720.0f, 0.01f);
+}
+
 } // namespace
 } // namespace ui

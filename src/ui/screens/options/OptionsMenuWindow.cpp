@@ -12,6 +12,7 @@
 #include "ui/SceneReload.h"
 #include "ui/ScreenSpeech.h"
 #include "ui/screens/options/OptionsWidgets.h"
+#include "ui/screens/options/StatisticsWindow.h"
 #include "ui/toolkit/UiRoot.h"
 #include "ui/toolkit/WidgetTweens.h"
 #include "ui/windows/BuyLocationWindow.h"
@@ -244,10 +245,13 @@ void OptionsMenuWindow::BuildSaveButtons(ui::Widget& page)
     m_AccessibilityPageButton =
         &PageButton(page, "AccessibilityOptionsButton", ButtonKind::Secondary, {left, 566});
     m_BackupsButton = &PageButton(page, "BackupsButton", ButtonKind::Secondary, {right, 566});
-    m_RestoreButton = &PageButton(page, "RestoreSaveButton", ButtonKind::Danger, {0, 632});
+    // The restore shows only after an import or a restart, so it shares its row.
+    m_StatisticsButton = &PageButton(page, "StatisticsButton", ButtonKind::Secondary, {left, 632});
+    m_RestoreButton = &PageButton(page, "RestoreSaveButton", ButtonKind::Danger, {right, 632});
     m_PrivacyOptionsButton =
         &PageButton(page, "PrivacyOptionsButton", ButtonKind::Secondary, {0, 698});
     m_PrivacyOptionsButton->SetVisible(false);
+    Keep(m_StatisticsButton->OnClick().Subscribe([this](ui::Widget&) { OnStatisticsButton(); }));
     Keep(m_ExportButton->OnClick().Subscribe([this](ui::Widget&) { OnExportSaveButton(); }));
     Keep(m_ImportButton->OnClick().Subscribe([this](ui::Widget&) { OnImportSaveButton(); }));
     Keep(m_RestoreButton->OnClick().Subscribe([this](ui::Widget&) { OnRestoreSaveButton(); }));
@@ -305,6 +309,7 @@ void OptionsMenuWindow::RefreshTexts()
     SetButtonText(*m_RestoreButton, "Options_RestoreSave");
     SetButtonText(*m_AccessibilityPageButton, "Options_AccessibilityPage");
     SetButtonText(*m_PrivacyOptionsButton, "Options_Privacy");
+    SetButtonText(*m_StatisticsButton, "Statistics_Button");
     m_AccessibilityHeading->SetText(Localization::Get("Options_AccessibilityPage"));
     constexpr float pageLabelWidth = kPageSwitchSize.x - 98.0f;
     SetWrappedText(*m_VoiceNotificationToggle->GetLabel(),
@@ -441,6 +446,12 @@ void OptionsMenuWindow::OnLanguageButton(const std::string& language)
         engine::Broadcast(*messages, "OnLanguageChanged");
     }
     screen_speech::Say(Localization::Get("Language_" + Localization::GetLanguage()));
+}
+
+void OptionsMenuWindow::OnStatisticsButton()
+{
+    purchase_window::PlaySound("tap");
+    StatisticsWindow::Show();
 }
 
 void OptionsMenuWindow::ToggleVoiceNotificationForVideoAd()

@@ -1,8 +1,8 @@
 #pragma once
 // The options menu: music, sound effects, reminders and the screen reader, the fifteen
 // languages, the save a player can take away (export), bring in (import) and undo (restore),
-// the version, an accessibility page and a page of the kept backups of the save. Every switch takes
-// effect and is stored at once.
+// the version, an accessibility page, a page of the kept backups of the save and the player's
+// statistics. Every switch takes effect and is stored at once.
 #include "options/OptionsMenu.h"
 #include "persistence/SaveBackups.h"
 #include "ui/GameWindow.h"
@@ -48,6 +48,7 @@ public:
     void OnExportSaveButton();
     void OnImportSaveButton();
     void OnRestoreSaveButton();
+    void OnStatisticsButton();
     // The backups page: every kept copy of the save, one to choose and restore.
     void GoToBackups();
     void BackFromBackups();
@@ -94,6 +95,7 @@ public:
     ui::Button* m_ImportButton = nullptr;
     ui::Button* m_RestoreButton = nullptr;
     ui::Button* m_AccessibilityPageButton = nullptr;
+    ui::Button* m_StatisticsButton = nullptr;
     ui::Label* m_AccessibilityHeading = nullptr;
     ui::Toggle* m_VoiceNotificationToggle = nullptr;
     // Reduced motion, larger text and high contrast, in the order of ComfortSetting.

@@ -247,6 +247,9 @@ void GameWorld::OnShown()
         // A centring the player left behind does not resume under the next tap.
         m_CenterOnChild.Stop();
         m_CenterOnChild.onFinished = nullptr;
+        // A screen shown meanwhile may have had another shape (a portrait box in a wide window)
+        // and the hidden scroll view clamped to it; the map comes back as the player left it.
+        m_RestoreLeftOffset = m_LeftOffset.has_value();
         UpdateMap();
     }
     // A chest that came while the map was away is what the player looks at on coming back.
@@ -547,7 +550,18 @@ void GameWorld::Update(float dt)
         m_LastShownFrame = frame;
     }
 
-    FitToView();
+    // While another screen fades in over it the map keeps its fit: that screen may have another
+    // shape (a portrait box in a wide window), and the map would move under the player's eyes.
+    const bool mapInFront =
+        screen == ScreenId::MapView || screen == ScreenId::Main || screen == ScreenId::None;
+    if (mapInFront) {
+        FitToView();
+        // Once the view has its shape of then again, the map goes back to where it stood.
+        if (m_RestoreLeftOffset && m_LeftOffset && m_MapScrollView->ActualSize() == m_LeftSize) {
+            m_MapScrollView->SetScrollOffset(*m_LeftOffset);
+            m_RestoreLeftOffset = false;
+        }
+    }
     // A finger on the map takes over from the centring.
     if (m_MapScrollView->IsDragging()) {
         m_CenterOnChild.Stop();
@@ -563,5 +577,9 @@ void GameWorld::Update(float dt)
             m_CenterOnChild.onFinished = nullptr;
             finished();
         }
+    }
+    if (mapInFront && !m_RestoreLeftOffset) {
+        m_LeftOffset = m_MapScrollView->ScrollOffset();
+        m_LeftSize = m_MapScrollView->ActualSize();
     }
 }

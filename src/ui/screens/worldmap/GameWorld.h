@@ -15,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace ui {
@@ -143,6 +144,10 @@ private:
     std::int64_t m_LastShownFrame = -2;
     bool m_Inert = false;
     float m_Zoom = 1.0f;
+    // Where the map stood in the last frame it was on show.
+    std::optional<ui::Vec2> m_LeftOffset;
+    ui::Vec2 m_LeftSize;
+    bool m_RestoreLeftOffset = false;
     // The progression whose chest map shows its chests here.
     const void* m_PresentingFor = nullptr;
     HomesteadOnMap m_HomesteadOnMap;
