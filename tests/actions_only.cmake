@@ -7,6 +7,7 @@ ReceiveInvestment|AddGems|RemoveGems|AddAutomation|AddNewSlot|MakeMachine|Select
 OnManual_ButtonPressed|OnWorkerWakeUp_ButtonPressed|StopAutomation|ActivateBoost|CancelBoost|\
 ClaimSingleQuestReward|RerollQuest|UnlockNextLevel|IncreaseHomesteadLevel|PunchCard|\
 OpenTreasureChest|GrantRestartRewards|ResetProgress|LoadFromImportString|RestoreImportBackup|RestoreBackup|\
+SetComfortSetting|\
 AddProduct|UnlockLocationForPlayer|OnUserChoseToWatchAd|OnUserDeclinedToWatchAd")
     set(offences "")
     foreach(root IN LISTS ROOTS)

@@ -5,6 +5,7 @@
 #include "actions/EconomyActions.h"
 #include "actions/FeatureActions.h"
 #include "actions/GameParts.h"
+#include "actions/OptionsActions.h"
 #include "actions/Outcome.h"
 
 #include <type_traits>
@@ -38,7 +39,8 @@ using PlayerAction =
     std::variant<BuyLocation, BuyBuilding, SelectProduct, BuyRecipe, Automate, Tap, RefreshWorker,
                  RefreshAll, BuyStorage, Sell, Grant, StartBoost, CancelBoost, ClaimQuest,
                  RerollQuest, BuildHomestead, OpenGift, OpenChest, WatchAd, DeclineAd,
-                 RestartWithRewards, ImportSave, RestoreReplacedSave, RestoreBackup>;
+                 RestartWithRewards, ImportSave, RestoreReplacedSave, RestoreBackup,
+                 SetComfortSetting>;
 
 // Performs whichever action it holds; nothing when it was done, else why it was refused.
 MaybeRefusal Perform(const GameParts& parts, const PlayerAction& action);

@@ -40,6 +40,8 @@ enum class RefusalReason : std::uint8_t {
     CatchingUp,
     InvalidSave,
     NotAvailable,
+    // A setting asked for the value it already has.
+    Unchanged,
 };
 
 struct Refusal {

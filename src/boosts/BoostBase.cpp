@@ -3,9 +3,8 @@
 #include "boosts/BoostHooks.h"
 #include "boosts/BoostManagement.h"
 #include "boosts/QuickBoost.h"
+#include "core/GameplayFormatters.h"
 #include "core/Localization.h"
-#include "quests/Quest.h"
-#include "simulation/GameplayFormatters.h"
 
 #include <array>
 #include <cstdlib>
@@ -122,9 +121,9 @@ bool EvaluateRequirement(const BoostBase::SRequirement& requirement, bool countD
             return true;
         }
         switch (requirement.m_Quest->GetQuestState()) {
-        case Quest::QuestState::Grandfathered:
+        case BoostBase::QuestState::Grandfathered:
             return true;
-        case Quest::QuestState::Done:
+        case BoostBase::QuestState::Done:
             return countDoneAsComplete;
         default:
             return false;

@@ -1,6 +1,7 @@
 #pragma once
 // The common definition of a quick boost and a quest: a reward (kind, strength, target) and the
 // requirement the player must meet before the definition is offered.
+#include "core/CatalogueModifiers.h"
 #include "core/Identifiers.h"
 
 #include <cstdint>
@@ -8,7 +9,6 @@
 #include <string>
 #include <string_view>
 
-class Quest;
 class QuickBoost;
 
 class BoostBase {
@@ -16,25 +16,17 @@ public:
     using LocationTypes = DatabaseIdentifiers::LocationTypes;
     using Products = DatabaseIdentifiers::Products;
 
-    enum class RewardType : std::int32_t {
-        None = 0,
-        ProductionOutput = 1,
-        ProductionInput = 2,
-        QuickBoostSlots = 3,
-        QuickBoostDuration = 4,
-        InstantMoney = 5,
-        AutomationDuration = 6,
-        ProductionSpeed = 10,
-        SalesPrice = 11,
-        BuildingCosts = 12,
-        StoragePrices = 13,
-        AutomationCosts = 14,
-        RecipeCost = 15,
-        TreasureChestValue = 16,
-        RefreshAll = 20,
-    };
+    using RewardType = CatalogueModifiers::RewardType;
     // Reward-type indices 0..20 reserved by the modifier tables.
-    static constexpr int sRewardTypeCounts = 21;
+    static constexpr int sRewardTypeCounts = CatalogueModifiers::sRewardTypeCounts;
+
+    // How far a quest has come; saved as its number.
+    enum class QuestState : std::int32_t {
+        Default = 0,       // active, in progress
+        Done = 1,          // target reached, reward not yet claimed
+        Grandfathered = 2, // reward claimed; lasting
+        Inactive = 3,      // not offered
+    };
 
     enum class RequirementType : std::int32_t {
         None = 0,
@@ -59,11 +51,12 @@ public:
         LocationTypes m_Department = LocationTypes::None;
         Products m_Product = Products::None;
         std::int32_t m_Value = 0;
-        const Quest* m_Quest = nullptr;
+        // The quest required done, for QuestCompleted.
+        const BoostBase* m_Quest = nullptr;
 
         SRequirement() = default;
         SRequirement(RequirementType requirement, LocationTypes department, Products product,
-                     const Quest* quest, std::int32_t value)
+                     const BoostBase* quest, std::int32_t value)
             : m_Requirement(requirement), m_Department(department), m_Product(product),
               m_Value(value), m_Quest(quest)
         {
@@ -78,6 +71,8 @@ public:
     BoostBase& operator=(BoostBase&&) = default;
 
     const std::string& GetID() const { return m_ID; }
+    // A quest answers with its state; a quick boost is never offered as a quest.
+    virtual QuestState GetQuestState() const { return QuestState::Inactive; }
 
     // Quests keep this; quick boosts answer with IsUnlocked().
     virtual bool AreRequirementsMet(bool countDoneAsComplete) const;
@@ -103,7 +98,8 @@ public:
     RequirementType m_Requirement = RequirementType::None;
     LocationTypes m_RequiredDepartment = LocationTypes::None;
     Products m_RequiredProduct = Products::None;
-    const Quest* m_RequiredQuest = nullptr;
+    // A quest, for QuestCompleted.
+    const BoostBase* m_RequiredQuest = nullptr;
     // The data files name the required quest by identifier; the catalogue resolves it into
     // m_RequiredQuest once quests are loaded.
     std::string m_RequiredQuestID;

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
+class BoostBase;
 class BoostManagement;
-class Quest;
 class QuickBoost;
 
 class BoostHooks {
@@ -30,7 +30,8 @@ public:
 
     // Catalogue (Database).
     virtual const QuickBoost* GetQuickBoostByID(std::string_view) const { return nullptr; }
-    virtual std::vector<const Quest*> GetQuests() const { return {}; }
+    // The quests, in catalogue order.
+    virtual std::vector<const BoostBase*> GetQuests() const { return {}; }
     virtual std::string GetProductName(Products) const { return {}; }
     virtual std::string GetLocationName(LocationTypes) const { return {}; }
     virtual LocationTypes GetProductLocation(Products) const { return LocationTypes::None; }

@@ -3,7 +3,6 @@
 #include "boosts/BoostHooks.h"
 #include "boosts/QuickBoost.h"
 #include "engine/Log.h"
-#include "quests/Quest.h"
 
 #include <algorithm>
 #include <array>
@@ -208,8 +207,8 @@ void BoostManagement::CalculateAllModifiers(bool cancelAllBoosts)
     m_PrecalculatedRewards.ClearAllModifiers();
     m_ExtraQuickBoostSlots = 0;
     // The refresh-all map is kept: an unlocked location stays unlocked.
-    for (const Quest* quest : BoostHooks::Get().GetQuests()) {
-        if (quest == nullptr || quest->GetQuestState() != Quest::QuestState::Grandfathered) {
+    for (const BoostBase* quest : BoostHooks::Get().GetQuests()) {
+        if (quest == nullptr || quest->GetQuestState() != BoostBase::QuestState::Grandfathered) {
             continue;
         }
         if (quest->m_RewardType == RewardType::RefreshAll) {

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-class BoostManagement {
+class BoostManagement final : public CatalogueModifiers {
 public:
     using LocationTypes = DatabaseIdentifiers::LocationTypes;
     using Products = DatabaseIdentifiers::Products;
@@ -52,19 +52,20 @@ public:
     };
 
     BoostManagement() = default;
+    ~BoostManagement() override = default;
     // Slots point back at their manager, so it stays where it was made.
     BoostManagement(const BoostManagement&) = delete;
     BoostManagement& operator=(const BoostManagement&) = delete;
 
     void CalculateAllModifiers(bool cancelAllBoosts);
     float GetPercentageModifier(BoostBase::RewardType rewardType, LocationTypes department,
-                                bool debugOutput = false) const;
-    std::int32_t GetFlatModifier(BoostBase::RewardType rewardType, Products product) const;
+                                bool debugOutput = false) const override;
+    std::int32_t GetFlatModifier(BoostBase::RewardType rewardType, Products product) const override;
     // GetPercentageModifier(ProductionSpeed, location) and GetFlatModifier(ProductionOutput,
     // product): every cycle that starts asks them, so the answers are kept until a boost starts,
     // ends or is cancelled or the claimed rewards change.
-    float GetProductionSpeedModifier(LocationTypes location) const;
-    std::int32_t GetProductionOutputModifier(Products product) const;
+    float GetProductionSpeedModifier(LocationTypes location) const override;
+    std::int32_t GetProductionOutputModifier(Products product) const override;
     // A slot's running boost changed; kept answers are asked afresh.
     void SlotsChanged() { ++m_SlotChanges; }
     std::int32_t GetExtraQuickBoostSlots() const { return m_ExtraQuickBoostSlots; }

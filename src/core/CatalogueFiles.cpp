@@ -1,6 +1,5 @@
 // Reading the catalogue's data files. Each file is read whole and checked entry by entry; a
 // broken file loads nothing, and its error names the file and the entry at fault.
-#include "boosts/QuickBoostCatalogue.h"
 #include "core/Database.h"
 #include "engine/Log.h"
 
@@ -19,7 +18,6 @@ using Products = Database::Products;
 constexpr const char* kLocationsFile = "locations.json";
 constexpr const char* kPriceTablesFile = "price_tables.json";
 constexpr const char* kProductsFile = "products.json";
-constexpr const char* kBoostsFile = "boosts.json";
 constexpr const char* kHomesteadFile = "homestead.json";
 
 // Reads one entry's fields; the first problem is kept and later reads do nothing.
@@ -364,25 +362,19 @@ bool Database::LoadFromFiles(const FileReader& read)
          ReadPriceTables, m_DepartmentPriceTables);
     load(kProductsFile, "products", "Found no products in the database", ReadProducts, m_Products);
 
-    m_QuickBoosts.clear();
-    if (const std::optional<std::string> boosts = read(kBoostsFile)) {
-        std::string error;
-        auto catalogue = QuickBoostCatalogue::LoadFromText(*boosts, kBoostsFile, error);
-        if (catalogue) {
-            m_QuickBoosts = std::move(catalogue->m_QuickBoosts);
-        } else {
-            report(error);
+    const auto loadPart = [&](CataloguePart::Kind kind) {
+        if (CataloguePart* part = GetPart(kind)) {
+            part->LoadFromFiles(*this, read);
         }
-    } else {
-        engine::log::Warning("Found no boosts in the database");
-    }
+    };
+    loadPart(CataloguePart::Kind::QuickBoosts);
 
     m_HasHomesteadLevelsRoot = load(kHomesteadFile, "levels", "", ReadHomestead, m_HomesteadLevels);
     if (!m_HasHomesteadLevelsRoot) {
         m_HomesteadLevels.clear();
     }
 
-    LoadQuestsFromFiles(read);
+    loadPart(CataloguePart::Kind::Quests);
 
     RebuildLookups();
     for (const std::string& problem : Validate()) {

@@ -1,23 +1,8 @@
 #include "core/Database.h"
 
-#include "boosts/QuickBoost.h"
 #include "core/Localization.h"
-#include "quests/Quest.h"
-
-#include <algorithm>
-#include <cstring>
 
 namespace {
-
-// Size and last eight characters of an ID: boost IDs share their front ("Boost_"), so this
-// tells them apart in a compare or two before any full comparison.
-std::size_t Fingerprint(std::string_view id)
-{
-    std::uint64_t tail = 0;
-    const std::size_t n = std::min<std::size_t>(id.size(), sizeof(tail));
-    std::memcpy(&tail, id.data() + id.size() - n, n);
-    return static_cast<std::size_t>(tail ^ (static_cast<std::uint64_t>(id.size()) << 56));
-}
 
 Database*& Registered()
 {
@@ -55,11 +40,28 @@ const DepartmentData* Database::GetDepartmentData(LocationTypes location) const
     return nullptr;
 }
 
+void Database::AttachPart(CataloguePart::Kind kind, std::unique_ptr<CataloguePart> part)
+{
+    m_Parts.at(static_cast<std::size_t>(kind)) = std::move(part);
+}
+
+CataloguePart* Database::GetPart(CataloguePart::Kind kind) const
+{
+    return m_Parts.at(static_cast<std::size_t>(kind)).get();
+}
+
+std::vector<const BoostBase*> Database::GetDefinitions(CataloguePart::Kind kind) const
+{
+    const CataloguePart* part = GetPart(kind);
+    return part != nullptr ? part->Definitions() : std::vector<const BoostBase*>{};
+}
+
 void Database::RebuildLookups()
 {
-    m_QuickBoostHashes.clear();
-    for (const QuickBoost& boost : m_QuickBoosts) {
-        m_QuickBoostHashes.push_back(Fingerprint(boost.m_ID));
+    for (const auto& part : m_Parts) {
+        if (part) {
+            part->RebuildLookups();
+        }
     }
     m_ProductIndex.fill(-1);
     for (std::size_t i = m_Products.size(); i-- > 0;) {
@@ -85,31 +87,6 @@ const DepartmentPriceTable* Database::GetPriceTableForLocation(LocationTypes loc
     for (const DepartmentPriceTable& table : m_DepartmentPriceTables) {
         if (table.m_Location == location) {
             return &table;
-        }
-    }
-    return nullptr;
-}
-
-const QuickBoost* Database::GetQuickBoostByID(std::string_view id) const
-{
-    if (m_QuickBoostHashes.size() <= m_QuickBoosts.size()) {
-        const std::size_t hash = Fingerprint(id);
-        for (std::size_t i = 0; i < m_QuickBoostHashes.size(); ++i) {
-            if (m_QuickBoostHashes[i] == hash && m_QuickBoosts[i].m_ID == id) {
-                return &m_QuickBoosts[i];
-            }
-        }
-        // Boosts added after the index was built are looked at one by one.
-        for (std::size_t i = m_QuickBoostHashes.size(); i < m_QuickBoosts.size(); ++i) {
-            if (m_QuickBoosts[i].m_ID == id) {
-                return &m_QuickBoosts[i];
-            }
-        }
-        return nullptr;
-    }
-    for (const QuickBoost& boost : m_QuickBoosts) {
-        if (boost.m_ID == id) {
-            return &boost;
         }
     }
     return nullptr;

@@ -3,6 +3,8 @@
 // boosts, quests, homestead levels) and every price and time formula built on it. Prices are
 // computed on demand from the records, the player's holdings and the modifiers; nothing computed
 // is stored.
+#include "core/CatalogueModifiers.h"
+#include "core/CataloguePart.h"
 #include "core/DatabaseRecords.h"
 #include "core/Identifiers.h"
 
@@ -17,7 +19,6 @@
 #include <string_view>
 #include <vector>
 
-class BoostManagement;
 class Quest;
 class QuickBoost;
 class SaveGame;
@@ -34,7 +35,7 @@ public:
     virtual std::int32_t GetAutomationCount(DatabaseIdentifiers::LocationTypes) const { return 0; }
     // The princess punch card's stamp level; 0 means no bonus on sale prices.
     virtual std::int32_t GetPunchCardStampLevel() const { return 0; }
-    virtual const BoostManagement* GetModifiers() const { return nullptr; }
+    virtual const CatalogueModifiers* GetModifiers() const { return nullptr; }
 };
 
 class Database : public DatabaseIdentifiers {
@@ -51,8 +52,7 @@ public:
     // and leaves its list empty; a broken file is an error naming the file and the entry, and
     // nothing of that file is loaded. False when any file was broken; Errors() lists why.
     bool LoadFromFolder(const std::filesystem::path& folder);
-    // The text of one data file by its name, or nullopt when there is no such file.
-    using FileReader = std::function<std::optional<std::string>(std::string_view fileName)>;
+    using FileReader = CatalogueFileReader;
     // As LoadFromFolder, with the files' texts from `read` (a fuzzer or a test holds them).
     bool LoadFromFiles(const FileReader& read);
     static FileReader FolderReader(const std::filesystem::path& folder);
@@ -83,7 +83,6 @@ public:
         return FindProductData(product);
     }
     const DepartmentPriceTable* GetPriceTableForLocation(LocationTypes location) const;
-    const QuickBoost* GetQuickBoostByID(std::string_view id) const;
     // The homestead level at position newLevel in stored order, or null.
     const HomesteadLevels* GetHomesteadLevelPrice(std::int32_t newLevel) const;
 
@@ -117,13 +116,50 @@ public:
     // Below 50 unchanged; else down to the step of its size, plus one step unless roundDown.
     static std::int32_t RoundPrice(std::int32_t price, bool roundDown);
 
-    // ---- Quest list (src/quests/DatabaseQuests.cpp) ----
-    // Reads quests.json of the folder into m_Quests and links every quest requirement (of quests
-    // and quick boosts). A missing file is a warning; a broken one an error naming the file and
-    // the entry, and no quest is loaded. False on error; Errors() says why.
+    // The parts kept by the layers above; the catalogue reads and owns them. A part attached
+    // again replaces the one before.
+    void AttachPart(CataloguePart::Kind kind, std::unique_ptr<CataloguePart> part);
+    CataloguePart* GetPart(CataloguePart::Kind kind) const;
+    // The part's definitions in catalogue order; none without the part.
+    std::vector<const BoostBase*> GetDefinitions(CataloguePart::Kind kind) const;
+    // The part of Part::kKind, attached empty when there is none (or one of another type).
+    template <class Part> Part& AttachedPart()
+    {
+        if (auto* part = dynamic_cast<Part*>(GetPart(Part::kKind))) {
+            return *part;
+        }
+        auto made = std::make_unique<Part>();
+        Part& attached = *made;
+        AttachPart(Part::kKind, std::move(made));
+        return attached;
+    }
+    // Null without one.
+    template <class Part> const Part* FindPart() const
+    {
+        return dynamic_cast<const Part*>(GetPart(Part::kKind));
+    }
+
+    // ---- Quick boosts (src/boosts/DatabaseBoosts.cpp); empty without their part ----
+    // Reads boosts.json of the folder. A missing file is a warning; a broken one an error
+    // naming the file and the entry, and no boost is loaded. False on error.
+    bool LoadQuickBoostsFromFolder(const std::filesystem::path& folder);
+    bool LoadQuickBoostsFromFiles(const FileReader& read);
+    const QuickBoost* GetQuickBoostByID(std::string_view id) const;
+    const std::vector<QuickBoost>& GetQuickBoosts() const;
+    // Attaches an empty part first when there is none. Call RebuildLookups after changing IDs.
+    std::vector<QuickBoost>& EditQuickBoosts();
+    // ---- end of the quick boosts ----
+
+    // ---- Quest list (src/quests/DatabaseQuests.cpp); empty without its part ----
+    // Reads quests.json of the folder into the quest list and links every quest requirement (of
+    // quests and quick boosts). A missing file is a warning; a broken one an error naming the
+    // file and the entry, and no quest is loaded. False on error; Errors() says why.
     bool LoadQuestsFromFolder(const std::filesystem::path& folder);
     bool LoadQuestsFromFiles(const FileReader& read);
-    const std::vector<std::unique_ptr<Quest>>& GetQuests() const { return m_Quests; }
+    // Generated quests first, then hand-made ones; stable addresses for requirement links.
+    const std::vector<std::unique_ptr<Quest>>& GetQuests() const;
+    // Attaches an empty part first when there is none.
+    std::vector<std::unique_ptr<Quest>>& EditQuests();
     Quest* GetQuestByID(std::string_view id) const;
     // In catalogue order.
     std::vector<Quest*> GetActiveQuests() const;
@@ -157,9 +193,6 @@ public:
     std::vector<DepartmentData> m_Departments;
     std::vector<DepartmentPriceTable> m_DepartmentPriceTables;
     std::vector<ProductData> m_Products;
-    std::vector<QuickBoost> m_QuickBoosts;
-    // Generated quests first, then hand-made ones; stable addresses for requirement links.
-    std::vector<std::unique_ptr<Quest>> m_Quests;
     std::vector<HomesteadLevels> m_HomesteadLevels;
     bool m_HasHomesteadLevelsRoot = false;
     // Lumberyard, Farm and Quarry have sounds of their own; every other location the default.
@@ -167,8 +200,9 @@ public:
                                                 "production_quarry"};
     std::string m_ProductionSoundDefault = "production_default";
 
-    // Rebuilds the indexes of GetProductData and GetQuickBoostByID; call after changing
-    // m_Products or the IDs of m_QuickBoosts by hand (added boosts are found without it).
+    // Rebuilds the indexes of GetProductData and of the parts (GetQuickBoostByID); call after
+    // changing m_Products or the IDs of the quick boosts by hand (added boosts are found
+    // without it).
     void RebuildLookups();
 
 private:
@@ -177,8 +211,7 @@ private:
     const CatalogueContext* m_Context = nullptr;
     // Position of each product's first record, -1 for none.
     std::array<std::int16_t, sProductCount> m_ProductIndex{};
-    // Fingerprint of each quick boost's ID, parallel to m_QuickBoosts: every modifier query looks
-    // up the boost of each running slot by its ID.
-    std::vector<std::size_t> m_QuickBoostHashes;
+    std::array<std::unique_ptr<CataloguePart>, static_cast<std::size_t>(CataloguePart::Kind::Count)>
+        m_Parts;
     std::vector<std::string> m_Errors;
 };

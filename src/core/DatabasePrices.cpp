@@ -1,6 +1,5 @@
 // The catalogue's price and time formulas. Single-precision arithmetic in the order the balance
 // sheet states it, ties to even: every rounding matters to the displayed prices.
-#include "boosts/BoostManagement.h"
 #include "core/Database.h"
 #include "engine/Log.h"
 
@@ -10,7 +9,7 @@
 
 namespace {
 
-using RewardType = BoostBase::RewardType;
+using RewardType = CatalogueModifiers::RewardType;
 
 std::int32_t ClampToInt32(double value)
 {
@@ -36,7 +35,7 @@ std::int32_t Floor(float value)
 
 namespace {
 
-const BoostManagement* Modifiers(const Database& db)
+const CatalogueModifiers* Modifiers(const Database& db)
 {
     const CatalogueContext* context = db.GetContext();
     return context != nullptr ? context->GetModifiers() : nullptr;
@@ -44,13 +43,13 @@ const BoostManagement* Modifiers(const Database& db)
 
 float Percentage(const Database& db, RewardType type, Database::LocationTypes location)
 {
-    const BoostManagement* modifiers = Modifiers(db);
+    const CatalogueModifiers* modifiers = Modifiers(db);
     return modifiers != nullptr ? modifiers->GetPercentageModifier(type, location, false) : 1.0f;
 }
 
 std::int32_t Flat(const Database& db, RewardType type, Database::Products product)
 {
-    const BoostManagement* modifiers = Modifiers(db);
+    const CatalogueModifiers* modifiers = Modifiers(db);
     return modifiers != nullptr ? modifiers->GetFlatModifier(type, product) : 0;
 }
 
@@ -116,7 +115,7 @@ float Database::GetProductionTime(Products product) const
     if (data == nullptr) {
         return 1.0f;
     }
-    const BoostManagement* modifiers = Modifiers(*this);
+    const CatalogueModifiers* modifiers = Modifiers(*this);
     const float speed =
         modifiers != nullptr ? modifiers->GetProductionSpeedModifier(data->m_Department) : 1.0f;
     const float time = speed * static_cast<float>(data->m_ProductionTime);
@@ -125,7 +124,7 @@ float Database::GetProductionTime(Products product) const
 
 std::int32_t Database::GetProductionCount(Products product) const
 {
-    const BoostManagement* modifiers = Modifiers(*this);
+    const CatalogueModifiers* modifiers = Modifiers(*this);
     return 1 + (modifiers != nullptr ? modifiers->GetProductionOutputModifier(product) : 0);
 }
 

@@ -64,6 +64,7 @@ EventSubscriptions TipsManagement::Connect()
     kept.push_back(
         events.BuildingAutomated.Subscribe([this](LocationTypes) { OnBuildingAutomated(); }));
     kept.push_back(events.LocationBought.Subscribe([this](LocationTypes l) { OnBuyLocation(l); }));
+    kept.push_back(events.QuickBoostUsed.Subscribe([this] { OnPlayerUsedBoost(); }));
     return kept;
 }
 

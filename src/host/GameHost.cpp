@@ -72,6 +72,8 @@ GameHost::GameHost(GameHostOptions options) : m_Options(std::move(options))
         m_Recorder.Connect(m_Gameplay->Events());
     }
     std::ranges::move(quest_events::Connect(*m_Gameplay), std::back_inserter(m_Connections));
+    m_Connections.push_back(
+        m_Gameplay->Events().OptionsDue.Subscribe([] { OptionsMenu::LoadOptions(); }));
     m_Gameplay->SetScheduler(m_Scheduler.get());
     m_CatalogueOk = m_Gameplay->OnEnable(m_Options.catalogueFolder);
 

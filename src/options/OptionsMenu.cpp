@@ -18,14 +18,72 @@ constexpr const char* kMusicKey = "Option_MusicEnabled";
 constexpr const char* kSFXKey = "Option_SFXEnabled";
 constexpr const char* kNotificationsKey = "Option_NotificationsEnabled";
 
+using Settings = OptionsMenu::HollowmereSettings;
+
+// The record's members in their stored order, each named once.
+struct Member {
+    const char* name;
+    bool Settings::*field;
+};
+constexpr Member kMembers[] = {
+    {"Accessibility_VoiceNotificationForVideoAd",
+     &Settings::Accessibility_VoiceNotificationForVideoAd},
+    {"Accessibility_ReducedMotion", &Settings::Accessibility_ReducedMotion},
+    {"Accessibility_LargerText", &Settings::Accessibility_LargerText},
+    {"Accessibility_HighContrast", &Settings::Accessibility_HighContrast},
+};
+
+struct Comfort {
+    ComfortSetting setting;
+    const char* word;
+    bool Settings::*field;
+};
+constexpr Comfort kComfort[] = {
+    {ComfortSetting::ReducedMotion, "reduced-motion", &Settings::Accessibility_ReducedMotion},
+    {ComfortSetting::LargerText, "larger-text", &Settings::Accessibility_LargerText},
+    {ComfortSetting::HighContrast, "high-contrast", &Settings::Accessibility_HighContrast},
+};
+
+const Comfort& ComfortOf(ComfortSetting setting)
+{
+    return kComfort[static_cast<std::size_t>(setting)];
+}
+
 } // namespace
 
+std::string_view ComfortSettingWord(ComfortSetting setting)
+{
+    return ComfortOf(setting).word;
+}
+
+std::optional<ComfortSetting> ComfortSettingFromWord(std::string_view word)
+{
+    for (const Comfort& comfort : kComfort) {
+        if (word == comfort.word) {
+            return comfort.setting;
+        }
+    }
+    return std::nullopt;
+}
+
 OptionsMenu::HollowmereSettings OptionsMenu::m_GameSettings{};
+
+bool OptionsMenu::HollowmereSettings::Get(ComfortSetting setting) const
+{
+    return this->*ComfortOf(setting).field;
+}
+
+void OptionsMenu::HollowmereSettings::Set(ComfortSetting setting, bool on)
+{
+    this->*ComfortOf(setting).field = on;
+}
 
 std::string OptionsMenu::HollowmereSettings::ToJson() const
 {
     nlohmann::ordered_json json;
-    json["Accessibility_VoiceNotificationForVideoAd"] = Accessibility_VoiceNotificationForVideoAd;
+    for (const Member& member : kMembers) {
+        json[member.name] = this->*member.field;
+    }
     return json.dump();
 }
 
@@ -36,9 +94,11 @@ bool OptionsMenu::HollowmereSettings::FromJson(std::string_view text, Hollowmere
         return false;
     }
     HollowmereSettings settings;
-    const auto it = json.find("Accessibility_VoiceNotificationForVideoAd");
-    if (it != json.end() && it->is_boolean()) {
-        settings.Accessibility_VoiceNotificationForVideoAd = it->get<bool>();
+    for (const Member& member : kMembers) {
+        const auto it = json.find(member.name);
+        if (it != json.end() && it->is_boolean()) {
+            settings.*member.field = it->get<bool>();
+        }
     }
     out = settings;
     return true;
@@ -144,6 +204,17 @@ void OptionsMenu::SetScreenReaderEnabled(bool enabled)
 void OptionsMenu::SetVoiceNotificationForVideoAd(bool enabled)
 {
     m_GameSettings.Accessibility_VoiceNotificationForVideoAd = enabled;
+    StoreSettings();
+}
+
+void OptionsMenu::SetComfortSetting(ComfortSetting setting, bool on)
+{
+    m_GameSettings.Set(setting, on);
+    StoreSettings();
+}
+
+void OptionsMenu::StoreSettings()
+{
     engine::PreferenceStore& store = engine::PreferenceStore::Instance();
     store.SetString(kSettingsKey, m_GameSettings.ToJson());
     store.Flush();

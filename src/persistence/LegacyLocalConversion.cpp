@@ -1,4 +1,5 @@
 // The old local keys into the current records.
+#include "boosts/BoostBase.h"
 #include "core/Database.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
@@ -6,7 +7,6 @@
 #include "persistence/LoadAndSave.h"
 #include "persistence/PreferenceKeys.h"
 #include "persistence/SaveGame.h"
-#include "quests/Quest.h"
 
 #include <algorithm>
 #include <charconv>
@@ -126,26 +126,26 @@ void ConvertLocations(SaveGame& saveGame, const Database* database)
 
 void ConvertQuests(SaveGame& saveGame, const Database& database)
 {
-    for (const auto& quest : database.m_Quests) {
+    for (const BoostBase* quest : database.GetDefinitions(CataloguePart::Kind::Quests)) {
         const std::string& id = quest->GetID();
         const std::int32_t state = LoadInt("Quest_" + id, 3);
         const std::int32_t progress = LoadInt("Quest_" + id + "_Progress", 0);
         std::vector<std::string>* list = nullptr;
-        switch (static_cast<Quest::QuestState>(state)) {
-        case Quest::QuestState::Grandfathered:
+        switch (static_cast<BoostBase::QuestState>(state)) {
+        case BoostBase::QuestState::Grandfathered:
             list = &saveGame.questData.grandFatheredQuests;
             break;
-        case Quest::QuestState::Done:
+        case BoostBase::QuestState::Done:
             list = &saveGame.questData.finishedQuests;
             break;
-        case Quest::QuestState::Default:
+        case BoostBase::QuestState::Default:
             list = &saveGame.questData.activeQuests;
             break;
         default: // Inactive, or a value no state has
             continue;
         }
         list->push_back(id);
-        if (state != static_cast<std::int32_t>(Quest::QuestState::Grandfathered)) {
+        if (state != static_cast<std::int32_t>(BoostBase::QuestState::Grandfathered)) {
             saveGame.activeQuestData.SetQuestProgress(id, NonNegative(progress));
         }
     }
@@ -235,7 +235,7 @@ LegacySaveConversion::CatalogueQuestGroups(const Database* database)
         if (database == nullptr) {
             return {};
         }
-        for (const auto& quest : database->m_Quests) {
+        for (const BoostBase* quest : database->GetDefinitions(CataloguePart::Kind::Quests)) {
             if (quest->m_ShortID == shortID) {
                 return quest->m_GroupID;
             }

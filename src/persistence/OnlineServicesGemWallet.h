@@ -1,8 +1,8 @@
 #pragma once
 // The game controller's gem balance backed by the wallet: hand one of these to Gameplay so that
 // every grant and payment goes through OnlineServices and its stored balances.
+#include "persistence/GemWallet.h"
 #include "persistence/OnlineServices.h"
-#include "simulation/GemWallet.h"
 
 class OnlineServicesGemWallet final : public GemWallet {
 public:

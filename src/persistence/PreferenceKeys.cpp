@@ -39,6 +39,7 @@ constexpr PreferenceKey kKeys[] = {
     {"Mine", K::Json, kSaveGame},
     {"Princess", K::Json, kSaveGame},
     {"Homestead", K::Json, kSaveGame},
+    {kStatistics, K::Json, kSaveGame},
     // Kept aside by the save game: damaged record texts and the save set an import replaced
     // (<id> stands for a save ID here).
     {"Damaged_<id>", K::String, kSaveGame},
@@ -64,6 +65,7 @@ constexpr PreferenceKey kKeys[] = {
     {kLanguage, K::String, "OptionsMenu"},
     {kSettings, K::Json, "OptionsMenu"},
     {"Analytics_OptedOut", K::Int, "AnalyticsFile"},
+    {kWindowState, K::Json, "WindowKeeper"},
     // The previous save format.
     {kLegacyHasActiveGame, K::Int, kLegacy, true},
     {"MoneyString", K::String, kLegacy, true},

@@ -39,6 +39,7 @@ inline constexpr std::string_view kPlayerDataLF = "Save_PlayerDataLF";
 inline constexpr std::string_view kQuestData = "Save_QuestData";
 inline constexpr std::string_view kActiveQuestData = "Save_ActiveQuestData";
 inline constexpr std::string_view kBoostData = "Save_BoostData";
+inline constexpr std::string_view kStatistics = "Save_Statistics";
 inline constexpr std::string_view kVirtualCurrencyPrefix = "OS_VC_";
 inline constexpr std::string_view kGemBalance = "OS_VC_GE";
 inline constexpr std::string_view kMerchantOfferBalance = "OS_VC_MQ";
@@ -49,6 +50,9 @@ inline constexpr std::string_view kSFXEnabled = "Option_SFXEnabled";
 inline constexpr std::string_view kNotificationsEnabled = "Option_NotificationsEnabled";
 inline constexpr std::string_view kLanguage = "Option_Language";
 inline constexpr std::string_view kSettings = "Hollowmere_Settings";
+// The window's place, size and full-screen state: a setting of this machine, so neither a save
+// record nor part of the export text.
+inline constexpr std::string_view kWindowState = "Window_State";
 inline constexpr std::string_view kLegacyHasActiveGame = "HasActiveGame";
 // A record text that could not be read, kept aside under "Damaged_" + its save ID, with the time
 // it was found under that key + "_TimeStamp".

@@ -48,6 +48,7 @@ void SaveGame::Reset()
     questData.Reset();
     activeQuestData = ActiveQuestData();
     boostData = BoostData();
+    statisticsData = StatisticsData();
 
     locationData.clear();
     locationData.reserve(static_cast<std::size_t>(DatabaseIdentifiers::sLocationCount));
@@ -66,6 +67,7 @@ void SaveGame::RebuildAllData()
     for (LocationData& location : locationData) {
         m_AllData.push_back(&location);
     }
+    m_AllData.push_back(&statisticsData);
 }
 
 bool SaveGame::SaveAll()

@@ -5,6 +5,7 @@
 // can go back to it.
 #include "core/Identifiers.h"
 #include "persistence/SaveGameRecords.h"
+#include "persistence/StatisticsRecord.h"
 
 #include <array>
 #include <cstdint>
@@ -26,6 +27,7 @@ public:
     using ActiveQuestData = save_records::ActiveQuestData;
     using BoostData = save_records::BoostData;
     using BoostSlotData = save_records::BoostSlotData;
+    using StatisticsData = save_records::StatisticsData;
     using LocationTypes = DatabaseIdentifiers::LocationTypes;
 
     // The one instance; set by the constructor, cleared by its destructor.
@@ -47,6 +49,9 @@ public:
     BoostData boostData;
     // 13 records, index = location identifier.
     std::vector<LocationData> locationData;
+    // The player's history on this device; saved with the others but not part of the export
+    // text, which older games would refuse with an entry they do not know.
+    StatisticsData statisticsData;
     // Every record in save order; points into the members above.
     std::vector<SaveGameData*> m_AllData;
 

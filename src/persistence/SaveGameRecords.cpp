@@ -85,18 +85,18 @@ bool Contains(const std::vector<std::string>& list, std::string_view id)
 
 } // namespace
 
-Quest::QuestState QuestData::GetQuestState(std::string_view id) const
+BoostBase::QuestState QuestData::GetQuestState(std::string_view id) const
 {
     if (Contains(grandFatheredQuests, id)) {
-        return Quest::QuestState::Grandfathered;
+        return BoostBase::QuestState::Grandfathered;
     }
     if (Contains(finishedQuests, id)) {
-        return Quest::QuestState::Done;
+        return BoostBase::QuestState::Done;
     }
     if (Contains(activeQuests, id)) {
-        return Quest::QuestState::Default;
+        return BoostBase::QuestState::Default;
     }
-    return Quest::QuestState::Inactive;
+    return BoostBase::QuestState::Inactive;
 }
 
 bool QuestData::WasGrandfatheredThisRound(std::string_view id) const

@@ -2,9 +2,9 @@
 // The save records: plain data that the game's modules fill from their live state, each stored as
 // one line of JSON under its own preference key. Members are written in the order listed here
 // under exactly these names; reading overwrites only the members a text holds.
+#include "boosts/BoostBase.h"
 #include "core/Identifiers.h"
 #include "persistence/RecordJson.h"
-#include "quests/Quest.h"
 
 #include <cstdint>
 #include <memory>
@@ -314,7 +314,7 @@ public:
     }
 
     // Grandfathered before Done before Default; Inactive when in no list.
-    Quest::QuestState GetQuestState(std::string_view id) const;
+    BoostBase::QuestState GetQuestState(std::string_view id) const;
     bool WasGrandfatheredThisRound(std::string_view id) const;
     void Reset();
 };

@@ -42,6 +42,8 @@ void Gameplay::PerformReset()
     records->tutorialData = std::move(tips);
     records->playerData_HighFrequency.m_Gems = gems;
     events.SavingHomestead.Raise(*records);
+    // The player's history goes on into the next round.
+    events.SavingStatistics.Raise(*records);
     if (db != nullptr) {
         db->SaveQuestData(*records, true);
     }

@@ -2,6 +2,9 @@
 
 #include "simulation/Gameplay.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 Progression* g_Instance = nullptr;
@@ -10,7 +13,7 @@ Progression* g_Instance = nullptr;
 
 Progression::Progression(Gameplay& game, engine::RoutineScheduler& scheduler, SceneLoader* loader)
     : m_Homestead(game, scheduler), m_DailyPunchCard(game), m_TreasureChests(game),
-      m_Restarter(scheduler, loader)
+      m_Restarter(scheduler, loader), m_Statistics(game)
 {
     g_Instance = this;
 }
@@ -44,6 +47,7 @@ EventSubscriptions Progression::Connect(Gameplay& game)
     kept.push_back(events.LoadingPrincess.Subscribe(
         [this](SaveGame& records) { m_DailyPunchCard.LoadPrincess(records); }));
     kept.push_back(events.PlayResumed.Subscribe([this] { m_DailyPunchCard.OnPlayResumed(); }));
+    std::ranges::move(m_Statistics.Connect(), std::back_inserter(kept));
     kept.push_back(
         game.Questions().HomesteadLevel.Install([this] { return m_Homestead.GetCurrentLevel(); }));
     kept.push_back(game.Questions().PunchCardStampLevel.Install(

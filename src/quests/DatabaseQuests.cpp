@@ -65,7 +65,8 @@ bool Database::LoadQuestsFromFolder(const std::filesystem::path& folder)
 
 bool Database::LoadQuestsFromFiles(const FileReader& read)
 {
-    m_Quests.clear();
+    std::vector<std::unique_ptr<Quest>>& list = EditQuests();
+    list.clear();
     const auto report = [this](const std::string& error) {
         engine::log::Error("[Database] {}", error);
         m_Errors.push_back(error);
@@ -92,11 +93,11 @@ bool Database::LoadQuestsFromFiles(const FileReader& read)
             }
         }
     }
-    m_Quests = std::move(*quests);
+    list = std::move(*quests);
 
     // Quick boosts may wait on a quest too.
     bool linked = true;
-    for (QuickBoost& boost : m_QuickBoosts) {
+    for (QuickBoost& boost : EditQuickBoosts()) {
         if (boost.m_Requirement != RequirementType::QuestCompleted) {
             continue;
         }
@@ -112,7 +113,7 @@ bool Database::LoadQuestsFromFiles(const FileReader& read)
 
 Quest* Database::GetQuestByID(std::string_view id) const
 {
-    for (const auto& quest : m_Quests) {
+    for (const auto& quest : GetQuests()) {
         if (quest->m_ID == id) {
             return quest.get();
         }
@@ -123,7 +124,7 @@ Quest* Database::GetQuestByID(std::string_view id) const
 std::vector<Quest*> Database::GetActiveQuests() const
 {
     std::vector<Quest*> active;
-    for (const auto& quest : m_Quests) {
+    for (const auto& quest : GetQuests()) {
         if (quest->IsActiveQuest()) {
             active.push_back(quest.get());
         }
@@ -134,13 +135,13 @@ std::vector<Quest*> Database::GetActiveQuests() const
 std::int32_t Database::GetActiveQuestCount() const
 {
     return static_cast<std::int32_t>(
-        std::count_if(m_Quests.begin(), m_Quests.end(),
+        std::count_if(GetQuests().begin(), GetQuests().end(),
                       [](const auto& quest) { return quest->IsActiveQuest(); }));
 }
 
 bool Database::IsAnyQuestReadyToClaim() const
 {
-    return std::any_of(m_Quests.begin(), m_Quests.end(), [](const auto& quest) {
+    return std::any_of(GetQuests().begin(), GetQuests().end(), [](const auto& quest) {
         return quest->IsActiveQuest() && quest->GetQuestState() == QuestState::Done;
     });
 }
@@ -148,7 +149,7 @@ bool Database::IsAnyQuestReadyToClaim() const
 std::vector<Quest*> Database::GetQuestsClaimedThisRound() const
 {
     std::vector<Quest*> claimed;
-    for (const auto& quest : m_Quests) {
+    for (const auto& quest : GetQuests()) {
         if (quest->WasClaimedThisRound()) {
             claimed.push_back(quest.get());
         }
@@ -159,20 +160,20 @@ std::vector<Quest*> Database::GetQuestsClaimedThisRound() const
 std::int32_t Database::GetGrandfatheredQuestCount() const
 {
     return static_cast<std::int32_t>(
-        std::count_if(m_Quests.begin(), m_Quests.end(), [](const auto& quest) {
+        std::count_if(GetQuests().begin(), GetQuests().end(), [](const auto& quest) {
             return quest->GetQuestState() == QuestState::Grandfathered;
         }));
 }
 
 bool Database::HasActiveBoostQuest() const
 {
-    return std::any_of(m_Quests.begin(), m_Quests.end(),
+    return std::any_of(GetQuests().begin(), GetQuests().end(),
                        [](const auto& quest) { return quest->IsActiveBoostQuest(); });
 }
 
 void Database::UpdateQuestProgess()
 {
-    for (const auto& quest : m_Quests) {
+    for (const auto& quest : GetQuests()) {
         quest->UpdateProgress();
     }
 }
@@ -181,7 +182,7 @@ std::vector<Quest*> Database::CreateListOfPotentialQuests(bool countDoneAsComple
 {
     bool boostQuest = HasActiveBoostQuest();
     std::vector<Quest*> candidates;
-    for (const auto& quest : m_Quests) {
+    for (const auto& quest : GetQuests()) {
         if (quest->m_RewardType == RewardType::QuickBoostSlots) {
             quest->Grandfather(true);
             continue;
@@ -279,7 +280,7 @@ bool Database::ClaimSingleQuestReward(Quest& quest)
 
 void Database::ResetQuestsGrandfathereThisRoundStatus()
 {
-    for (const auto& quest : m_Quests) {
+    for (const auto& quest : GetQuests()) {
         if (quest->GetQuestState() == QuestState::Grandfathered) {
             quest->ResetGrandfatheredThisRoundStatus();
         }
@@ -288,7 +289,7 @@ void Database::ResetQuestsGrandfathereThisRoundStatus()
 
 void Database::DeactivateBoostSlotQuests()
 {
-    for (const auto& quest : m_Quests) {
+    for (const auto& quest : GetQuests()) {
         if (quest->m_RewardType == RewardType::QuickBoostSlots &&
             quest->GetQuestState() != QuestState::Grandfathered) {
             quest->Grandfather(true);
@@ -298,7 +299,7 @@ void Database::DeactivateBoostSlotQuests()
 
 std::string Database::GetQuestGroupIDFromShortID(std::string_view shortID) const
 {
-    for (const auto& quest : m_Quests) {
+    for (const auto& quest : GetQuests()) {
         if (quest->m_ShortID == shortID) {
             return quest->m_GroupID;
         }

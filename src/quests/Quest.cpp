@@ -3,7 +3,6 @@
 
 #include "core/Database.h"
 #include "core/Localization.h"
-#include "services/GameAnalytics.h"
 #include "simulation/Gameplay.h"
 
 #include <algorithm>
@@ -133,8 +132,9 @@ void Quest::Grandfather(bool force)
     m_QuestState = QuestState::Grandfathered;
     if (!force) {
         m_QuestGrandfatheredThisRound = true;
-        const std::string pair[] = {"Quest", m_ID};
-        GameAnalytics::LogEvent(GameAnalytics::GameAnalyticsEvent::QuestClaimed, pair);
+        if (Gameplay* game = Gameplay::Instance()) {
+            game->Events().QuestClaimed.Raise(m_ID);
+        }
     }
 }
 

@@ -10,14 +10,7 @@ class SaveGame;
 
 class Quest : public BoostBase {
 public:
-    enum class QuestState : std::int32_t {
-        Default = 0,       // active, in progress
-        Done = 1,          // target reached, reward not yet claimed
-        Grandfathered = 2, // reward claimed; lasting
-        Inactive = 3,      // not offered
-    };
-
-    QuestState GetQuestState() const { return m_QuestState; }
+    QuestState GetQuestState() const override { return m_QuestState; }
     // In progress, finished, or claimed in this round: what the quests screen lists.
     bool IsActiveQuest() const;
     bool IsActiveBoostQuest() const;

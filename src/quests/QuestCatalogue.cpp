@@ -423,7 +423,7 @@ bool Link(QuestCatalogue::QuestList& quests, Reader& reader)
         quest->m_RequiredQuest = it->second;
     }
     for (const auto& quest : quests) {
-        const Quest* step = quest.get();
+        const BoostBase* step = quest.get();
         for (std::size_t n = 0; step != nullptr && n <= quests.size(); ++n) {
             step = step->m_Requirement == RequirementType::QuestCompleted ? step->m_RequiredQuest
                                                                           : nullptr;

@@ -4,7 +4,6 @@
 #include "core/Database.h"
 #include "persistence/SaveGame.h"
 #include "quests/Quest.h"
-#include "services/GameAnalytics.h"
 #include "simulation/Gameplay.h"
 
 #include <algorithm>
@@ -36,9 +35,8 @@ void Quest::CompleteQuest()
             "Quest_Completed", {{"questID", m_ID},
                                 {"totalPlayTime", std::to_string(game->GetTotalPlayTimeInSecs())},
                                 {"totalResetCount", std::to_string(game->GetTotalResetCount())}});
+        game->Events().QuestFinished.Raise(m_ID);
     }
-    const std::string pair[] = {"Quest", m_ID};
-    GameAnalytics::LogEvent(GameAnalytics::GameAnalyticsEvent::QuestComplete, pair);
 }
 
 void Quest::LoadData(SaveGame& saveGame)
@@ -83,7 +81,7 @@ void Quest::QuickSave(SaveGame& saveGame) const
 
 void Database::LoadQuestData(SaveGame& saveGame)
 {
-    for (const auto& quest : m_Quests) {
+    for (const auto& quest : GetQuests()) {
         quest->LoadData(saveGame);
     }
 }
@@ -93,12 +91,12 @@ void Database::SaveQuestData(SaveGame& saveGame, bool fullSave)
     if (fullSave) {
         saveGame.questData.Reset();
         saveGame.activeQuestData.Reset();
-        for (const auto& quest : m_Quests) {
+        for (const auto& quest : GetQuests()) {
             quest->SaveQuest(saveGame);
         }
         return;
     }
-    for (const auto& quest : m_Quests) {
+    for (const auto& quest : GetQuests()) {
         quest->QuickSave(saveGame);
     }
 }

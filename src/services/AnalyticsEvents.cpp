@@ -176,7 +176,7 @@ ProgressSummary ProgressSummary::From(Gameplay& gameplay)
     s.m_HomesteadLevel = gameplay.Questions().HomesteadLevel();
     if (const Database* database = gameplay.GetDatabase()) {
         std::int32_t grandfathered = 0;
-        for (const auto& quest : database->m_Quests) {
+        for (const auto& quest : database->GetQuests()) {
             if (quest && quest->GetQuestState() == Quest::QuestState::Grandfathered) {
                 ++grandfathered;
             }

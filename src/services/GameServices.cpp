@@ -30,6 +30,15 @@ EventSubscriptions GameServices::Connect()
             SendAnalyticsEvent(name, parameters);
         }));
     kept.push_back(events.AnalyticsStateDue.Subscribe([this] { SendAnalyticsState(); }));
+    // The typed facade hears of quests as they finish and are claimed.
+    kept.push_back(events.QuestFinished.Subscribe([](const std::string& questID) {
+        const std::string pair[] = {"Quest", questID};
+        GameAnalytics::LogEvent(GameAnalytics::GameAnalyticsEvent::QuestComplete, pair);
+    }));
+    kept.push_back(events.QuestClaimed.Subscribe([](const std::string& questID) {
+        const std::string pair[] = {"Quest", questID};
+        GameAnalytics::LogEvent(GameAnalytics::GameAnalyticsEvent::QuestClaimed, pair);
+    }));
     kept.push_back(events.Spoken.Subscribe(
         [](const std::string& text) { Orvane_AccessibilityManager::Say(text); }));
     kept.push_back(m_Gameplay.Questions().IsScreenReaderActive.Install(

@@ -14,10 +14,12 @@
 #include <string>
 #include <utility>
 
+class Database;
 class SaveGame;
 
 struct GameEvents {
     using LocationTypes = DatabaseIdentifiers::LocationTypes;
+    using Products = DatabaseIdentifiers::Products;
     using AnalyticsParameters = std::map<std::string, std::string>;
 
     // Frame loop, in its order.
@@ -27,6 +29,11 @@ struct GameEvents {
     Event<> QuestProgressDue;
     // A full save has been written (a notice; the controller writes the records itself).
     Event<> FullSaveWritten;
+
+    // The catalogue is made and about to read its files: the layers above attach their parts.
+    Event<Database&> CatalogueMade;
+    // The options menu reads the player's settings, as the catalogue is made.
+    Event<> OptionsDue;
 
     // Start and resume of play.
     Event<> QuestsFirstFill;
@@ -45,17 +52,37 @@ struct GameEvents {
     Event<SaveGame&> LoadingHomestead;
     Event<SaveGame&> SavingPrincess;
     Event<SaveGame&> LoadingPrincess;
+    // The quest state, with the full save (true) or the frequent one.
+    Event<SaveGame&, bool> SavingQuests;
+    Event<SaveGame&> LoadingQuests;
+    // The records are loaded into the live game, which writes them back next.
+    Event<SaveGame&> LoadedFromRecords;
+    Event<SaveGame&> SavingStatistics;
+    Event<SaveGame&> LoadingStatistics;
     // Play starts or comes back after the game was away; the clock may have moved meanwhile.
     Event<> PlayResumed;
+
+    // What play earned and cost, for the player's statistics. Goods count what reached the
+    // storage (also during a catch-up), money every payment in, gems every grant and every
+    // spend that went through.
+    Event<float> PlayTimePassed;
+    Event<Products, std::int32_t> GoodsMade;
+    Event<std::uint64_t> MoneyEarned;
+    Event<std::uint32_t> GemsEarned;
+    Event<std::uint32_t> GemsSpent;
 
     // Presentation and guidance.
     Event<LocationTypes> ManualWorkDone;
     Event<LocationTypes> BuildingBought;
     Event<LocationTypes> BuildingAutomated;
     Event<LocationTypes> LocationBought;
+    Event<> QuickBoostUsed;
     Event<LocationTypes> UnlockEffect;
     Event<> LocationStatsChanged;
     Event<const std::string&> Spoken;
+    // By quest ID.
+    Event<const std::string&> QuestFinished;
+    Event<const std::string&> QuestClaimed;
 
     // Services.
     Event<const std::string&, const AnalyticsParameters&> Analytics;

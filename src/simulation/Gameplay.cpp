@@ -2,11 +2,11 @@
 // application's pause, focus and quit.
 #include "simulation/Gameplay.h"
 
+#include "boosts/QuickBoostPart.h"
 #include "core/Localization.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
-#include "options/OptionsMenu.h"
 #include "simulation/GameplayBoostHooks.h"
 
 Gameplay::Gameplay(GemWallet* wallet)
@@ -50,8 +50,10 @@ bool Gameplay::OnEnable(const std::filesystem::path& catalogueFolder)
     m_Database.reset();
     m_Database = std::make_unique<Database>();
     m_Database->SetContext(this);
+    m_Database->AttachedPart<QuickBoostPart>();
+    m_Events.CatalogueMade.Raise(*m_Database);
     const bool loaded = m_Database->LoadFromFolder(catalogueFolder);
-    OptionsMenu::LoadOptions();
+    m_Events.OptionsDue.Raise();
     ResetLocations();
     m_IsActivelyPlaying = false;
     return loaded;
@@ -129,6 +131,7 @@ void Gameplay::Update()
     UpdateTreasureChestTimer(deltaTime);
     m_TotalPlayTime += deltaTime;
     m_PlayTimeSinceLastReset += deltaTime;
+    m_Events.PlayTimePassed.Raise(deltaTime);
     UpdateProduction(deltaTime);
 
     m_QuestUpdateTimer -= deltaTime;

@@ -4,12 +4,12 @@
 #include "boosts/BoostBase.h"
 #include "boosts/BoostManagement.h"
 #include "core/Database.h"
+#include "core/GameplayFormatters.h"
 #include "engine/Clock.h"
 #include "engine/Routines.h"
+#include "persistence/GemWallet.h"
 #include "simulation/CatchupReport.h"
 #include "simulation/GameEvents.h"
-#include "simulation/GameplayFormatters.h"
-#include "simulation/GemWallet.h"
 #include "simulation/Location.h"
 
 #include <array>

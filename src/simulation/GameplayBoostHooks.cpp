@@ -1,6 +1,5 @@
 #include "simulation/GameplayBoostHooks.h"
 
-#include "quests/Quest.h"
 #include "simulation/Gameplay.h"
 
 namespace {
@@ -43,15 +42,11 @@ const QuickBoost* GameplayBoostHooks::GetQuickBoostByID(std::string_view id) con
     return db != nullptr ? db->GetQuickBoostByID(id) : nullptr;
 }
 
-std::vector<const Quest*> GameplayBoostHooks::GetQuests() const
+std::vector<const BoostBase*> GameplayBoostHooks::GetQuests() const
 {
-    std::vector<const Quest*> quests;
-    if (const Database* db = Catalogue(m_Gameplay)) {
-        for (const auto& quest : db->m_Quests) {
-            quests.push_back(quest.get());
-        }
-    }
-    return quests;
+    const Database* db = Catalogue(m_Gameplay);
+    return db != nullptr ? db->GetDefinitions(CataloguePart::Kind::Quests)
+                         : std::vector<const BoostBase*>{};
 }
 
 std::string GameplayBoostHooks::GetProductName(Products product) const

@@ -15,7 +15,7 @@ public:
     std::int32_t GetTreasureChestFoundCount() const override;
 
     const QuickBoost* GetQuickBoostByID(std::string_view id) const override;
-    std::vector<const Quest*> GetQuests() const override;
+    std::vector<const BoostBase*> GetQuests() const override;
     std::string GetProductName(Products product) const override;
     std::string GetLocationName(LocationTypes location) const override;
     LocationTypes GetProductLocation(Products product) const override;

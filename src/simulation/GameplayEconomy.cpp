@@ -4,7 +4,6 @@
 #include "core/Localization.h"
 #include "engine/Log.h"
 #include "engine/NumberFormat.h"
-#include "quests/Quest.h"
 #include "simulation/Gameplay.h"
 
 #include <algorithm>
@@ -97,6 +96,9 @@ void Gameplay::SpendMoney(std::uint64_t amount)
 void Gameplay::ReceiveInvestment(std::uint32_t amount)
 {
     Add(m_Money, amount);
+    if (amount > 0) {
+        m_Events.MoneyEarned.Raise(amount);
+    }
     RefreshMoneyAndStorage();
 }
 
@@ -217,7 +219,11 @@ void Gameplay::SellProduct(Products product, std::uint32_t count)
     }
     const std::uint32_t price =
         m_Database != nullptr ? m_Database->GetProductSalePrice(product) : 0;
-    Add(m_Money, static_cast<std::uint64_t>(count) * price);
+    const std::uint64_t earned = static_cast<std::uint64_t>(count) * price;
+    Add(m_Money, earned);
+    if (earned > 0) {
+        m_Events.MoneyEarned.Raise(earned);
+    }
     std::int32_t& sold = m_ProductsSold[static_cast<std::size_t>(product)];
     sold = static_cast<std::int32_t>(
         std::min<std::int64_t>(static_cast<std::int64_t>(sold) + count, INT32_MAX));
@@ -336,6 +342,9 @@ std::uint32_t Gameplay::GetPlayerGemCount() const
 void Gameplay::AddGems(std::uint32_t amount, GemSource source)
 {
     m_Wallet->AddGems(amount, source);
+    if (amount > 0) {
+        m_Events.GemsEarned.Raise(amount);
+    }
     // The records' gem count is the one a load believes: a grant is written whole at once, so
     // that a game killed now keeps it.
     SaveGame_Full();
@@ -344,11 +353,12 @@ void Gameplay::AddGems(std::uint32_t amount, GemSource source)
 void Gameplay::RemoveGems(std::uint32_t amount, GemSpendPurpose purpose,
                           const GemCallback& callback)
 {
-    m_Wallet->SpendGems(amount, purpose, [this, &callback](GemSpendResult result) {
+    m_Wallet->SpendGems(amount, purpose, [this, amount, &callback](GemSpendResult result) {
         if (callback) {
             callback(result);
         }
         if (result == GemSpendResult::NoError) {
+            m_Events.GemsSpent.Raise(amount);
             SaveGame_Full();
         }
     });
@@ -369,6 +379,7 @@ bool Gameplay::HasRefreshAllUnlockedForLocation(LocationTypes location) const
 
 void Gameplay::QuickBoostActivated(const QuickBoost& quickBoost)
 {
+    m_Events.QuickBoostUsed.Raise();
     m_Events.Analytics.Raise(
         "QuickBoostActivated",
         {{"boostID", quickBoost.GetID()}, {"boostsUsed", std::to_string(m_QuickBoostsUsed)}});

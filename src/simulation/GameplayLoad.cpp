@@ -57,10 +57,7 @@ void Gameplay::LoadGame()
     records->EndFullSaveBlock();
     LoadFromRecords(*records);
 
-    if (m_Database != nullptr) {
-        m_Database->DeactivateBoostSlotQuests();
-        m_Database->SaveQuestData(*records, true);
-    }
+    m_Events.LoadedFromRecords.Raise(*records);
     if (!records->SaveAll()) {
         engine::log::Error("[Load&Save] The loaded save set could not be written back");
     }
@@ -78,6 +75,7 @@ void Gameplay::LoadFromRecords(SaveGame& records)
     const auto& low = records.playerData_LowFrequency;
     m_Money = high.m_Money;
     m_Events.LoadingHomestead.Raise(records);
+    m_Events.LoadingStatistics.Raise(records);
 
     m_Storage = low.m_Storage;
     m_StoragePerExtension = low.m_StoragePerExtension;
@@ -128,9 +126,7 @@ void Gameplay::LoadFromRecords(SaveGame& records)
         }
     }
 
-    if (m_Database != nullptr) {
-        m_Database->LoadQuestData(records);
-    }
+    m_Events.LoadingQuests.Raise(records);
     m_BoostsAndUpgrades.CalculateAllModifiers(true);
 
     std::vector<BoostSlotRecord> slots;

@@ -82,6 +82,7 @@ void Gameplay::CopyIntoRecords(SaveGame& records)
     m_Events.SavingTips.Raise(records);
     m_Events.SavingHomestead.Raise(records);
     m_Events.SavingPrincess.Raise(records);
+    m_Events.SavingStatistics.Raise(records);
 
     auto& high = records.playerData_HighFrequency;
     high.m_Money = m_Money;
@@ -136,9 +137,7 @@ void Gameplay::CopyIntoRecords(SaveGame& records)
     for (const BoostSlotRecord& slot : m_BoostsAndUpgrades.Save()) {
         records.boostData.m_BoostSlots.push_back(ToRecord(slot));
     }
-    if (m_Database != nullptr) {
-        m_Database->SaveQuestData(records, false);
-    }
+    m_Events.SavingQuests.Raise(records, false);
 }
 
 void Gameplay::OnReturnToTitleScreen()

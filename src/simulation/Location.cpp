@@ -76,8 +76,11 @@ void Location::UpdateProduction(float deltaTime)
             // capacity.
             const std::int32_t before = game->m_StorageUsed;
             game->AddProduct(static_cast<Products>(value), count);
-            game->ReportDelivered(m_LocationType, static_cast<Products>(value),
-                                  game->m_StorageUsed - before);
+            const std::int32_t delivered = game->m_StorageUsed - before;
+            game->ReportDelivered(m_LocationType, static_cast<Products>(value), delivered);
+            if (delivered > 0) {
+                game->Events().GoodsMade.Raise(static_cast<Products>(value), delivered);
+            }
         }
         m_ModifiedProducts[value] = 0;
     }

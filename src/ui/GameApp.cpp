@@ -2,6 +2,7 @@
 
 #include "accessibility/Orvane_AccessibilityManager.h"
 #include "core/Database.h"
+#include "core/GameplayFormatters.h"
 #include "core/Localization.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
@@ -15,11 +16,12 @@
 #include "platform/Window.h"
 #include "services/GameServices.h"
 #include "simulation/Gameplay.h"
-#include "simulation/GameplayFormatters.h"
 #include "ui/DesktopServices.h"
 #include "ui/GameWindow.h"
 #include "ui/LanguageChoice.h"
 #include "ui/Preloader.h"
+#include "ui/guidance/HelpArrow.h"
+#include "ui/guidance/TipsScreens.h"
 #include "ui/menus/Menus.h"
 #include "ui/screens/castle/QuestsScreen.h"
 #include "ui/screens/homestead/HomesteadScreen.h"
@@ -75,6 +77,7 @@ void GameApp::RegisterInterfaceResources(ScreenSystem::Registry& registry)
     restart_scene::Register(registry);
     QuestsScreen::Register(registry);
     OptionsMenuWindow::Register(registry);
+    HelpArrow::Register(registry);
     // Last: stand-ins only where no real screen or window registered itself.
     PlaceholderScreen::RegisterMissing(registry);
     PlaceholderWindow::RegisterMissing(registry);
@@ -127,6 +130,9 @@ GameApp::~GameApp()
         m_Host->Services().Offer().SetPresenter(nullptr);
         m_Host->Services().RatePrompt().SetPresenter(nullptr);
     }
+    if (TipsManagement* tips = Tips(); tips != nullptr && m_TipsScreens) {
+        tips->SetView(nullptr);
+    }
     m_Screens.reset();
     m_Root.reset();
     if (m_Host) {
@@ -140,6 +146,14 @@ GameApp::~GameApp()
 Gameplay* GameApp::Game()
 {
     return m_Host ? &m_Host->Game() : nullptr;
+}
+
+TipsManagement* GameApp::Tips()
+{
+    if (!m_Options.guidance) {
+        return nullptr;
+    }
+    return m_Host ? &m_Host->Tips() : TipsManagement::Instance();
 }
 
 void GameApp::OnApplicationFocus(bool focus)
@@ -249,6 +263,10 @@ void GameApp::Start(SDL_Renderer* renderer)
         m_Host->Services().RatePrompt().SetScreenReaderQuery(
             [] { return Orvane_AccessibilityManager::IsEnabled(); });
     }
+    if (TipsManagement* tips = Tips()) {
+        m_TipsScreens = std::make_unique<TipsScreens>();
+        tips->SetView(m_TipsScreens.get());
+    }
 }
 
 void GameApp::Resize(int pixelWidth, int pixelHeight, int windowWidth, int windowHeight)
@@ -281,7 +299,23 @@ void GameApp::Frame(const std::vector<SDL_Event>& input, bool backKey, float dt)
         m_Host->Game().Update();
         TellOfFailingSave();
     }
+    m_Root->SetComfort(PlayersComfort());
+    // The tutorial waits while the title screen is up.
+    const ScreenSystem::ScreenId screen = ScreenSystem::GetCurrentScreenID();
+    if (TipsManagement* tips = Tips(); tips != nullptr && m_TipsScreens &&
+                                       screen != ScreenSystem::ScreenId::Main &&
+                                       screen != ScreenSystem::ScreenId::None) {
+        tips->Update(engine::Time::DeltaTime());
+        m_TipsScreens->Frame(engine::Time::DeltaTime());
+    }
     m_Root->Update(engine::Time::DeltaTime());
+}
+
+ui::Comfort GameApp::PlayersComfort()
+{
+    const OptionsMenu::HollowmereSettings& settings = OptionsMenu::m_GameSettings;
+    return {settings.Accessibility_ReducedMotion, settings.Accessibility_LargerText,
+            settings.Accessibility_HighContrast};
 }
 
 void GameApp::TellOfFailingSave()
@@ -301,6 +335,7 @@ void GameApp::Render(SDL_Renderer* renderer)
 {
     // Chinese, Japanese and Korean texts each draw their Han characters from their own face.
     m_Root->Resources().fonts.SetLanguage(Localization::GetLanguage());
+    m_Root->SetComfort(PlayersComfort());
     m_Root->Render(renderer, ui::Color::Rgb(0x10, 0x10, 0x24));
 }
 

@@ -17,9 +17,11 @@
 
 class GameHost;
 class Gameplay;
+class TipsManagement;
 class InterfaceSceneLoader;
 class WatchAdScreens;
 class RateAppScreens;
+class TipsScreens;
 
 namespace platform {
 struct FrameEvents;
@@ -45,6 +47,9 @@ struct GameAppOptions {
     std::vector<std::string> preload = {"UIElements/ConfirmationWindow"};
     // --screen-reader: the reader on from the first screen, and stored so.
     bool screenReader = false;
+    // The tutorial's hints and arrows on the screens, for the app's own game or, without one,
+    // for the game running beside it. Off in interface tests that are not about them.
+    bool guidance = true;
 };
 
 class GameApp {
@@ -88,6 +93,10 @@ public:
     // reminders of the time away are scheduled.
     void OnApplicationPause(bool paused);
 
+    // The comfort settings the player chose, as the interface applies them (read every frame,
+    // so a change, a load or a reload shows at once).
+    static ui::Comfort PlayersComfort();
+
     // The whole game in a window until the player quits or `frames` (> 0) have run; writes a
     // screenshot of the last frame when asked. `raiseRequested`, asked a few times a second,
     // says that the window should come forward. Returns the process exit code.
@@ -98,6 +107,7 @@ public:
 private:
     void ChooseLanguage();
     void TellOfFailingSave();
+    TipsManagement* Tips();
 
     GameAppOptions m_Options;
     // How a restart or an import reloads the game behind the loading scene; the game's
@@ -111,6 +121,8 @@ private:
     std::unique_ptr<WatchAdScreens> m_AdScreens;
     // The rate prompt's window, once the screens exist.
     std::unique_ptr<RateAppScreens> m_RateScreens;
+    // The tips manager's hints and arrows, once the screens exist.
+    std::unique_ptr<TipsScreens> m_TipsScreens;
     std::unique_ptr<ui::UiRoot> m_Root;
     std::unique_ptr<ScreenSystem> m_Screens;
     std::string m_Language;

@@ -3,6 +3,7 @@
 #include "actions/PlayerActions.h"
 #include "engine/PreferenceStore.h"
 #include "game/progression/ProgressionFixture.h"
+#include "options/OptionsMenu.h"
 #include "persistence/SaveBackups.h"
 #include "persistence/SaveGame.h"
 #include "quests/Quest.h"
@@ -487,6 +488,26 @@ const ActionCase kCases[] = {
      DamageTheNewestBackup,
      [](ActionsFixture&) { return actions::RestoreBackup{NewestBackup()}; },
      RefusalReason::InvalidSave,
+     {}},
+    {"TurnOnLargerText", Nothing,
+     [](ActionsFixture&) {
+         return actions::SetComfortSetting{ComfortSetting::LargerText, true};
+     },
+     std::nullopt,
+     [](ActionsFixture&) {
+         EXPECT_TRUE(OptionsMenu::m_GameSettings.Accessibility_LargerText);
+         EXPECT_FALSE(OptionsMenu::m_GameSettings.Accessibility_ReducedMotion);
+         OptionsMenu::HollowmereSettings stored;
+         ASSERT_TRUE(OptionsMenu::HollowmereSettings::FromJson(
+             engine::PreferenceStore::Instance().GetString("Hollowmere_Settings"), stored));
+         EXPECT_TRUE(stored.Accessibility_LargerText);
+     }},
+    {"TurnOffReducedMotionThatIsOff",
+     Nothing,
+     [](ActionsFixture&) {
+         return actions::SetComfortSetting{ComfortSetting::ReducedMotion, false};
+     },
+     RefusalReason::Unchanged,
      {}},
     {"Grant", Nothing,
      [](ActionsFixture&) {

@@ -3,7 +3,9 @@
 // file is refused with its name and loads nothing of itself, and every price and time formula
 // answers on whatever was loaded.
 #include "FuzzSupport.h"
+#include "boosts/QuickBoostPart.h"
 #include "core/Database.h"
+#include "quests/QuestPart.h"
 #include "services/ServicesSettings.h"
 
 #include <array>
@@ -79,6 +81,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return ShippedFiles();
     }();
     static Database db;
+    // The layers above attach the quick boosts and the quests; without them neither file is read.
+    static const bool parts = [] {
+        db.AttachedPart<QuickBoostPart>();
+        db.AttachedPart<QuestPart>();
+        return true;
+    }();
+    (void)parts;
     if (size == 0)
         return 0;
     const std::size_t pick = data[0] % (kFiles.size() + 1);
@@ -110,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const bool nothing =
             (pick == 0 && db.m_Departments.empty()) ||
             (pick == 1 && db.m_DepartmentPriceTables.empty()) ||
-            (pick == 2 && db.m_Products.empty()) || (pick == 3 && db.m_QuickBoosts.empty()) ||
+            (pick == 2 && db.m_Products.empty()) || (pick == 3 && db.GetQuickBoosts().empty()) ||
             (pick == 4 && db.m_HomesteadLevels.empty()) || (pick == 5 && db.GetQuests().empty());
         fuzz::Check(nothing, "a broken file loads nothing of itself");
     }

@@ -1,4 +1,6 @@
 #include "SimScript.h"
+#include "engine/PreferenceStore.h"
+#include "options/OptionsMenu.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -87,6 +89,27 @@ TEST(SimScriptTest, TheAdOfferComesAsInTheWindowAndAFinishedVideoPaysOneGem)
             << errors.str();
         EXPECT_EQ(sim.State()["gems"], 10u + c.paid);
     }
+}
+
+TEST(SimScriptTest, ComfortSettingsAreSwitchedAndStoredAndAnUnchangedOneIsRefused)
+{
+    std::ostringstream out, errors;
+    SimScript sim(out);
+    std::istringstream script("comfort high-contrast on\ncomfort high-contrast on\n"
+                              "comfort reduced-motion off\ncomfort louder on\n"
+                              "comfort larger-text maybe\n");
+    EXPECT_EQ(sim.RunAll(script, errors), 4);
+    const std::string text = errors.str();
+    for (const char* expected : {"line 2: comfort: high-contrast is already on",
+                                 "line 3: comfort: reduced-motion is already off",
+                                 "line 4: comfort: usage", "line 5: comfort: usage"}) {
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    }
+    OptionsMenu::HollowmereSettings stored;
+    ASSERT_TRUE(OptionsMenu::HollowmereSettings::FromJson(
+        engine::PreferenceStore::Instance().GetString("Hollowmere_Settings"), stored));
+    EXPECT_TRUE(stored.Accessibility_HighContrast);
+    EXPECT_FALSE(stored.Accessibility_LargerText);
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 // One frame of the busiest location screen: 25 automated buildings all producing, their
 // buttons refreshing and products flying off them, with the game running underneath; drawn
 // with the software and with the accelerated renderer. The frame is input, screens, routines,
-// the game's update, the widgets and the drawing, as the game runs it.
+// the game's update, the widgets and the drawing, as the game runs it. Each size runs plain (the
+// reference), with high contrast (a halo drawn round every text), with larger text, and with
+// every comfort setting on (still pictures: no products fly).
+#include "actions/PlayerActions.h"
 #include "core/Database.h"
 #include "engine/Routines.h"
 #include "host/GameHost.h"
@@ -103,20 +106,34 @@ struct Stage {
     }
 };
 
-// Arg 0: a phone at 1080x1920, 1: a tablet at 1536x2048, 2: the 540x960 test window.
+// First arg 0: a phone at 1080x1920, 1: a tablet at 1536x2048, 2: the 540x960 test window.
+// Second arg 0: plain, 1: high contrast, 2: larger text, 3: every comfort setting.
 void Run(benchmark::State& state, bool accelerated)
 {
     const int width[] = {1080, 1536, 540};
     const int height[] = {1920, 2048, 960};
     const auto size = static_cast<std::size_t>(state.range(0));
+    const auto comfort = state.range(1);
+    const char* const comfortNames[] = {"", ", high contrast", ", larger text", ", all comfort"};
     Stage stage(accelerated, width[size], height[size]);
+    for (const ComfortSetting setting : kComfortSettings) {
+        const bool on = comfort == 3 || (comfort == 1 && setting == ComfortSetting::HighContrast) ||
+                        (comfort == 2 && setting == ComfortSetting::LargerText);
+        if (on) {
+            actions::Perform(stage.host->Parts(), actions::SetComfortSetting{setting, true});
+        }
+    }
+    for (int i = 0; i < 60; ++i) {
+        stage.Frame();
+    }
     for (auto _ : state) {
         stage.Frame();
     }
     const std::size_t shown =
         LocationScreen::Instance() ? LocationScreen::Instance()->m_AllBuildings.size() : 0;
     state.SetLabel(stage.screen.rendererName + ", " + std::to_string(width[size]) + "x" +
-                   std::to_string(height[size]) + ", " + std::to_string(shown) + " buildings");
+                   std::to_string(height[size]) + ", " + std::to_string(shown) + " buildings" +
+                   comfortNames[comfort]);
 }
 
 void BM_LocationFrameSoftware(benchmark::State& state)
@@ -130,5 +147,9 @@ void BM_LocationFrameAccelerated(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_LocationFrameSoftware)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LocationFrameAccelerated)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LocationFrameSoftware)
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LocationFrameAccelerated)
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3}})
+    ->Unit(benchmark::kMillisecond);

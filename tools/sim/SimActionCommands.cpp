@@ -317,6 +317,15 @@ std::vector<ActionCommand> MakeTable()
             c.host.FinishCatchup();
             return std::nullopt;
         });
+    add("comfort", "<reduced-motion|larger-text|high-contrast> <on|off>",
+        "turn a comfort setting of the accessibility page on or off",
+        [argc](ActionContext& c, const Words& w, const std::string& usage) -> Result {
+            const auto setting = argc(w) == 2 ? ComfortSettingFromWord(w[1]) : std::nullopt;
+            if (!setting || (w[2] != "on" && w[2] != "off")) {
+                return usage;
+            }
+            return Act(c, actions::SetComfortSetting{*setting, w[2] == "on"});
+        });
     add("add-gems", "<count>", "grant gems (to set up a scenario)",
         [argc](ActionContext& c, const Words& w, const std::string& usage) -> Result {
             const auto count = argc(w) == 1 ? ParseNumber<std::uint32_t>(w[1]) : std::nullopt;

@@ -303,7 +303,7 @@ json SimScript::State() const
     }
     state["boostSlots"] = boosts;
     json available = json::array();
-    for (const QuickBoost& boost : db.m_QuickBoosts) {
+    for (const QuickBoost& boost : db.GetQuickBoosts()) {
         if (boost.IsUnlocked()) {
             available.push_back(boost.GetID());
         }

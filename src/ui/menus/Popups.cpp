@@ -203,6 +203,8 @@ RewardPopup::RewardPopup() : ui::Widget("RewardPopup")
     m_RewardText = &PopupLabel(*m_Widget, 28.0f);
     m_RewardText->SetAnchor(ui::Anchor::Fill());
     m_RewardText->SetMargins({52, 0, 52, 10});
+    // A reward is a short line, but "no rewards this time" is a sentence in most languages.
+    m_RewardText->SetWrap(true);
     m_RewardText->SetFocusable(true);
     m_PositionTween =
         &AddTween<ui::PositionTween>(ui::Vec2{0, 0}, ui::Vec2{0, 0}, 1.6f, ui::Ease::InQuad);

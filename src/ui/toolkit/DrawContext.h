@@ -17,6 +17,8 @@ struct DrawContext {
     Transform toPixels;               // widget local space -> pixels
     float pixelScale = 1.0f;          // pixels per virtual unit of the view
     float alpha = 1.0f;               // inherited alpha times the widget's own
+    float textScale = 1.0f;           // larger text for the player who asked for it
+    bool highContrast = false;
     int depth = 0;
     int clip = -1;
     std::optional<SDL_Rect> clipRect;

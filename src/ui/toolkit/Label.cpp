@@ -121,14 +121,18 @@ void Label::Rebuild(DrawContext& ctx, int pixelSize, float wrapPixels)
     m_BuiltPixelSize = pixelSize;
     m_BuiltWrap = wrapPixels;
     m_BuiltFor = ctx.renderer;
-    if (m_Text.empty() || ctx.resources == nullptr || ctx.renderer == nullptr) {
+    if (m_Text.empty() || ctx.resources == nullptr) {
         return;
     }
     const platform::Font* font = ctx.resources->fonts.Get(m_Style, pixelSize);
     if (font == nullptr) {
         return;
     }
-    ++m_RenderCount;
+    // Without a renderer the text is only laid out: sizes, lines and fit, no glyphs.
+    const bool render = ctx.renderer != nullptr;
+    if (render) {
+        ++m_RenderCount;
+    }
     const auto runs = ParseMarkup(m_Text);
     const auto lines = WrapRuns(runs, wrapPixels, [font](std::string_view s) {
         return static_cast<float>(font->Measure(s).x);
@@ -143,7 +147,8 @@ void Label::Rebuild(DrawContext& ctx, int pixelSize, float wrapPixels)
     float top = 0;
     for (const auto& line : lines) {
         float x = std::round(AlignOffset(m_HAlign, line.width, blockWidth));
-        for (const auto& run : line.runs) {
+        for (std::size_t r = 0; render && r < line.runs.size(); ++r) {
+            const TextRun& run = line.runs[r];
             platform::SurfacePtr surface = font->Render(run.text);
             if (!surface) {
                 engine::log::Warning("[UI] Text could not be rendered: {}", TTF_GetError());
@@ -182,17 +187,25 @@ bool Label::FitsBox(float pixelScale) const
 void Label::Draw(DrawContext& ctx)
 {
     const float scale = ctx.pixelScale > 0 ? ctx.pixelScale : 1.0f;
-    const int pixelSize = std::max(1, static_cast<int>(std::lround(m_FontSize * scale)));
+    // The size the layout was made for; larger text starts above it and may shrink back to it.
+    const int designSize = std::max(1, static_cast<int>(std::lround(m_FontSize * scale)));
+    const int pixelSize =
+        std::max(designSize, static_cast<int>(std::lround(m_FontSize * scale * ctx.textScale)));
     const float wrap = m_Wrap && !m_AutoSize ? ActualSize().x * scale : 0.0f;
     if (m_Dirty || pixelSize != m_RequestedPixelSize || std::fabs(wrap - m_BuiltWrap) > 0.5f ||
         ctx.renderer != m_BuiltFor) {
         m_RequestedPixelSize = pixelSize;
-        const int floor = std::max(1, static_cast<int>(std::lround(pixelSize * m_MinFontScale)));
+        const int floor = std::max(1, static_cast<int>(std::lround(designSize * m_MinFontScale)));
         int size = pixelSize;
         Rebuild(ctx, size, wrap);
-        // Longer translations shrink in steps until they fit or reach the floor.
+        // Longer translations shrink in steps until they fit or reach the floor; a larger text
+        // stops at the design size on the way, so it never ends smaller than it would be anyway.
         while (size > floor && !FitsBox(scale)) {
-            size = std::max(floor, std::min(size - 1, static_cast<int>(size * 0.92f)));
+            int next = std::max(floor, std::min(size - 1, static_cast<int>(size * 0.92f)));
+            if (size > designSize && next < designSize) {
+                next = designSize;
+            }
+            size = next;
             Rebuild(ctx, size, wrap);
         }
         m_Overflows = !FitsBox(scale);
@@ -206,6 +219,10 @@ void Label::Draw(DrawContext& ctx)
     const Vec2 origin{AlignOffset(m_HAlign, m_TextSize.x, box.x),
                       AlignOffset(m_VAlign, m_TextSize.y, box.y)};
     const Color base = GetColor();
+    if (ctx.highContrast) {
+        DrawHighContrast(ctx, origin, scale);
+        return;
+    }
     const float o = std::max(1.0f, std::round(pixelSize / 16.0f)) / scale;
     static constexpr Vec2 kOutline[4] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
     static constexpr Vec2 kShadow[1] = {{1, 1}};
@@ -224,6 +241,31 @@ void Label::Draw(DrawContext& ctx)
         const Color color = piece.color ? piece.color->WithAlpha(base.a) : base;
         ctx.PixelImage(piece.texture.get(), origin + piece.offset * (1.0f / scale), piece.width,
                        piece.height, color);
+    }
+}
+
+TextInk Label::InkOf(const Piece& piece) const
+{
+    const Color base = GetColor();
+    return HighContrastInk(piece.color ? piece.color->WithAlpha(base.a) : base);
+}
+
+void Label::DrawHighContrast(DrawContext& ctx, Vec2 origin, float scale) const
+{
+    // Whatever lies behind, every glyph sits in a solid halo of the opposite brightness, two
+    // pixels or more all round.
+    const float o = std::max(2.0f, std::round(static_cast<float>(m_BuiltPixelSize) / 12.0f));
+    static constexpr Vec2 kHalo[8] = {{-1, 0},  {1, 0},  {0, -1}, {0, 1},
+                                      {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+    for (const Vec2& direction : kHalo) {
+        for (const auto& piece : m_Pieces) {
+            const Vec2 at = origin + (piece.offset + direction * o) * (1.0f / scale);
+            ctx.PixelImage(piece.texture.get(), at, piece.width, piece.height, InkOf(piece).halo);
+        }
+    }
+    for (const auto& piece : m_Pieces) {
+        ctx.PixelImage(piece.texture.get(), origin + piece.offset * (1.0f / scale), piece.width,
+                       piece.height, InkOf(piece).ink);
     }
 }
 

@@ -2,6 +2,7 @@
 // Text with colour markup, word wrap to the widget's width and alignment inside its rectangle.
 // The glyphs are rendered white at the pixel size they are shown at and cached until the text,
 // font, size or wrap width changes; colours and alpha are applied when drawing.
+#include "ui/toolkit/Comfort.h"
 #include "ui/toolkit/Resources.h"
 #include "ui/toolkit/TextLayout.h"
 #include "ui/toolkit/Widget.h"
@@ -64,6 +65,8 @@ private:
         std::optional<Color> color;
     };
     void Rebuild(DrawContext& ctx, int pixelSize, float wrapPixels);
+    TextInk InkOf(const Piece& piece) const;
+    void DrawHighContrast(DrawContext& ctx, Vec2 origin, float scale) const;
     bool FitsBox(float pixelScale) const;
 
     std::string m_Text;

@@ -40,6 +40,12 @@ void ParticleBurst::Update(float dt)
     if (m_Particles.empty()) {
         return;
     }
+    // A burst is nothing but motion: with still pictures it is over before it is seen.
+    if (ReducesMotion()) {
+        m_Particles.clear();
+        m_OnFinished.Emit();
+        return;
+    }
     for (auto& p : m_Particles) {
         p.age += dt;
         p.position = p.position + p.velocity * dt;
@@ -54,7 +60,7 @@ void ParticleBurst::Update(float dt)
 
 void ParticleBurst::Draw(DrawContext& ctx)
 {
-    if (m_Particles.empty()) {
+    if (m_Particles.empty() || ReducesMotion()) {
         return;
     }
     SDL_Texture* texture = nullptr;

@@ -358,8 +358,13 @@ UiResources UiResources::FromAssets(const std::filesystem::path& assetsDir,
     UiResources resources;
     resources.sprites = SpriteRegistry(assetsDir / "sprites");
     resources.sprites.SetPictureCache(PictureCache(pictureCache));
-    resources.fonts = FontCache(platform::GameFontFaces(assetsDir / "fonts", false),
-                                platform::GameFontFaces(assetsDir / "fonts", true));
+    auto regular = platform::GameFontFaces(assetsDir / "fonts", false);
+    // Which files were found tells whether an installed game can draw every script.
+    for (const auto& face : regular) {
+        engine::log::Debug("App", "[UI] Font face {}", face.file.string());
+    }
+    resources.fonts =
+        FontCache(std::move(regular), platform::GameFontFaces(assetsDir / "fonts", true));
     return resources;
 }
 

@@ -144,19 +144,25 @@ void Tween::Sample(float progress)
     Apply(Value());
 }
 
+bool Tween::Waits(float& dt)
+{
+    if (m_DelayLeft <= 0) {
+        return false;
+    }
+    m_DelayLeft -= dt;
+    if (m_DelayLeft > 0) {
+        Apply(Value());
+        return true;
+    }
+    dt = -m_DelayLeft;
+    m_DelayLeft = 0;
+    return false;
+}
+
 void Tween::Step(float dt)
 {
-    if (!m_Enabled) {
+    if (!m_Enabled || Waits(dt)) {
         return;
-    }
-    if (m_DelayLeft > 0) {
-        m_DelayLeft -= dt;
-        if (m_DelayLeft > 0) {
-            Apply(Value());
-            return;
-        }
-        dt = -m_DelayLeft;
-        m_DelayLeft = 0;
     }
     const float delta = m_Duration > 0 ? dt / m_Duration : 1.0f;
     m_Progress += m_Forward ? delta : -delta;
@@ -187,6 +193,20 @@ void Tween::Step(float dt)
             callback();
         }
     }
+}
+
+void Tween::StepWithoutMotion(float dt)
+{
+    if (!m_Enabled || Waits(dt)) {
+        return;
+    }
+    if (m_Style != TweenStyle::Once) {
+        m_Forward = true;
+        Sample(0.0f);
+        return;
+    }
+    // More than the whole run in one step lands on its end.
+    Step(m_Duration + 1.0f);
 }
 
 } // namespace ui

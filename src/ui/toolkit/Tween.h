@@ -72,11 +72,18 @@ public:
     // Advances by `dt` seconds; applies the value; at the end of a Once play, stops and calls
     // the finish callback.
     void Step(float dt);
+    // For a player who asked for still pictures: the delay still waits (it is timing, not
+    // motion), then a Once play ends at once, callback and all, and a looping one rests at its
+    // start.
+    void StepWithoutMotion(float dt);
 
 protected:
     virtual void Apply(float easedFactor) = 0;
 
 private:
+    // Counts the delay down by `dt`; true while it still waits, else `dt` is what is left.
+    bool Waits(float& dt);
+
     float m_Duration;
     float m_Delay = 0.0f;
     float m_DelayLeft = 0.0f;

@@ -145,7 +145,7 @@ void UiRoot::UpdateTree(Widget& w, float dt)
     if (!w.IsVisible() || w.IsDestroying()) {
         return;
     }
-    w.StepFrame(dt);
+    w.StepFrame(dt, m_Comfort.reducedMotion);
     for (std::size_t i = 0; i < w.m_Children.size(); ++i) {
         UpdateTree(*w.m_Children[i], dt);
     }
@@ -238,6 +238,8 @@ void UiRoot::BuildDrawList(DrawList& list, SDL_Renderer* renderer)
     ctx.resources = &m_Resources;
     ctx.renderer = renderer;
     ctx.pixelScale = m_View.scale;
+    ctx.textScale = m_Comfort.TextScale();
+    ctx.highContrast = m_Comfort.highContrast;
     Visit(*m_Tree, ctx, list, 0);
 
     if (const std::optional<Rect> bounds = FocusRingBounds()) {

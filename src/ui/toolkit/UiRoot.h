@@ -6,6 +6,7 @@
 //
 // A frame:  for each SDL event: root.HandleEvent(e);  root.Update(dt);  root.Render(renderer);
 // The root (and with it every cached texture) must go before the renderer it drew with.
+#include "ui/toolkit/Comfort.h"
 #include "ui/toolkit/DrawList.h"
 #include "ui/toolkit/Resources.h"
 #include "ui/toolkit/SoftwareCopies.h"
@@ -81,6 +82,10 @@ public:
     // Where the ring is drawn now (virtual units), or nullopt while none shows.
     std::optional<Rect> FocusRingBounds() const;
 
+    // --- how the whole interface is shown (from the next update and drawing on)
+    void SetComfort(const Comfort& comfort) { m_Comfort = comfort; }
+    const Comfort& GetComfort() const { return m_Comfort; }
+
     // --- the frame
     // Runs tweens and Update of every visible widget, then applies the deferred changes.
     void Update(float dt);
@@ -155,6 +160,7 @@ private:
     WidgetHandle<> m_Focus;
     bool m_FocusRingVisible = false;
 
+    Comfort m_Comfort;
     DrawList m_DrawList;
     int m_CoveredBelow = INT_MIN;
     SoftwareCopies m_Copies;

@@ -315,7 +315,13 @@ void Widget::OnFocus(bool focused)
     m_OnFocusChanged.Emit(focused);
 }
 
-void Widget::StepFrame(float dt)
+bool Widget::ReducesMotion() const
+{
+    const UiRoot* root = Root();
+    return root != nullptr && root->GetComfort().reducedMotion;
+}
+
+void Widget::StepFrame(float dt, bool reducedMotion)
 {
     m_RetiredTweens.clear();
     if (!m_Started) {
@@ -326,7 +332,9 @@ void Widget::StepFrame(float dt)
         if (m_Destroying) {
             return; // a callback closed it: the rest never runs
         }
-        if (m_Tweens[i]) {
+        if (m_Tweens[i] && reducedMotion) {
+            m_Tweens[i]->StepWithoutMotion(dt);
+        } else if (m_Tweens[i]) {
             m_Tweens[i]->Step(dt);
         }
     }

@@ -225,13 +225,15 @@ protected:
     void SetPressed(bool pressed) { m_Pressed = pressed; }
     // For widgets that size themselves while laying out their children (grids).
     void ResizeInLayout(Vec2 size);
+    // The player asked for still pictures (the root's comfort); false outside a root.
+    bool ReducesMotion() const;
 
 private:
     friend class UiRoot;
 
     void ApplyAdopt(std::unique_ptr<Widget> child);
     std::unique_ptr<Widget> Detach(Widget& child);
-    void StepFrame(float dt);
+    void StepFrame(float dt, bool reducedMotion);
 
     std::string m_Name;
     Widget* m_Parent = nullptr;

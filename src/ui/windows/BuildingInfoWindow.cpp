@@ -3,6 +3,7 @@
 #include "boosts/BoostBase.h"
 #include "core/Database.h"
 #include "core/Localization.h"
+#include "guidance/TipsManagement.h"
 #include "simulation/Building.h"
 #include "simulation/Gameplay.h"
 #include "simulation/Location.h"
@@ -39,7 +40,7 @@ ui::Widget* BuildingInfoWindow::Heading()
 
 ui::Widget* BuildingInfoWindow::FirstFocus()
 {
-    // Tips learn of the opened window here once they exist; the keyboard starts on the products.
+    // The keyboard starts on the products.
     if (m_Product_1->m_Toggle->IsEnabled()) {
         return m_Product_1->m_Toggle;
     }
@@ -166,6 +167,11 @@ void BuildingInfoWindow::Init(Location* location, Building* building)
         m_ProductName->SetText(Localization::Get("ChooseProduct"));
     }
     m_IsInit = true;
+    // Set up again after a recipe purchase, the window is still the one the tips know.
+    if (TipsManagement* tips = TipsManagement::Instance(); tips != nullptr && !m_TipsTold) {
+        m_TipsTold = true;
+        tips->OnBuildingInfoWindowOpened(m_LocationType);
+    }
 }
 
 void BuildingInfoWindow::ProductSelected(Products product)
@@ -239,6 +245,9 @@ void BuildingInfoWindow::ProductSelected(Products product)
         button->m_Toggle->SetOn(button->m_Product == m_CurrentlySelectedProduct &&
                                     button->m_Product != Products::None,
                                 false);
+    }
+    if (TipsManagement* tips = TipsManagement::Instance()) {
+        tips->OnProductSelected(m_LocationType, product);
     }
 }
 
@@ -448,6 +457,9 @@ void BuildingInfoWindow::Close()
 
 void BuildingInfoWindow::CloseTweenDone()
 {
-    // The tips manager hears of the closed window here once it exists.
+    const LocationTypes location = m_LocationType;
     ScreenSystem::ShowBuildingInfoWindow(false, nullptr, nullptr);
+    if (TipsManagement* tips = TipsManagement::Instance()) {
+        tips->OnBuildingInfoWindowClosed(location);
+    }
 }

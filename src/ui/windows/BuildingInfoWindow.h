@@ -137,6 +137,7 @@ public:
     ui::Widget* m_ArrowTarget_OKButton = nullptr;
     ui::Widget* m_ArrowTarget_Automate = nullptr;
     bool m_IsInit = false;
+    bool m_TipsTold = false;
     bool m_WaitingForCallback = false;
 
     // The OK button and the corner close control.

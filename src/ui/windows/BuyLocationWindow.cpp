@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/Localization.h"
+#include "guidance/TipsManagement.h"
 #include "simulation/Gameplay.h"
 #include "ui/GameActions.h"
 #include "ui/ScreenSpeech.h"
@@ -240,7 +241,9 @@ void BuyLocationWindow::Init(LocationTypes location)
         textures[i]->SetVisible(shown);
         m_Products[i]->SetAccessibleText(shown ? db->GetProductName(products[i]) : "");
     }
-    // The tips react to the window once the tips manager exists.
+    if (TipsManagement* tips = TipsManagement::Instance()) {
+        tips->OnBuyLocationWindowOpened(location);
+    }
 }
 
 void BuyLocationWindow::UpdateAffordability()
@@ -304,9 +307,12 @@ void BuyLocationWindow::CloseWindow()
     if (IsClosing()) {
         return;
     }
-    // The tips hear of the closing once the tips manager exists.
     purchase_window::PlaySound(m_ClosingSound);
     window_style::PlayCloseTween(*m_ClosingTween, *m_MainContainer);
+    // After the slide has begun, so the tips point past the leaving window.
+    if (TipsManagement* tips = TipsManagement::Instance()) {
+        tips->OnBuyLocationWindowClosed(m_Location);
+    }
 }
 
 void BuyLocationWindow::CloseTweenDone()

@@ -87,6 +87,9 @@ public:
     std::string m_ClosingSound = "tap";
     std::string m_ErrorSound = "error";
 
+    // On its way out: answered, sliding off.
+    bool IsClosing() const;
+
     // Not part of the window's state: the gem button and the cross.
     ui::Button* m_BuyForGemsButton = nullptr;
     ui::Button* m_CancelButton = nullptr;
@@ -94,7 +97,4 @@ public:
 protected:
     ui::Widget* FirstFocus() override;
     ui::Widget* Heading() override;
-
-private:
-    bool IsClosing() const;
 };

@@ -86,7 +86,8 @@ ExtendStorageWindow::ExtendStorageWindow() : GameWindow("ExtendStorageWindow")
     caption.SetFontStyle(ui::FontStyle::Bold);
 
     m_CurrentStorage = &m_MainContainer->Add<ui::Label>("", 48.0f, "CurrentStorage");
-    m_CurrentStorage->Place(ui::Anchor::Top(), {84, 144}, {250, 58});
+    // Centred low enough that larger text stays clear of the caption.
+    m_CurrentStorage->Place(ui::Anchor::Top(), {84, 156}, {250, 58});
     m_CurrentStorage->SetAnchor({{0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}});
     m_CurrentStorage->SetFontStyle(ui::FontStyle::Bold);
     m_CurrentStorage->SetColor(window_style::kDarkText);

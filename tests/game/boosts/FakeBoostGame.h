@@ -4,9 +4,9 @@
 #include "boosts/BoostHooks.h"
 #include "boosts/BoostManagement.h"
 #include "boosts/QuickBoost.h"
+#include "core/GameplayFormatters.h"
 #include "core/Localization.h"
 #include "quests/Quest.h"
-#include "simulation/GameplayFormatters.h"
 
 #include <cstdint>
 #include <deque>
@@ -99,9 +99,9 @@ public:
         }
         return nullptr;
     }
-    std::vector<const Quest*> GetQuests() const override
+    std::vector<const BoostBase*> GetQuests() const override
     {
-        std::vector<const Quest*> quests;
+        std::vector<const BoostBase*> quests;
         for (const Quest& quest : m_Quests) {
             quests.push_back(&quest);
         }

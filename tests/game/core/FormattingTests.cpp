@@ -1,7 +1,7 @@
 #include "core/Formatting.h"
+#include "core/GameplayFormatters.h"
 #include "core/Localization.h"
 #include "engine/NumberFormat.h"
-#include "simulation/GameplayFormatters.h"
 
 #include <gtest/gtest.h>
 #include <limits>

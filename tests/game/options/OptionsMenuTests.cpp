@@ -120,7 +120,9 @@ TEST_F(OptionsTest, SettingsRecordRoundTripsAndBrokenTextFallsBack)
     GameAudio::EnableMusic(false);
     OptionsMenu::SaveOptions();
     EXPECT_EQ(Store().GetString("Hollowmere_Settings"),
-              R"({"Accessibility_VoiceNotificationForVideoAd":false})");
+              R"({"Accessibility_VoiceNotificationForVideoAd":false,)"
+              R"("Accessibility_ReducedMotion":false,"Accessibility_LargerText":false,)"
+              R"("Accessibility_HighContrast":false})");
     EXPECT_EQ(Store().GetString("Option_Language"), "Spanish");
     EXPECT_EQ(Store().GetInt("Option_MusicEnabled", 1), 0);
     EXPECT_EQ(Store().GetInt("Option_SFXEnabled", 0), 1);
@@ -137,6 +139,42 @@ TEST_F(OptionsTest, SettingsRecordRoundTripsAndBrokenTextFallsBack)
     Store().SetString("Hollowmere_Settings", R"({"Accessibility_VoiceNotificationForVideoAd":1})");
     OptionsMenu::LoadOptions();
     EXPECT_TRUE(OptionsMenu::m_GameSettings.Accessibility_VoiceNotificationForVideoAd);
+}
+
+TEST_F(OptionsTest, ComfortSettingsAreOffUntilSetAndSurviveTheNextStart)
+{
+    // A record written before the comfort settings existed.
+    Store().SetString("Hollowmere_Settings",
+                      R"({"Accessibility_VoiceNotificationForVideoAd":false})");
+    OptionsMenu::LoadOptions();
+    for (const ComfortSetting setting : kComfortSettings) {
+        EXPECT_FALSE(OptionsMenu::m_GameSettings.Get(setting)) << ComfortSettingWord(setting);
+    }
+    EXPECT_FALSE(OptionsMenu::m_GameSettings.Accessibility_VoiceNotificationForVideoAd);
+
+    const auto file = test_support::UniqueTempPath("hm_options_comfort_test.db");
+    std::filesystem::remove(file);
+    engine::PreferenceStore::SetInstance(std::make_unique<engine::PreferenceStore>(file));
+    OptionsMenu::LoadOptions();
+    OptionsMenu::SetComfortSetting(ComfortSetting::HighContrast, true);
+    OptionsMenu::SetComfortSetting(ComfortSetting::ReducedMotion, true);
+    OptionsMenu::SetComfortSetting(ComfortSetting::ReducedMotion, false);
+
+    // Flushed at once: a new store on the file is what the next start reads.
+    engine::PreferenceStore::SetInstance(std::make_unique<engine::PreferenceStore>(file));
+    OptionsMenu::ResetStatics();
+    OptionsMenu::LoadOptions();
+    EXPECT_TRUE(OptionsMenu::m_GameSettings.Accessibility_HighContrast);
+    EXPECT_FALSE(OptionsMenu::m_GameSettings.Accessibility_ReducedMotion);
+    EXPECT_FALSE(OptionsMenu::m_GameSettings.Accessibility_LargerText);
+    EXPECT_TRUE(OptionsMenu::m_GameSettings.Accessibility_VoiceNotificationForVideoAd);
+    engine::PreferenceStore::SetInstance(std::make_unique<engine::PreferenceStore>());
+    std::filesystem::remove(file);
+
+    for (const ComfortSetting setting : kComfortSettings) {
+        EXPECT_EQ(ComfortSettingFromWord(ComfortSettingWord(setting)), setting);
+    }
+    EXPECT_EQ(ComfortSettingFromWord("louder"), std::nullopt);
 }
 
 TEST_F(OptionsTest, TheReaderStartsOnWhenAskedOrWhenTheDesktopsIsOnAtAFirstStart)

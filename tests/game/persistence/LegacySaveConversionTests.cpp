@@ -29,7 +29,7 @@ protected:
         AddQuest("Build_Farm1", "C", "Build_Farm");
         QuickBoost gold;
         gold.m_ID = "QB_Gold";
-        catalogue->m_QuickBoosts.push_back(gold);
+        catalogue->EditQuickBoosts().push_back(gold);
         save = std::make_unique<SaveGame>();
     }
     void TearDown() override
@@ -45,7 +45,7 @@ protected:
         quest->m_ID = id;
         quest->m_ShortID = shortID;
         quest->m_GroupID = group;
-        catalogue->m_Quests.push_back(std::move(quest));
+        catalogue->EditQuests().push_back(std::move(quest));
     }
 
     void Convert(LegacySaveConversion::Settings settings = {})

@@ -1,4 +1,5 @@
 #include "PersistenceFixture.h"
+#include "quests/Quest.h"
 
 #include <cmath>
 #include <limits>

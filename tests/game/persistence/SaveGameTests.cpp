@@ -1,5 +1,6 @@
 #include "PersistenceFixture.h"
 #include "engine/testing/LogCapture.h"
+#include "quests/Quest.h"
 
 namespace {
 
@@ -25,7 +26,8 @@ TEST_F(SaveGameSet, AFreshDeviceStartsFromTheDefaults)
                   DatabaseIdentifiers::LocationTypeName(static_cast<Location>(i)));
         EXPECT_TRUE(save.locationData[i].buildingData.empty());
     }
-    ASSERT_EQ(save.m_AllData.size(), SaveGame::kRecordCount);
+    // The exported records, then the statistics, which stay on the device.
+    ASSERT_EQ(save.m_AllData.size(), SaveGame::kRecordCount + 1);
     const char* order[] = {"Save_TutorialData",
                            "Save_PrincessData",
                            "Save_PlayerDataHF",
@@ -38,7 +40,8 @@ TEST_F(SaveGameSet, AFreshDeviceStartsFromTheDefaults)
     for (std::size_t i = 0; i < std::size(order); ++i) {
         EXPECT_EQ(save.m_AllData[i]->GetSaveID(), order[i]);
     }
-    EXPECT_EQ(save.m_AllData.back()->GetSaveID(), "Homestead");
+    EXPECT_EQ(save.m_AllData[SaveGame::kRecordCount - 1]->GetSaveID(), "Homestead");
+    EXPECT_EQ(save.m_AllData.back()->GetSaveID(), "Save_Statistics");
 }
 
 TEST_F(SaveGameSet, SaveAllWritesTheSetThatLoadAllReadsBack)

@@ -1,4 +1,5 @@
 // The shipped quests and the checks every quest file goes through.
+#include "boosts/QuickBoostPart.h"
 #include "core/Database.h"
 #include "engine/testing/LogCapture.h"
 #include "quests/QuestCatalogue.h"
@@ -23,6 +24,7 @@ protected:
     static void SetUpTestSuite()
     {
         catalogue = std::make_unique<Database>();
+        catalogue->AttachedPart<QuickBoostPart>();
         loaded = catalogue->LoadFromFolder(Database::DefaultFolder()) &&
                  catalogue->LoadQuestsFromFolder(Database::DefaultFolder());
     }

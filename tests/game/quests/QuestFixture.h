@@ -41,7 +41,7 @@ protected:
         options.continueGame = false;
         host = std::make_unique<GameHost>(options);
         records = std::make_unique<SaveGame>();
-        db().m_Quests.clear();
+        db().EditQuests().clear();
     }
 
     void TearDown() override
@@ -58,7 +58,7 @@ protected:
     Quest& Add(const QuestSetup& setup)
     {
         auto quest = std::make_unique<Quest>();
-        quest->m_ID = setup.id.empty() ? "Q" + std::to_string(db().m_Quests.size()) : setup.id;
+        quest->m_ID = setup.id.empty() ? "Q" + std::to_string(db().EditQuests().size()) : setup.id;
         quest->m_TaskType = setup.task;
         quest->m_TaskValue = setup.target;
         quest->m_TaskProduct = setup.task == Task::MinSold ? setup.taskProduct : Product::None;
@@ -72,8 +72,8 @@ protected:
             quest->m_RequiredQuest = db().GetQuestByID(setup.requiredQuest);
             EXPECT_NE(quest->m_RequiredQuest, nullptr) << setup.requiredQuest;
         }
-        db().m_Quests.push_back(std::move(quest));
-        return *db().m_Quests.back();
+        db().EditQuests().push_back(std::move(quest));
+        return *db().EditQuests().back();
     }
 
     // n plain selling quests with no requirement, identified by prefix and number.
@@ -87,7 +87,7 @@ protected:
     int CountIn(State state) const
     {
         int n = 0;
-        for (const auto& quest : host->Catalogue().m_Quests) {
+        for (const auto& quest : host->Catalogue().GetQuests()) {
             n += quest->GetQuestState() == state ? 1 : 0;
         }
         return n;
@@ -114,7 +114,7 @@ protected:
         ASSERT_TRUE(records->SaveAll());
         records.reset();
         records = std::make_unique<SaveGame>();
-        for (const auto& quest : db().m_Quests) {
+        for (const auto& quest : db().EditQuests()) {
             quest->m_QuestState = State::Inactive;
             quest->m_CurrentTaskValue = 0;
             quest->m_InitialGlobalTaskValue = 0;

@@ -12,7 +12,7 @@ TEST_F(QuestList, ANewGameOffersFiveAtRandomAndNeverAChestQuest)
 {
     std::set<std::string> everOffered;
     for (std::uint64_t seed = 1; seed <= 40; ++seed) {
-        db().m_Quests.clear();
+        db().EditQuests().clear();
         AddPlain(10);
         Add({.id = "Chest1", .task = Task::MinTreasureChestsFound, .target = 1});
         Add({.id = "Chest2", .task = Task::MinTreasureChestsFound, .target = 2});
@@ -48,7 +48,7 @@ TEST_F(QuestList, RestartRefillsThreePlacesAndPrefersTheFirstRefreshAll)
     int firstRefresh = 0;
     int laterRefresh = 0;
     for (int seed = 1; seed <= kSeeds; ++seed) {
-        db().m_Quests.clear();
+        db().EditQuests().clear();
         for (int i = 0; i < 2; ++i) {
             Add({.id = "Running" + std::to_string(i)}).m_QuestState = State::Default;
         }

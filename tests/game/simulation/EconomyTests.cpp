@@ -223,7 +223,7 @@ TEST_F(EconomyTest, RequirementsReadTheHoldings)
 TEST_F(EconomyTest, StartingABoostCountsAndUpdatesQuests)
 {
     const int before = recorder().m_QuestProgressUpdates;
-    game().m_BoostsAndUpgrades.GetBoostSlot(0)->ActivateBoost(db().m_QuickBoosts.front().m_ID);
+    game().m_BoostsAndUpgrades.GetBoostSlot(0)->ActivateBoost(db().GetQuickBoosts().front().m_ID);
     EXPECT_EQ(game().GetUsedQuickBoostCount(), 1);
     EXPECT_EQ(recorder().m_QuestProgressUpdates, before + 1);
     EXPECT_FLOAT_EQ(game().m_QuestUpdateTimer, 2.0f);
@@ -237,8 +237,8 @@ TEST_F(EconomyTest, StartingABoostCountsAndUpdatesQuests)
 
 TEST_F(EconomyTest, BagOfGoldPaysExactlyItsAmount)
 {
-    const std::string id = db().m_QuickBoosts.front().m_ID; // the bag of gold
-    ASSERT_EQ(db().m_QuickBoosts.front().m_RewardType, BoostBase::RewardType::InstantMoney);
+    const std::string id = db().GetQuickBoosts().front().m_ID; // the bag of gold
+    ASSERT_EQ(db().GetQuickBoosts().front().m_RewardType, BoostBase::RewardType::InstantMoney);
     game().m_BoostsAndUpgrades.GetBoostSlot(0)->ActivateBoost(id);
     host->SetFrameSeconds(0.7f);
     host->StepSeconds(901.0);

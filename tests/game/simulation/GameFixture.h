@@ -12,7 +12,7 @@ protected:
     {
         host = std::make_unique<GameHost>();
         // Running boosts point into the catalogue; the boosts tests add must not move it.
-        db().m_QuickBoosts.reserve(db().m_QuickBoosts.size() + 16);
+        db().EditQuickBoosts().reserve(db().EditQuickBoosts().size() + 16);
     }
     void TearDown() override { host.reset(); }
 
@@ -46,15 +46,15 @@ protected:
                   Database::Products product = Database::Products::None)
     {
         QuickBoost boost;
-        boost.m_ID = "Test_" + std::to_string(db().m_QuickBoosts.size());
+        boost.m_ID = "Test_" + std::to_string(db().EditQuickBoosts().size());
         boost.m_RewardType = type;
         boost.m_Value = value;
         boost.m_AffectedDepartment = location;
         boost.m_AffectedProduct = product;
-        db().m_QuickBoosts.push_back(boost);
+        db().EditQuickBoosts().push_back(boost);
         for (auto& slot : game().m_BoostsAndUpgrades.m_QuickBoostSlots) {
             if (!slot->HasQuickBoost()) {
-                slot->ActivateBoost(db().m_QuickBoosts.back().m_ID);
+                slot->ActivateBoost(db().EditQuickBoosts().back().m_ID);
                 return;
             }
         }

@@ -23,6 +23,7 @@ inline GameAppOptions Options()
     GameAppOptions options;
     options.assetsDir = HM_ASSETS_DIR;
     options.withGame = false;
+    options.guidance = false;
     options.deviceLocale = "en_US";
     options.preload.clear();
     return options;

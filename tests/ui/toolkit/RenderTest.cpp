@@ -3,6 +3,7 @@
 #include "platform/Window.h"
 #include "support/TempPath.h"
 #include "ui/toolkit/Label.h"
+#include "ui/toolkit/OffscreenRootTest.h"
 #include "ui/toolkit/Panel.h"
 #include "ui/toolkit/ParticleBurst.h"
 #include "ui/toolkit/ScrollView.h"
@@ -23,31 +24,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Render : public ::testing::Test {
+class Render : public ui_test::OffscreenRootTest {
 protected:
-    void SetUp() override
-    {
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        platform::WindowOptions options;
-        options.hidden = true;
-        options.softwareRenderer = true;
-        options.vsync = false;
-        std::string error;
-        window = platform::Window::Open(options, error);
-        ASSERT_TRUE(window) << error;
-        root.emplace(UiResources::FromAssets(HM_ASSETS_DIR));
-    }
     void TearDown() override
     {
-        root.reset(); // textures before the renderer
-        window.reset();
+        OffscreenRootTest::TearDown();
         engine::log::SetSink({});
-    }
-    SDL_Renderer* Renderer() { return window->Renderer(); }
-    void Frame()
-    {
-        root->Update(1.0f / 60);
-        root->Render(Renderer());
     }
     SDL_Color PixelAt(int x, int y)
     {
@@ -69,8 +51,6 @@ protected:
         root->Resources().sprites.Register("disc", file);
         return dir;
     }
-    std::optional<platform::Window> window;
-    std::optional<UiRoot> root;
 };
 
 TEST_F(Render, TextIsRenderedOnceUntilTextFontOrSizeChange)
@@ -125,6 +105,48 @@ TEST_F(Render, LabelsWrapToTheirWidthAndAccessibleTextHasNoCodes)
     Frame();
     EXPECT_EQ(label.LineCount(), 1);
     EXPECT_GT(label.TextSize().x, 200);
+}
+
+// Layout checks lay out every screen without drawing: the sizes, lines, shrinking and overflow
+// must be the ones a drawn label gets.
+TEST_F(Render, LabelsLaidOutWithoutARendererMeasureAsDrawnOnes)
+{
+    struct Case {
+        const char* text;
+        Vec2 box;
+        bool wrap;
+    };
+    const Case cases[] = {
+        {"Fits", {300, 60}, true},
+        {"A line that must shrink to fit", {260, 40}, false},
+        {"Words that wrap onto a second line here", {240, 80}, true},
+        {"Far too long to fit even at the smallest size", {80, 30}, false},
+        {"Königreich 王国 королевство", {200, 40}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto& drawn = root->Tree().Add<Label>(c.text, 30.0f);
+        auto& measured = root->Tree().Add<Label>(c.text, 30.0f);
+        for (Label* label : {&drawn, &measured}) {
+            label->Place(Anchor::TopLeft(), {10, 10}, c.box);
+            label->SetWrap(c.wrap);
+        }
+        measured.SetVisible(false);
+        Frame();
+        measured.SetVisible(true);
+        drawn.SetVisible(false);
+        root->Render(nullptr);
+        EXPECT_EQ(measured.RenderCount(), 0);
+        EXPECT_TRUE(root->LastDrawList().Commands().empty());
+        EXPECT_EQ(measured.ShownPixelSize(), drawn.ShownPixelSize());
+        EXPECT_EQ(measured.LineCount(), drawn.LineCount());
+        EXPECT_EQ(measured.Overflows(), drawn.Overflows());
+        EXPECT_NEAR(measured.TextSize().x, drawn.TextSize().x, 0.5f);
+        EXPECT_NEAR(measured.TextSize().y, drawn.TextSize().y, 0.5f);
+        drawn.Destroy();
+        measured.Destroy();
+        Frame();
+    }
 }
 
 TEST_F(Render, MissingSpritesLogOnceAndDrawAPlaceholder)

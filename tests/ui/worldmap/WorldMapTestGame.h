@@ -33,10 +33,11 @@ class Game : public ui_test::PlayerInput<Game>, public ui_test::HeardSpeech {
 public:
     // `language`: as the player's --lang option, set before the first screen is built.
     // `storeFile`: the save store in that file (the game's data folder is beside it); in memory
-    // when unset.
+    // when unset. `guidance`: the tutorial's hints and arrows on the screens.
     explicit Game(int width = 540, int height = 960, bool reader = true,
                   SDL_Renderer* renderer = nullptr, const std::string& language = {},
-                  std::optional<std::filesystem::path> storeFile = std::nullopt)
+                  std::optional<std::filesystem::path> storeFile = std::nullopt,
+                  bool guidance = false)
     {
         Orvane_AccessibilityManager::ResetStatics();
         LocationScreen::ResetStatics();
@@ -55,6 +56,7 @@ public:
 
         GameAppOptions appOptions = ui_test::Options();
         appOptions.language = language;
+        appOptions.guidance = guidance;
         // The app opens the store the game goes on with.
         appOptions.storeFile = std::move(storeFile);
         m_App = std::make_unique<GameApp>(std::move(appOptions));

@@ -5,6 +5,7 @@
 #include "core/Database.h"
 #include "core/Localization.h"
 #include "engine/Log.h"
+#include "guidance/TipsManagement.h"
 #include "simulation/Gameplay.h"
 #include "ui/GameActions.h"
 #include "ui/ScreenSpeech.h"
@@ -226,7 +227,7 @@ void BoostsScreen::Create()
     if (database != nullptr && ScreenSystem::Resources().Contains(BoostListEntry::kResourcePath)) {
         // The unlocked boosts first, then the locked ones with what opens them.
         for (const bool unlocked : {true, false}) {
-            for (const QuickBoost& boost : database->m_QuickBoosts) {
+            for (const QuickBoost& boost : database->GetQuickBoosts()) {
                 if (boost.IsUnlocked() != unlocked) {
                     continue;
                 }
@@ -244,6 +245,9 @@ void BoostsScreen::Create()
     m_SetUpFrames = 2;
     if (ui::UiRoot* root = Root(); root != nullptr && !m_AllAvailableBoosts.empty()) {
         root->SetFocus(m_AllAvailableBoosts.front()->m_Container);
+    }
+    if (TipsManagement* tips = TipsManagement::Instance()) {
+        tips->OnBoostsScreenOpened();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/Localization.h"
+#include "guidance/TipsManagement.h"
 #include "simulation/Gameplay.h"
 #include "ui/menus/BottomMenu.h"
 #include "ui/menus/MenuStyle.h"
@@ -123,6 +124,9 @@ void QuestsScreen::Create()
     if (ui::UiRoot* root = Root()) {
         root->SetFocus(m_AllQuests.empty() ? static_cast<ui::Widget*>(m_BoostButtons[0])
                                            : m_AllQuests.front()->m_Background);
+    }
+    if (TipsManagement* tips = TipsManagement::Instance()) {
+        tips->OnCastleEntered();
     }
 }
 

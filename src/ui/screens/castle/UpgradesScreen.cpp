@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/Localization.h"
+#include "guidance/TipsManagement.h"
 #include "simulation/Gameplay.h"
 #include "ui/ScreenSpeech.h"
 #include "ui/menus/BottomMenu.h"
@@ -212,6 +213,9 @@ void UpgradesScreen::Create()
     m_NeedsUpdate = true;
     ScreenSystem::ShowBackground(false);
     ScreenSystem::ShowWorldMap(false);
+    if (TipsManagement* tips = TipsManagement::Instance()) {
+        tips->UpgradesScreenEntered();
+    }
 }
 
 void UpgradesScreen::Resume()

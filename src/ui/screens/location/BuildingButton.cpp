@@ -83,7 +83,8 @@ BuildingButton::BuildingButton() : ui::Widget("BuildingButton")
 
     m_TimerSprite = &card.Add<ui::Sprite>("icon_clock", "TimerSprite");
     m_TimerSprite->Place(ui::Anchor::Top(), {-64, 209}, {28, 28});
-    m_ProductionTime = &CardLabel(card, "ProductionTime", 24.0f, {42, 206}, {136, 32});
+    // Timer boxes end inside the card's border, so a larger text shrinks before it runs onto it.
+    m_ProductionTime = &CardLabel(card, "ProductionTime", 24.0f, {30, 206}, {112, 32});
     m_ProductionTime->SetAlignment(ui::HAlign::Left);
     m_ProductionTime_Access = m_ProductionTime;
 
@@ -93,7 +94,7 @@ BuildingButton::BuildingButton() : ui::Widget("BuildingButton")
         &m_AutomationSprite->AddTween<ui::RotationTween>(0.0f, 360.0f, 2.5f);
     m_AutomationSpriteRotation->SetStyle(ui::TweenStyle::Loop);
     m_AutomationSpriteRotation->Stop();
-    m_AutomationTimerLabel = &CardLabel(card, "AutomationTimerLabel", 24.0f, {42, 238}, {136, 32});
+    m_AutomationTimerLabel = &CardLabel(card, "AutomationTimerLabel", 24.0f, {30, 238}, {112, 32});
     m_AutomationTimerLabel->SetAlignment(ui::HAlign::Left);
     m_AutomationTimerLabel_Access = m_AutomationTimerLabel;
 

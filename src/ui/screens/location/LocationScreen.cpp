@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/Localization.h"
 #include "engine/Log.h"
+#include "guidance/TipsManagement.h"
 #include "simulation/Gameplay.h"
 #include "simulation/Location.h"
 #include "ui/GameActions.h"
@@ -324,7 +325,9 @@ engine::Routine LocationScreen::_UpdateBuildings()
     co_await engine::NextFrame();
     PlaceGridAtWidget();
     co_await engine::NextFrame();
-    // The tips manager learns of the opened location here once it exists.
+    if (TipsManagement* tips = TipsManagement::Instance(); tips != nullptr && m_Location) {
+        tips->LocationScreenOpened(GetLocationType());
+    }
 }
 
 BuildingButton* LocationScreen::CreateBuildingButton(int i)

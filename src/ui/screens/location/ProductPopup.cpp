@@ -45,6 +45,11 @@ void ProductPopup::Init(const ui::Sprite& texture)
 
 void ProductPopup::Update(float dt)
 {
+    // Its flight is all it shows; with still pictures the storage count alone tells of it.
+    if (ReducesMotion()) {
+        Destroy();
+        return;
+    }
     m_SideMovement.x += m_Direction * Size().x * dt;
     m_SideMovement.y -= m_Rise * dt;
     SetPosition(m_SideMovement);

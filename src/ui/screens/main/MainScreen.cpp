@@ -16,6 +16,8 @@ namespace {
 constexpr ui::Vec2 kBackgroundSize{800, 960}; // the picture's own proportions
 constexpr ui::Color kTitleGold{1.0f, 0.86f, 0.52f, 1.0f};
 constexpr ui::Color kTitleOutline{0.23f, 0.10f, 0.20f, 1.0f};
+constexpr float kTitleAt = 0.17f; // of the view's height
+constexpr ui::Vec2 kTitleSize{520, 120};
 
 } // namespace
 
@@ -35,7 +37,7 @@ MainScreen::MainScreen() : GameScreen("Screen_MainMenu")
     m_LogoTexture->SetVisible(false);
 
     m_TitleLabel = &Add<ui::Label>("", 70.0f, "TitleLabel");
-    m_TitleLabel->Place(ui::Anchor::At(0.5f, 0.17f), {0, 0}, {520, 120});
+    m_TitleLabel->Place(ui::Anchor::At(0.5f, kTitleAt), {0, 0}, kTitleSize);
     m_TitleLabel->SetFontStyle(ui::FontStyle::Bold);
     m_TitleLabel->SetColor(kTitleGold);
     m_TitleLabel->SetEffect(ui::TextEffect::Outline, kTitleOutline);
@@ -43,7 +45,11 @@ MainScreen::MainScreen() : GameScreen("Screen_MainMenu")
     m_TitleLabel->SetFocusable(true);
 
     m_SubtitleLabel = &Add<ui::Label>("", 28.0f, "SubtitleLabel");
-    m_SubtitleLabel->Place(ui::Anchor::At(0.5f, 0.255f), {0, 0}, {500, 44});
+    // Right under the title's box, which leaves room for its pulse: a share of the view's
+    // height of its own brought it into the title's letters on wider screens.
+    ui::Anchor underTitle = ui::Anchor::At(0.5f, kTitleAt);
+    underTitle.pivot = {0.5f, 0.0f};
+    m_SubtitleLabel->Place(underTitle, {0, kTitleSize.y * (1.0f - kTitleAt) - 10.0f}, {500, 44});
     m_SubtitleLabel->SetColor({1.0f, 0.93f, 0.85f, 0.95f});
     m_SubtitleLabel->SetEffect(ui::TextEffect::Shadow, {0.1f, 0.05f, 0.2f, 0.8f});
 

@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/NumberFormat.h"
 #include "engine/PreferenceStore.h"
+#include "guidance/TipsManagement.h"
 #include "persistence/PreferenceKeys.h"
 #include "simulation/Gameplay.h"
 #include "ui/GameActions.h"
@@ -332,6 +333,9 @@ void MarketProductButton::SellProduct(std::int32_t currentSaleCount)
         actions::Sell{m_Product, static_cast<std::uint32_t>(currentSaleCount)});
     if (!game_actions::Done(sold)) {
         return;
+    }
+    if (TipsManagement* tips = TipsManagement::Instance()) {
+        tips->SoldProduct(m_Product);
     }
     const std::uint64_t earned = game->GetMoney() - before;
     if (ScreenSystem::Resources().Contains(popups::kSalePopupPath)) {

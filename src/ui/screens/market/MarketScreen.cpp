@@ -5,6 +5,7 @@
 #include "core/Localization.h"
 #include "engine/Log.h"
 #include "engine/NumberFormat.h"
+#include "guidance/TipsManagement.h"
 #include "simulation/Gameplay.h"
 #include "ui/GameActions.h"
 #include "ui/menus/BottomMenu.h"
@@ -404,6 +405,9 @@ void MarketScreen::Update(float dt)
     if (m_ListSetUpPending) {
         m_ListSetUpPending = false;
         SetUpList();
+        if (TipsManagement* tips = TipsManagement::Instance()) {
+            tips->OnMarketEntered();
+        }
     }
 
     m_PriceRecheckTimer -= dt;

@@ -35,10 +35,11 @@ MoreGamesScreen::MoreGamesScreen(ServicesSettings settings)
     m_Heading->SetColor(menu_style::kHeading);
     m_Heading->SetFocusable(true);
     m_LogoTexture = &m_MainContainer->Add<ui::Sprite>("", "LogoTexture");
-    m_LogoTexture->Place(ui::Anchor::Top(), {0, 92}, {400, 300});
+    m_LogoTexture->Place(ui::Anchor::Top(), {0, 92}, {400, 220});
     m_LogoTexture->SetPreserveAspect(true);
     m_Description = &m_MainContainer->Add<ui::Label>("", 21.0f, "Description");
-    m_Description->Place(ui::Anchor::TopStretch(), {0, 402}, {0, 150});
+    // Room for seven lines of larger text above the button.
+    m_Description->Place(ui::Anchor::TopStretch(), {0, 320}, {0, 232});
     m_Description->SetMargins({30, 0, 30, 0});
     m_Description->SetColor(menu_style::kDarkText);
     m_Description->SetFocusable(true);

@@ -8,6 +8,7 @@
 #include "persistence/SaveGame.h"
 #include "simulation/Gameplay.h"
 #include "ui/AccessibleWidgets.h"
+#include "ui/GameActions.h"
 #include "ui/SceneReload.h"
 #include "ui/ScreenSpeech.h"
 #include "ui/screens/options/OptionsWidgets.h"
@@ -22,10 +23,28 @@ namespace {
 
 constexpr float kFrameWidth = 520.0f;
 constexpr ui::Vec2 kSwitchSize{232, 62};
+// A switch's name keeps clear of the icon on its left and of the tick on its right.
+constexpr float kSwitchTextLeft = 58.0f;
+constexpr float kSwitchTextRight = 46.0f;
 constexpr ui::Vec2 kLanguageSize{146, 40};
 constexpr float kLanguageGap = 6.0f;
 constexpr int kLanguageColumns = 3;
 constexpr ui::Color kOffRed{0.815f, 0.0f, 0.0f, 1.0f};
+constexpr ui::Vec2 kPageSwitchSize{440, 62};
+constexpr float kPageSwitchStep = 70.0f;
+
+struct ComfortTile {
+    const char* name;
+    const char* icon;
+    const char* key;
+};
+// In the order of ComfortSetting.
+constexpr ComfortTile kComfortTiles[] = {
+    {"ReducedMotionToggle", "icon_hourglass", "Options_ReducedMotion"},
+    {"LargerTextToggle", "icon_scroll", "Options_LargerText"},
+    {"HighContrastToggle", "icon_star", "Options_HighContrast"},
+};
+static_assert(std::size(kComfortTiles) == kComfortSettings.size());
 
 // A switch tile: icon, name, a tick while on, and the off marker (a red cross over the icon)
 // returned through `offMarker`.
@@ -50,7 +69,7 @@ ui::Toggle& SwitchTile(ui::Widget& page, std::string name, const std::string& ic
     check.SetSize({28, 28});
     check.SetPreserveAspect(true);
     ui::Label& label = toggle.SetText("", 18.0f);
-    label.SetMargins({58, 0, 40, 2});
+    label.SetMargins({kSwitchTextLeft, 0, kSwitchTextRight, 2});
     label.SetAlignment(ui::HAlign::Left);
     label.SetColor(window_style::kDarkText);
     label.SetFontStyle(ui::FontStyle::Bold);
@@ -244,22 +263,36 @@ void OptionsMenuWindow::BuildAccessibilityPage()
     m_AccesibilityOptionsContainer->SetVisible(false);
     m_AccessibilityHeading = &window_style::Heading(*m_AccesibilityOptionsContainer, "");
     m_AccessibilityHeading->SetMargins({70, 0, 70, 0});
-    ui::Sprite* unused = nullptr;
-    m_VoiceNotificationToggle = &SwitchTile(
-        *m_AccesibilityOptionsContainer, "VoiceNotificationToggle", "icon_video", {0, 96}, unused);
-    m_VoiceNotificationToggle->SetSize({440, 62});
-    unused->SetVisible(false);
+    // The tick says on and off here; these switches have no off marker.
+    auto pageSwitch = [this](std::string name, const std::string& icon, float y) -> ui::Toggle& {
+        ui::Sprite* unused = nullptr;
+        ui::Toggle& toggle =
+            SwitchTile(*m_AccesibilityOptionsContainer, std::move(name), icon, {0, y}, unused);
+        toggle.SetSize(kPageSwitchSize);
+        unused->SetVisible(false);
+        return toggle;
+    };
+    float y = 96;
+    m_VoiceNotificationToggle = &pageSwitch("VoiceNotificationToggle", "icon_video", y);
     Keep(m_VoiceNotificationToggle->OnChanged().Subscribe(
         [this](bool) { ToggleVoiceNotificationForVideoAd(); }));
+    for (const ComfortSetting setting : kComfortSettings) {
+        const ComfortTile& tile = kComfortTiles[static_cast<std::size_t>(setting)];
+        y += kPageSwitchStep;
+        ui::Toggle& toggle = pageSwitch(tile.name, tile.icon, y);
+        m_ComfortToggles[static_cast<std::size_t>(setting)] = &toggle;
+        Keep(
+            toggle.OnChanged().Subscribe([this, setting](bool) { ToggleComfortSetting(setting); }));
+    }
     m_BackToMainButton = &PageButton(*m_AccesibilityOptionsContainer, "BackToMainButton",
-                                     window_style::ButtonKind::Secondary, {0, 180});
+                                     window_style::ButtonKind::Secondary, {0, y + 84});
     Keep(m_BackToMainButton->OnClick().Subscribe([this](ui::Widget&) { BackToMainPage(); }));
 }
 
 void OptionsMenuWindow::RefreshTexts()
 {
     m_HeadingLabel->SetText(Localization::Get("Options"));
-    constexpr float labelWidth = kSwitchSize.x - 58.0f - 40.0f;
+    constexpr float labelWidth = kSwitchSize.x - kSwitchTextLeft - kSwitchTextRight;
     SetWrappedText(*m_MusicEnabled->GetLabel(), Localization::Get("Music"), labelWidth, 18.0f);
     SetWrappedText(*m_SFXEnabled->GetLabel(), Localization::Get("SoundEffects"), labelWidth, 18.0f);
     SetWrappedText(*m_NotificationsEnabled->GetLabel(), Localization::Get("Notifications"),
@@ -273,8 +306,14 @@ void OptionsMenuWindow::RefreshTexts()
     SetButtonText(*m_AccessibilityPageButton, "Options_AccessibilityPage");
     SetButtonText(*m_PrivacyOptionsButton, "Options_Privacy");
     m_AccessibilityHeading->SetText(Localization::Get("Options_AccessibilityPage"));
+    constexpr float pageLabelWidth = kPageSwitchSize.x - 98.0f;
     SetWrappedText(*m_VoiceNotificationToggle->GetLabel(),
-                   Localization::Get("Options_VoiceNotificationForVideoAd"), 440.0f - 98.0f, 18.0f);
+                   Localization::Get("Options_VoiceNotificationForVideoAd"), pageLabelWidth, 18.0f);
+    for (const ComfortSetting setting : kComfortSettings) {
+        SetWrappedText(*ComfortToggle(setting).GetLabel(),
+                       Localization::Get(kComfortTiles[static_cast<std::size_t>(setting)].key),
+                       pageLabelWidth, 18.0f);
+    }
     SetButtonText(*m_BackToMainButton, "Options_Back");
     RefreshBackupsTexts();
     m_CloseButton->SetAccessibleText(Localization::Get("Close"));
@@ -304,6 +343,9 @@ void OptionsMenuWindow::Init()
     m_RestoreButton->SetVisible(SaveGame::HasImportBackup());
     m_VoiceNotificationToggle->SetOn(
         OptionsMenu::m_GameSettings.Accessibility_VoiceNotificationForVideoAd, false);
+    for (const ComfortSetting setting : kComfortSettings) {
+        ComfortToggle(setting).SetOn(OptionsMenu::m_GameSettings.Get(setting), false);
+    }
     ScreenSystem::BlurScreen(true);
 }
 
@@ -404,6 +446,14 @@ void OptionsMenuWindow::OnLanguageButton(const std::string& language)
 void OptionsMenuWindow::ToggleVoiceNotificationForVideoAd()
 {
     OptionsMenu::SetVoiceNotificationForVideoAd(m_VoiceNotificationToggle->IsOn());
+}
+
+void OptionsMenuWindow::ToggleComfortSetting(ComfortSetting setting)
+{
+    ui::Toggle& toggle = ComfortToggle(setting);
+    game_actions::Perform(actions::SetComfortSetting{setting, toggle.IsOn()});
+    // Without a running game the switch shows what is stored.
+    toggle.SetOn(OptionsMenu::m_GameSettings.Get(setting), false);
 }
 
 void OptionsMenuWindow::GoToAccesibilityOptions()

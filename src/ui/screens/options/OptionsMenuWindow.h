@@ -3,6 +3,7 @@
 // languages, the save a player can take away (export), bring in (import) and undo (restore),
 // the version, an accessibility page and a page of the kept backups of the save. Every switch takes
 // effect and is stored at once.
+#include "options/OptionsMenu.h"
 #include "persistence/SaveBackups.h"
 #include "ui/GameWindow.h"
 #include "ui/ScreenSystem.h"
@@ -52,6 +53,7 @@ public:
     void BackFromBackups();
     void OnBackupRow(std::size_t row);
     void ToggleVoiceNotificationForVideoAd();
+    void ToggleComfortSetting(ComfortSetting setting);
     void GoToAccesibilityOptions();
     void BackToMainPage();
     void OnClose();
@@ -94,6 +96,12 @@ public:
     ui::Button* m_AccessibilityPageButton = nullptr;
     ui::Label* m_AccessibilityHeading = nullptr;
     ui::Toggle* m_VoiceNotificationToggle = nullptr;
+    // Reduced motion, larger text and high contrast, in the order of ComfortSetting.
+    std::array<ui::Toggle*, kComfortSettings.size()> m_ComfortToggles{};
+    ui::Toggle& ComfortToggle(ComfortSetting setting)
+    {
+        return *m_ComfortToggles[static_cast<std::size_t>(setting)];
+    }
     ui::Button* m_BackToMainButton = nullptr;
     ui::Button* m_BackupsButton = nullptr;
     ui::Widget* m_BackupsContainer = nullptr;

@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "guidance/TipsManagement.h"
 #include "progression/Progression.h"
 #include "simulation/Gameplay.h"
 #include "ui/GameActions.h"
@@ -178,7 +179,9 @@ void GameWorld::EnterLocation(LocationTypes location)
         ScreenSystem::SwitchToScreen(ScreenId::Location, nullptr);
         break;
     }
-    // The tips react to the location once the tips manager exists.
+    if (TipsManagement* tips = TipsManagement::Instance()) {
+        tips->LocationEntered(location);
+    }
 }
 
 void GameWorld::OpenBuyLocationWindow(LocationTypes location)
@@ -254,7 +257,9 @@ void GameWorld::OnShown()
         m_CenterOnChild.onFinished = [] { RestrictScrollView(); };
     }
     JumpToRemeberedMapLocation();
-    // The tips react to the map once the tips manager exists.
+    if (TipsManagement* tips = TipsManagement::Instance()) {
+        tips->GotoWorldMap();
+    }
 }
 
 void GameWorld::InitMap()

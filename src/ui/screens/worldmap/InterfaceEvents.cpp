@@ -1,12 +1,9 @@
 #include "ui/screens/worldmap/InterfaceEvents.h"
 
-#include "accessibility/Orvane_AccessibilityManager.h"
 #include "simulation/Gameplay.h"
 #include "ui/ScreenSystem.h"
 #include "ui/screens/worldmap/GameWorld.h"
 #include "ui/windows/AwayReportWindow.h"
-
-#include <string>
 
 namespace interface_events {
 
@@ -23,12 +20,7 @@ EventSubscriptions Connect(Gameplay& game)
         events.LocationBought.Subscribe([](LocationTypes) { GameWorld::UpdateLocationButtons(); }));
     kept.push_back(events.UnlockEffect.Subscribe(
         [](LocationTypes location) { GameWorld::PlayUnlockFXForLocation(location); }));
-    kept.push_back(events.Spoken.Subscribe([](const std::string& text) {
-        Orvane_AccessibilityManager::Say(text, true, true,
-                                         Orvane_AccessibilityManager::EInterrupt::Elements);
-    }));
-    kept.push_back(game.Questions().IsScreenReaderActive.Install(
-        [] { return Orvane_AccessibilityManager::IsEnabled(); }));
+    // No speech here: the services of every host speak the game's texts, once.
     return kept;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The controller's events that the interface answers: the unlock effect and the buttons of the
-// world map, the catch-up overlay (and after a long catch-up the while-you-were-away window),
-// and speech through the screen reader, which it also says is on.
+// world map, and the catch-up overlay (and after a long catch-up the while-you-were-away
+// window).
 #include "simulation/Event.h"
 
 class Gameplay;

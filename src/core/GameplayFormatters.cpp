@@ -1,4 +1,4 @@
-#include "simulation/GameplayFormatters.h"
+#include "core/GameplayFormatters.h"
 
 #include "core/Formatting.h"
 #include "core/Localization.h"

@@ -1,0 +1,278 @@
+#include "ui/guidance/TipsScreens.h"
+
+#include "core/Localization.h"
+#include "ui/ScreenSpeech.h"
+#include "ui/ScreenSystem.h"
+#include "ui/guidance/HelpArrow.h"
+#include "ui/menus/BottomMenu.h"
+#include "ui/screens/castle/QuestsScreen.h"
+#include "ui/screens/location/BuildingButton.h"
+#include "ui/screens/location/LocationScreen.h"
+#include "ui/screens/market/MarketProductButton.h"
+#include "ui/screens/market/MarketScreen.h"
+#include "ui/screens/worldmap/GameWorld.h"
+#include "ui/toolkit/Label.h"
+#include "ui/windows/BuildingInfoWindow.h"
+#include "ui/windows/BuyLocationWindow.h"
+#include "ui/windows/WindowInit.h"
+
+#include <optional>
+
+namespace {
+
+using Target = TutorialWindow::EHelpArrowTargetId;
+using LocationTypes = DatabaseIdentifiers::LocationTypes;
+
+// A focus that cannot be handed over in this time (its screen never came) is dropped.
+constexpr float kFocusPatience = 4.0f;
+
+struct Placement {
+    std::function<ui::Widget*()> target;
+    ui::Vec2 pos;
+    float angle = 0.0f;
+    bool top = false;
+    float textShift = 0.0f;
+    LocationTypes centreOn = LocationTypes::None;
+};
+
+template <class T> T* OpenWindow(ui::WidgetHandle<> ScreenSystem::*handle)
+{
+    ScreenSystem* system = ScreenSystem::Instance();
+    return system != nullptr ? FindWindowPart<T>((system->*handle).Get()) : nullptr;
+}
+
+BuildingButton* FirstBuilding()
+{
+    const LocationScreen* screen = LocationScreen::Instance();
+    if (screen == nullptr || screen->m_AllBuildings.empty() ||
+        ScreenSystem::GetCurrentScreenID() != identifiers::ScreenId::Location) {
+        return nullptr;
+    }
+    return screen->m_AllBuildings.front();
+}
+
+ui::Widget* MapButton(LocationTypes location)
+{
+    return ScreenSystem::GetCurrentScreenID() == identifiers::ScreenId::MapView
+               ? GameWorld::GetLocationButton(location)
+               : nullptr;
+}
+
+ui::Widget* BuildingInfoTarget(ui::Widget* BuildingInfoWindow::*anchor)
+{
+    auto* window = OpenWindow<BuildingInfoWindow>(&ScreenSystem::m_BuildingInfoWindow);
+    return window != nullptr ? window->*anchor : nullptr;
+}
+
+Placement OnMap(LocationTypes location, ui::Vec2 pos, float angle)
+{
+    return {[location] { return MapButton(location); }, pos, angle, true, 0.0f, location};
+}
+
+std::optional<Placement> PlacementFor(const HelpArrowRequest& request)
+{
+    using Screen = identifiers::ScreenId;
+    switch (request.target) {
+    case Target::BackButton:
+        return Placement{[] { return BottomMenu::GetBackButtonTransform(); }, {42, -105}, 150};
+    case Target::Lumberyard:
+        // The step's map arrow, or the buy button while the lumberyard's window is open.
+        if (const auto* open = OpenWindow<BuyLocationWindow>(&ScreenSystem::m_BuyLocationWindow);
+            open != nullptr && !open->IsClosing()) {
+            return Placement{[] {
+                                 auto* window = OpenWindow<BuyLocationWindow>(
+                                     &ScreenSystem::m_BuyLocationWindow);
+                                 return window ? window->m_ArrowTarget_BuyButtonGold : nullptr;
+                             },
+                             {105, -129},
+                             30,
+                             true};
+        }
+        return OnMap(LocationTypes::Lumberyard, {107, -101}, 30);
+    case Target::Market:
+        if (request.screen == Screen::Market) {
+            return Placement{[]() -> ui::Widget* {
+                                 const MarketScreen* market = MarketScreen::Instance();
+                                 if (market == nullptr || market->m_AllProductButtons.empty()) {
+                                     return nullptr;
+                                 }
+                                 return market->m_AllProductButtons.front()->m_ArrowTargetSlider;
+                             },
+                             {88, -92},
+                             30,
+                             false,
+                             170};
+        }
+        return OnMap(LocationTypes::City, {100, -120}, 45);
+    case Target::Castle:
+        return OnMap(LocationTypes::Castle, {-30, -80}, 35);
+    case Target::CastleBoostButton:
+        return Placement{[] {
+                             const QuestsScreen* castle = QuestsScreen::Instance();
+                             return castle ? castle->m_HelpArrowTarget : nullptr;
+                         },
+                         {0, 0},
+                         30};
+    case Target::LumberyardFirstBuilding:
+        return Placement{[]() -> ui::Widget* {
+                             BuildingButton* first = FirstBuilding();
+                             return first ? first->m_ArrowTarget_EnterBuilding : nullptr;
+                         },
+                         {110, -80},
+                         30,
+                         false,
+                         80};
+    case Target::LumberyardFirstBuildingManualButton:
+        return Placement{[]() -> ui::Widget* {
+                             BuildingButton* first = FirstBuilding();
+                             return first ? first->m_ArrowTarget_ManualProduction : nullptr;
+                         },
+                         {100, -100},
+                         30,
+                         false,
+                         280};
+    case Target::LumberyardFirstProduct:
+        return Placement{
+            [] { return BuildingInfoTarget(&BuildingInfoWindow::m_ArrowTarget_FirstProduct); },
+            {109, -65},
+            30,
+            true};
+    case Target::LumberyardBuildingInfoOKButton:
+        return Placement{
+            [] { return BuildingInfoTarget(&BuildingInfoWindow::m_ArrowTarget_OKButton); },
+            {100, -85},
+            -45,
+            true};
+    case Target::LumberyardBuildingInfoAutomateButton:
+        return Placement{
+            [] { return BuildingInfoTarget(&BuildingInfoWindow::m_ArrowTarget_Automate); },
+            {100, -100},
+            130,
+            true};
+    case Target::None:
+        break;
+    }
+    return std::nullopt;
+}
+
+// What the keyboard can land on: the widget itself or the nearest focusable around it.
+ui::Widget* Focusable(ui::Widget* widget)
+{
+    for (ui::Widget* w = widget; w != nullptr; w = w->Parent()) {
+        if (w->IsFocusable()) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TipsScreen TipsScreens::CurrentScreen() const
+{
+    return ScreenSystem::Instance() != nullptr ? ScreenSystem::GetCurrentScreenID()
+                                               : TipsScreen::None;
+}
+
+bool TipsScreens::IsConfirmationWindowOpen() const
+{
+    return ScreenSystem::IsConfirmationWindowOpen();
+}
+
+void TipsScreens::ShowHint(const std::string& heading, const std::string& hint)
+{
+    // The message window reads its heading and text itself while the reader is on.
+    ScreenSystem::ShowConfirmationWindow(heading, hint, false, {}, {});
+}
+
+void TipsScreens::ShowHelpArrow(const HelpArrowRequest& request)
+{
+    const std::optional<Placement> placement = PlacementFor(request);
+    if (!placement) {
+        return;
+    }
+    if (placement->centreOn != LocationTypes::None) {
+        GameWorld::CenterMapOn(placement->centreOn);
+    }
+    const std::string text = request.textKey.empty() ? "" : Localization::Get(request.textKey);
+    m_Progress.Reset();
+    m_LastProgress.clear();
+    std::function<void(ui::Widget*)> progress;
+    if (request.showsProgress) {
+        progress = [this](ui::Widget* label) {
+            if (auto* shown = dynamic_cast<ui::Label*>(label)) {
+                m_Progress = shown->Handle<ui::Label>();
+            }
+        };
+    }
+    ui::Widget* shown = ScreenSystem::ShowHelpArrow(true, placement->pos, placement->angle, nullptr,
+                                                    text, placement->top, progress, request.swipe);
+    if (auto* arrow = dynamic_cast<HelpArrow*>(shown)) {
+        arrow->SetTarget(placement->target, placement->textShift);
+    }
+    m_FocusTarget = placement->target;
+    m_FocusText = text;
+    m_FocusWait = kFocusPatience;
+}
+
+void TipsScreens::HideHelpArrow()
+{
+    ScreenSystem::ShowHelpArrow(false, {}, 0.0f, nullptr, "", false, {}, false);
+    m_Progress.Reset();
+    m_FocusTarget = nullptr;
+}
+
+void TipsScreens::SetArrowProgress(const std::string& text)
+{
+    ui::Label* label = m_Progress.Get();
+    if (label == nullptr || text == m_LastProgress) {
+        return;
+    }
+    // Each step forward is news to a player who cannot see the bubble.
+    if (!m_LastProgress.empty() && screen_speech::IsEnabled()) {
+        screen_speech::Say(text);
+    }
+    m_LastProgress = text;
+    label->SetText(text);
+}
+
+void TipsScreens::Frame(float dt)
+{
+    if (!m_FocusTarget) {
+        return;
+    }
+    m_FocusWait -= dt;
+    if (m_FocusWait < 0.0f) {
+        m_FocusTarget = nullptr;
+        return;
+    }
+    if (ScreenSystem::IsConfirmationWindowOpen()) {
+        return;
+    }
+    ui::Widget* target = m_FocusTarget();
+    // Laid out and in sight: a window that opened this frame takes its own first focus first.
+    if (target == nullptr || !target->IsVisibleInTree() || target->ActualSize().x <= 0.0f) {
+        return;
+    }
+    ui::Widget* focus = Focusable(target);
+    m_FocusTarget = nullptr;
+    if (focus == nullptr) {
+        return;
+    }
+    if (!m_FocusText.empty() && screen_speech::IsEnabled()) {
+        screen_speech::Say(m_FocusText);
+    }
+    screen_speech::Select(*focus);
+}
+
+HelpArrow* TipsScreens::Arrow()
+{
+    ScreenSystem* system = ScreenSystem::Instance();
+    return system != nullptr ? dynamic_cast<HelpArrow*>(system->m_HelpArrow.Get()) : nullptr;
+}
+
+ui::Widget* TipsScreens::TargetOf(const HelpArrowRequest& request)
+{
+    const std::optional<Placement> placement = PlacementFor(request);
+    return placement ? placement->target() : nullptr;
+}
