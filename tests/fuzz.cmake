@@ -21,9 +21,11 @@ if(HM_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
         ${PROJECT_SOURCE_DIR}/src/persistence/LoadAndSave.cpp
         ${PROJECT_SOURCE_DIR}/src/persistence/PreferenceKeys.cpp
         ${PROJECT_SOURCE_DIR}/src/persistence/RecordJson.cpp
+        ${PROJECT_SOURCE_DIR}/src/persistence/SaveBackups.cpp
         ${PROJECT_SOURCE_DIR}/src/persistence/SaveGame.cpp
         ${PROJECT_SOURCE_DIR}/src/persistence/SaveGameExport.cpp
-        ${PROJECT_SOURCE_DIR}/src/persistence/SaveGameRecords.cpp)
+        ${PROJECT_SOURCE_DIR}/src/persistence/SaveGameRecords.cpp
+        ${PROJECT_SOURCE_DIR}/src/persistence/StatisticsRecord.cpp)
     target_include_directories(hm_fuzz_persistence PUBLIC "${PROJECT_SOURCE_DIR}/src")
     target_compile_options(hm_fuzz_persistence PUBLIC ${hm_fuzz_flags}
         PRIVATE -fsanitize=fuzzer-no-link)
@@ -38,7 +40,9 @@ if(HM_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     set(hm_allow "${CMAKE_CURRENT_SOURCE_DIR}/fuzz/catalogue.allow")
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${hm_allow}")
     file(MD5 "${hm_allow}" hm_allow_hash)
-    foreach(lib hm_engine hm_game)
+    include("${PROJECT_SOURCE_DIR}/cmake/Layers.cmake")
+    list(TRANSFORM HM_GAME_LAYERS PREPEND hm_ OUTPUT_VARIABLE hm_game_libraries)
+    foreach(lib hm_engine ${hm_game_libraries})
         target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link ${hm_fuzz_flags}
             "-fsanitize-coverage-allowlist=${hm_allow}" "-DHM_FUZZ_ALLOWLIST=${hm_allow_hash}")
         target_link_options(${lib} PUBLIC ${hm_fuzz_flags})
@@ -53,7 +57,7 @@ if(HM_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
         target_link_options(hm_fuzz_${name} PRIVATE -fsanitize=fuzzer)
         if(name STREQUAL "catalogue")
             target_include_directories(hm_fuzz_${name} PRIVATE "${PROJECT_SOURCE_DIR}/src")
-            target_link_libraries(hm_fuzz_${name} PRIVATE hm_game)
+            target_link_libraries(hm_fuzz_${name} PRIVATE hm_host)
         else()
             target_link_libraries(hm_fuzz_${name} PRIVATE hm_fuzz_persistence)
         endif()

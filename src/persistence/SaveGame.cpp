@@ -10,6 +10,7 @@
 #include <cmath>
 #include <fmt/format.h>
 #include <fmt/ranges.h>
+#include <functional>
 #include <limits>
 
 namespace keys = preference_keys;
@@ -58,16 +59,68 @@ void SaveGame::Reset()
     RebuildAllData();
 }
 
+namespace {
+
+// One record of the save set: its key, the live record of a save game and a fresh one of its
+// type. `saveRank` is its place in the save order; a record not exported stays on the device.
+struct RecordRow {
+    std::string saveID;
+    std::size_t saveRank = 0;
+    std::function<save_records::SaveGameData*(SaveGame&)> live;
+    std::function<std::unique_ptr<save_records::SaveGameData>()> make;
+    bool exported = true;
+};
+
+// A top-level record of the save game; its type names its own key.
+template <class R> RecordRow Row(R SaveGame::*member, std::size_t saveRank, bool exported = true)
+{
+    return {R().GetSaveID(), saveRank, [member](SaveGame& save) { return &(save.*member); },
+            [] { return std::make_unique<R>(); }, exported};
+}
+
+// Every record of the save set, the exported ones in export order (the text's format). The
+// top-level records are saved first, in the order they are listed here, then the locations,
+// then the statistics.
+const std::vector<RecordRow>& RecordTable()
+{
+    static const std::vector<RecordRow> table = [] {
+        using LocationTypes = DatabaseIdentifiers::LocationTypes;
+        constexpr auto kLocations = static_cast<std::size_t>(DatabaseIdentifiers::sLocationCount);
+        constexpr std::size_t kTopLevel = 7;
+        std::vector<RecordRow> rows{
+            Row(&SaveGame::tutorialData, 0),
+            Row(&SaveGame::princessData, 1),
+            Row(&SaveGame::playerData_HighFrequency, 2),
+            Row(&SaveGame::playerData_LowFrequency, 3),
+        };
+        for (std::size_t i = 0; i < kLocations; ++i) {
+            const auto location = static_cast<LocationTypes>(i);
+            rows.push_back(
+                {std::string(DatabaseIdentifiers::LocationTypeName(location)), kTopLevel + i,
+                 [i](SaveGame& save) -> save_records::SaveGameData* {
+                     return i < save.locationData.size() ? &save.locationData[i] : nullptr;
+                 },
+                 [location] { return std::make_unique<SaveGame::LocationData>(location); }});
+        }
+        rows.push_back(Row(&SaveGame::questData, 4));
+        rows.push_back(Row(&SaveGame::activeQuestData, 5));
+        rows.push_back(Row(&SaveGame::boostData, 6));
+        rows.push_back(Row(&SaveGame::statisticsData, kTopLevel + kLocations, false));
+        return rows;
+    }();
+    return table;
+}
+
+} // namespace
+
 void SaveGame::RebuildAllData()
 {
-    m_AllData.clear();
-    m_AllData.insert(m_AllData.end(),
-                     {&tutorialData, &princessData, &playerData_HighFrequency,
-                      &playerData_LowFrequency, &questData, &activeQuestData, &boostData});
-    for (LocationData& location : locationData) {
-        m_AllData.push_back(&location);
+    const auto& table = RecordTable();
+    m_AllData.assign(table.size(), nullptr);
+    for (const RecordRow& row : table) {
+        m_AllData.at(row.saveRank) = row.live(*this);
     }
-    m_AllData.push_back(&statisticsData);
+    std::erase(m_AllData, nullptr);
 }
 
 bool SaveGame::SaveAll()
@@ -195,25 +248,28 @@ void SaveGame::RemoveSaveGame()
     store.Flush();
 }
 
-const std::array<std::string, SaveGame::kRecordCount>& SaveGame::ExportOrder()
+const std::vector<std::string>& SaveGame::ExportOrder()
 {
-    static const std::array<std::string, kRecordCount> order = [] {
-        std::array<std::string, kRecordCount> ids;
-        std::size_t n = 0;
-        for (std::string_view id :
-             {keys::kTutorialData, keys::kPrincessData, keys::kPlayerDataHF, keys::kPlayerDataLF}) {
-            ids[n++] = std::string(id);
-        }
-        for (std::int32_t i = 0; i < DatabaseIdentifiers::sLocationCount; ++i) {
-            ids[n++] =
-                std::string(DatabaseIdentifiers::LocationTypeName(static_cast<LocationTypes>(i)));
-        }
-        for (std::string_view id : {keys::kQuestData, keys::kActiveQuestData, keys::kBoostData}) {
-            ids[n++] = std::string(id);
+    static const std::vector<std::string> order = [] {
+        std::vector<std::string> ids;
+        for (const RecordRow& row : RecordTable()) {
+            if (row.exported) {
+                ids.push_back(row.saveID);
+            }
         }
         return ids;
     }();
     return order;
+}
+
+std::unique_ptr<save_records::SaveGameData> save_records::MakeRecord(std::string_view saveID)
+{
+    for (const RecordRow& row : RecordTable()) {
+        if (row.exported && row.saveID == saveID) {
+            return row.make();
+        }
+    }
+    return nullptr;
 }
 
 SaveGame::SaveGameData* SaveGame::FindRecord(std::string_view saveID)

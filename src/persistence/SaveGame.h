@@ -7,8 +7,8 @@
 #include "persistence/SaveGameRecords.h"
 #include "persistence/StatisticsRecord.h"
 
-#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,7 +35,6 @@ public:
     // Written to and expected in "Save_HasSaveGame".
     static inline std::int32_t saveGameVersion = 2;
     static constexpr std::int32_t SAVEGAME_VERSION = 2;
-    static constexpr std::size_t kRecordCount = 20;
 
     // Debug lines; the "Load&Save" debug switch turns them on as well.
     bool m_DebugOutput = false;
@@ -109,8 +108,9 @@ public:
     void EndFullSaveBlock() { m_FullSavesBlocked = false; }
 
     // The save IDs in export order: tutorial, princess, high and low frequency, the 13
-    // locations, quests, quest progress, boosts.
-    static const std::array<std::string, kRecordCount>& ExportOrder();
+    // locations, quests, quest progress, boosts. The one table of records gives this, the save
+    // order of m_AllData and the fresh records of save_records::MakeRecord.
+    static const std::vector<std::string>& ExportOrder();
     SaveGameData* FindRecord(std::string_view saveID);
     LocationData* GetLocationData(LocationTypes location);
     // Save IDs of the records that the last LoadAll found damaged (their text kept under

@@ -47,36 +47,6 @@ std::string Shown(std::string_view text)
 
 } // namespace
 
-std::unique_ptr<save_records::SaveGameData> save_records::MakeRecord(std::string_view saveID)
-{
-    if (saveID == keys::kTutorialData) {
-        return std::make_unique<TutorialData>();
-    }
-    if (saveID == keys::kPrincessData) {
-        return std::make_unique<PrincessData>();
-    }
-    if (saveID == keys::kPlayerDataHF) {
-        return std::make_unique<PlayerData_HighFrequency>();
-    }
-    if (saveID == keys::kPlayerDataLF) {
-        return std::make_unique<PlayerData_LowFrequency>();
-    }
-    if (saveID == keys::kQuestData) {
-        return std::make_unique<QuestData>();
-    }
-    if (saveID == keys::kActiveQuestData) {
-        return std::make_unique<ActiveQuestData>();
-    }
-    if (saveID == keys::kBoostData) {
-        return std::make_unique<BoostData>();
-    }
-    if (auto location = DatabaseIdentifiers::LocationTypeFromName(saveID);
-        location && DatabaseIdentifiers::Index(*location) < DatabaseIdentifiers::sLocationCount) {
-        return std::make_unique<LocationData>(*location);
-    }
-    return nullptr;
-}
-
 std::string SaveGame::SaveToExportString()
 {
     playerData_LowFrequency.m_SaveGameVersion = SAVEGAME_VERSION;

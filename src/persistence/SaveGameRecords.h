@@ -393,7 +393,8 @@ public:
     }
 };
 
-// A fresh record of the type stored under a save ID (one of the 20), else null.
+// A fresh record of the type stored under an exported save ID (see SaveGame::ExportOrder),
+// else null.
 std::unique_ptr<SaveGameData> MakeRecord(std::string_view saveID);
 
 } // namespace save_records

@@ -141,6 +141,52 @@ TEST_F(SaveGameExport, TheChecksumIsSignedDecimalAndTheLastSeparatorCounts)
     EXPECT_TRUE(sawNegative && sawPositive);
 }
 
+// The order of the text, as older versions wrote it: a text of theirs still imports, and the
+// text written now holds the records in the same order.
+TEST_F(SaveGameExport, TheTextKeepsTheRecordOrderOfOlderVersions)
+{
+    const std::vector<std::string> order{"Save_TutorialData",
+                                         "Save_PrincessData",
+                                         "Save_PlayerDataHF",
+                                         "Save_PlayerDataLF",
+                                         "None",
+                                         "City",
+                                         "Castle",
+                                         "Farm",
+                                         "Lumberyard",
+                                         "Blacksmith",
+                                         "Furnace",
+                                         "Jeweler",
+                                         "Workshop",
+                                         "Quarry",
+                                         "Mine",
+                                         "Princess",
+                                         "Homestead",
+                                         "Save_QuestData",
+                                         "Save_ActiveQuestData",
+                                         "Save_BoostData"};
+    std::string old;
+    for (const std::string& key : order) {
+        old += key + "\n" + (key == "Save_PlayerDataHF" ? R"({"m_Money":4242})" : "{}") + "\n";
+    }
+    SaveGame save;
+    std::string error;
+    ASSERT_TRUE(save.LoadFromImportString(Seal(old), error)) << error;
+    EXPECT_EQ(save.playerData_HighFrequency.m_Money, 4242u);
+
+    const std::string body = Open(save.SaveToExportString());
+    std::vector<std::string> keys;
+    // Key line, record line, key line, ...
+    std::size_t at = 0;
+    while (at < body.size()) {
+        const std::size_t end = body.find('\n', at);
+        keys.push_back(body.substr(at, end - at));
+        const std::size_t record = end == std::string::npos ? end : body.find('\n', end + 1);
+        at = record == std::string::npos ? body.size() : record + 1;
+    }
+    EXPECT_EQ(keys, order);
+}
+
 TEST(ExportText, TheShortWayForAsciiGivesTheSameTextAsTheLongWay)
 {
     for (const char* body : {"", "Farm***{}***", "a\x7f~b", "\xC3\xA4 \xF0\x9F\x8C\xBE", "\x7e"}) {

@@ -27,7 +27,7 @@ TEST_F(SaveGameSet, AFreshDeviceStartsFromTheDefaults)
         EXPECT_TRUE(save.locationData[i].buildingData.empty());
     }
     // The exported records, then the statistics, which stay on the device.
-    ASSERT_EQ(save.m_AllData.size(), SaveGame::kRecordCount + 1);
+    ASSERT_EQ(save.m_AllData.size(), 21u);
     const char* order[] = {"Save_TutorialData",
                            "Save_PrincessData",
                            "Save_PlayerDataHF",
@@ -40,7 +40,7 @@ TEST_F(SaveGameSet, AFreshDeviceStartsFromTheDefaults)
     for (std::size_t i = 0; i < std::size(order); ++i) {
         EXPECT_EQ(save.m_AllData[i]->GetSaveID(), order[i]);
     }
-    EXPECT_EQ(save.m_AllData[SaveGame::kRecordCount - 1]->GetSaveID(), "Homestead");
+    EXPECT_EQ(save.m_AllData[19]->GetSaveID(), "Homestead");
     EXPECT_EQ(save.m_AllData.back()->GetSaveID(), "Save_Statistics");
 }
 

@@ -1,0 +1,3 @@
+#pragma once
+// The simulation must run without SDL.
+#include <SDL.h>
