@@ -1,5 +1,6 @@
 # libFuzzer targets for the texts that reach the game from outside: a pasted save, an old cloud
-# text, a stored record and the catalogue's data files. Only with clang and HM_FUZZ on (scripts/fuzz builds and runs them).
+# text, a stored record, the catalogue's data files and a touch recording. Only with clang and
+# HM_FUZZ on (scripts/fuzz builds and runs them).
 # HM_FUZZ_FAST drops the sanitizers: many times the executions, for the long runs.
 option(HM_FUZZ_FAST "Fuzz targets without ASan and UBSan" OFF)
 if(HM_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
@@ -25,7 +26,8 @@ if(HM_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
         ${PROJECT_SOURCE_DIR}/src/persistence/SaveGame.cpp
         ${PROJECT_SOURCE_DIR}/src/persistence/SaveGameExport.cpp
         ${PROJECT_SOURCE_DIR}/src/persistence/SaveGameRecords.cpp
-        ${PROJECT_SOURCE_DIR}/src/persistence/StatisticsRecord.cpp)
+        ${PROJECT_SOURCE_DIR}/src/persistence/StatisticsRecord.cpp
+        ${PROJECT_SOURCE_DIR}/src/options/TouchSimulator_Recording.cpp)
     target_include_directories(hm_fuzz_persistence PUBLIC "${PROJECT_SOURCE_DIR}/src")
     target_compile_options(hm_fuzz_persistence PUBLIC ${hm_fuzz_flags}
         PRIVATE -fsanitize=fuzzer-no-link)
@@ -48,7 +50,7 @@ if(HM_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
         target_link_options(${lib} PUBLIC ${hm_fuzz_flags})
     endforeach()
 
-    foreach(name import cloud record catalogue)
+    foreach(name import cloud record catalogue touches)
         string(SUBSTRING ${name} 0 1 first)
         string(TOUPPER ${first} first)
         string(SUBSTRING ${name} 1 -1 rest)

@@ -207,8 +207,9 @@ MaybeRefusal WatchAd::Check(const GameParts& /*parts*/) const
         return Unavailable("the video offer");
     }
     // The double-up video is offered right after a watched one, not by the offer's timer.
-    if (!doubleUp && !AdOffer::ShowAdOfferButton()) {
-        return Refusal{RefusalReason::NoAdOffered, "no video is offered now"};
+    if (doubleUp ? !AdOffer::IsDoubleUpOffered() : !AdOffer::ShowAdOfferButton()) {
+        return Refusal{RefusalReason::NoAdOffered,
+                       doubleUp ? "no double-up video is offered now" : "no video is offered now"};
     }
     return std::nullopt;
 }

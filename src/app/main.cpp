@@ -1,6 +1,7 @@
 // The game executable: command line, data folder, log file, window and the frame loop.
 #include "app/ManualPage.h"
 #include "engine/Log.h"
+#include "options/TouchSimulator_Recording.h"
 #include "persistence/PreferenceKeys.h"
 #include "platform/AssetPaths.h"
 #include "platform/DataDir.h"
@@ -36,6 +37,8 @@ struct LaunchOptions {
     int frames = 0; // 0: run until the player quits
     bool screenReader = false;
     std::vector<std::string> debug;
+    std::filesystem::path recordTouches;
+    std::filesystem::path playTouches;
 };
 
 // Ends the game with a readable line; `logged` when the layer that failed wrote the log already.
@@ -166,6 +169,15 @@ int Run(const LaunchOptions& options)
     appOptions.deviceLocale = device.locale;
     appOptions.storeFile = options.dataDir / preference_keys::kStoreFileName;
     appOptions.screenReader = options.screenReader;
+    appOptions.recordTouches = options.recordTouches;
+    if (!options.playTouches.empty()) {
+        std::string touchError;
+        appOptions.playTouches =
+            TouchSimulator_Recording::Load(options.playTouches.string(), touchError);
+        if (!appOptions.playTouches) {
+            return Fail("The touch recording cannot be played: " + touchError);
+        }
+    }
     if (const auto cache = platform::DefaultCacheDirFromEnvironment()) {
         appOptions.pictureCache = *cache / "pictures";
     }
@@ -215,6 +227,15 @@ int Main(int argc, char* argv[])
                    "Render N frames (1 to 1000000), then quit (default with --screenshot: 1)")
         ->type_name("N")
         ->check(WholeNumber(1, 1'000'000));
+    std::string recordTouches;
+    std::string playTouches;
+    auto* record = app.add_option("--record-touches", recordTouches,
+                                  "Record every touch of this game into FILE (written on quit)")
+                       ->type_name("FILE");
+    app.add_option("--play-touches", playTouches,
+                   "Play the touches recorded in FILE in place of the mouse, scaled to the window")
+        ->type_name("FILE")
+        ->excludes(record);
     const std::string components = Joined(engine::log::DebugComponents());
     app.add_option("--debug", options.debug,
                    "Turn on the informational log of COMPONENT (repeatable): " + components)
@@ -257,6 +278,8 @@ int Main(int argc, char* argv[])
         return Fail("No data folder: set HOME or XDG_DATA_HOME, or pass --data-dir DIR.");
     }
     options.screenshot = screenshot;
+    options.recordTouches = recordTouches;
+    options.playTouches = playTouches;
     return Run(options);
 }
 

@@ -132,11 +132,19 @@ float AdOffer::GetAdTimerProgress()
     return self->m_AdTimer / (self->AdOfferDuractionInMin() * 60.0f);
 }
 
+bool AdOffer::IsDoubleUpOffered()
+{
+    return g_Instance != nullptr && g_Instance->m_DoubleUpOffered;
+}
+
 void AdOffer::OnUserChoseToWatchAd(bool doubleUp, bool gemReward)
 {
     AdOffer* self = g_Instance;
     if (self == nullptr) {
         return;
+    }
+    if (doubleUp) {
+        self->m_DoubleUpOffered = false;
     }
     self->m_AdIsDoubleUp = doubleUp;
     self->m_AdIsGems = gemReward;
@@ -151,6 +159,7 @@ void AdOffer::OnUserDeclinedToWatchAd(bool doubleUp, bool /*gemReward*/)
 {
     AdOffer* self = g_Instance;
     if (self != nullptr && doubleUp) {
+        self->m_DoubleUpOffered = false;
         self->m_AdTimeBetweenWatchingInMin += self->m_AdTimerThresholdIncrease;
     }
 }
@@ -199,6 +208,7 @@ void AdOffer::GrantAdGems()
 void AdOffer::OfferDoubleUpAd()
 {
     if (AdSystem::IsAdAvailable() && m_Presenter != nullptr) {
+        m_DoubleUpOffered = true;
         m_Presenter->ShowWatchAdWindow(true);
     }
 }

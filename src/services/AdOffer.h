@@ -62,6 +62,7 @@ public:
     void OnGameLoaded();
 
     static bool ShowAdOfferButton();
+    static bool IsDoubleUpOffered();
     static float GetAdTimerProgress();
     static void OnUserChoseToWatchAd(bool doubleUp, bool gemReward);
     static void OnUserDeclinedToWatchAd(bool doubleUp, bool gemReward);
@@ -80,6 +81,8 @@ public:
     bool m_AdOfferActive = false;
     bool m_AdIsDoubleUp = false;
     bool m_AdIsGems = false;
+    // The double-up window was put before the player, who has not answered it yet.
+    bool m_DoubleUpOffered = false;
     float m_AdTimeBetweenAdOffersInMin = 3.0f;
     float m_AdTimeBetweenWatchingInMin = 1.5f;
     float m_AdTimerThresholdIncrease = 0.2f;

@@ -20,7 +20,9 @@
 #include "ui/GameWindow.h"
 #include "ui/LanguageChoice.h"
 #include "ui/Preloader.h"
+#include "ui/TouchSimulatorPlayer.h"
 #include "ui/guidance/HelpArrow.h"
+#include "ui/guidance/HelpWindow.h"
 #include "ui/guidance/TipsScreens.h"
 #include "ui/menus/Menus.h"
 #include "ui/screens/castle/QuestsScreen.h"
@@ -78,6 +80,7 @@ void GameApp::RegisterInterfaceResources(ScreenSystem::Registry& registry)
     QuestsScreen::Register(registry);
     OptionsMenuWindow::Register(registry);
     HelpArrow::Register(registry);
+    HelpWindow::Register(registry);
     // Last: stand-ins only where no real screen or window registered itself.
     PlaceholderScreen::RegisterMissing(registry);
     PlaceholderWindow::RegisterMissing(registry);
@@ -346,6 +349,12 @@ int GameApp::RunInWindow(platform::Window& window, GameAppOptions options, int f
     const std::filesystem::path dataDir =
         options.storeFile ? options.storeFile->parent_path() : std::filesystem::path();
     const std::filesystem::path sounds = options.assetsDir / "sounds";
+    std::optional<TouchSimulatorPlayer> touches;
+    if (!options.recordTouches.empty()) {
+        touches = TouchSimulatorPlayer::Recorder(options.recordTouches);
+    } else if (options.playTouches) {
+        touches = TouchSimulatorPlayer::Player(std::move(*options.playTouches));
+    }
     GameApp app(std::move(options));
     // Voice, screen reader, sound, reminders: before the first screen, so it can be read.
     ui::DesktopServices desktop(app.Root(), dataDir, sounds, frames <= 0);
@@ -388,7 +397,11 @@ int GameApp::RunInWindow(platform::Window& window, GameAppOptions options, int f
         // The video over everything takes the back key before any window or screen.
         ShowcaseVideoPlayer* video = desktop.ShowcasePlayer();
         const bool back = events.back && !(video != nullptr && video->OnBack());
-        app.Frame(events.input, back, dt);
+        std::vector<SDL_Event> input = events.input;
+        if (touches) {
+            touches->Frame(dt, {windowWidth, windowHeight}, input);
+        }
+        app.Frame(input, back, dt);
         // The voice speaks the language the texts are in, also after a change in the options.
         if (Localization::GetLanguage() != voiceLanguage) {
             voiceLanguage = Localization::GetLanguage();
@@ -403,6 +416,9 @@ int GameApp::RunInWindow(platform::Window& window, GameAppOptions options, int f
         }
         if (!minimised) {
             app.Render(window.Renderer());
+            if (touches) {
+                touches->DrawFingerMarker(window.Renderer(), {windowWidth, windowHeight});
+            }
         }
         if (frames > 0 && frame >= frames) {
             std::string error;
@@ -415,6 +431,9 @@ int GameApp::RunInWindow(platform::Window& window, GameAppOptions options, int f
         }
         window.Present();
         dt = limiter.EndFrame();
+    }
+    if (touches) {
+        touches->Finish();
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 // screen system with every registered screen and window, the language at start, the preload of
 // the first screens, and one frame of input, update and drawing.
 #include "engine/Routines.h"
+#include "options/TouchSimulator_Recording.h"
 #include "simulation/Event.h"
 #include "ui/ScreenSystem.h"
 #include "ui/toolkit/UiRoot.h"
@@ -50,6 +51,10 @@ struct GameAppOptions {
     // The tutorial's hints and arrows on the screens, for the app's own game or, without one,
     // for the game running beside it. Off in interface tests that are not about them.
     bool guidance = true;
+    // --record-touches FILE: the pointer's touches recorded into FILE, written at the end.
+    std::filesystem::path recordTouches;
+    // --play-touches FILE, read: played back in place of the pointer.
+    std::optional<TouchSimulator_Recording> playTouches;
 };
 
 class GameApp {

@@ -458,6 +458,11 @@ const ActionCase kCases[] = {
      [](ActionsFixture&) { return actions::WatchAd{}; },
      RefusalReason::NoAdOffered,
      {}},
+    {"WatchTheDoubleUpWithoutItsOffer",
+     Nothing,
+     [](ActionsFixture&) { return actions::WatchAd{true}; },
+     RefusalReason::NoAdOffered,
+     {}},
     {"RestartWithRewards",
      [](ActionsFixture& f) {
          f.FirstQuest().CompleteQuest();

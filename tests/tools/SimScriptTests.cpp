@@ -58,7 +58,7 @@ TEST(SimScriptTest, ARefusedCommandNamesItsLineAndChangesNothing)
     EXPECT_EQ(sim.RunAll(script, errors), 7);
     const std::string text = errors.str();
     for (const char* expected :
-         {"line 1: buy-location: not enough money: 5000 needed, 1000 held",
+         {"line 1: buy-location: not enough money: 15000 needed, 1000 held",
           "line 5: buy-location: Lumberyard is already owned", "line 6: sell: no Logs to sell",
           "line 7: select: the recipe of Timber is not owned",
           "line 8: tap: Lumberyard has no building 3", "line 9: fly: unknown command",

@@ -1,12 +1,18 @@
 #include "BalanceBot.h"
 
 #include "BotChains.h"
+#include "BotHomestead.h"
+#include "BotMeasures.h"
 #include "BotTaps.h"
+#include "BotVideos.h"
 #include "actions/PlayerActions.h"
 #include "boosts/QuickBoost.h"
 #include "engine/Clock.h"
+#include "engine/Services.h"
+#include "engine/testing/RecordingServices.h"
 #include "host/GameHost.h"
 #include "quests/Quest.h"
+#include "services/AdOffer.h"
 
 #include <algorithm>
 #include <chrono>
@@ -37,15 +43,27 @@ constexpr double kWhileSaving = 0.02;
 // The player's side of one game: what it looks at once a second and what it does.
 class Player {
 public:
-    Player(GameHost& session, const BotOptions& options, engine::TimePoint start)
+    Player(GameHost& session, const BotOptions& options, engine::TimePoint start,
+           BotMeasures& measures)
         : m_Session(session), m_Game(session.Game()), m_Db(session.Catalogue()), m_Options(options),
-          m_Start(start), m_RoundStart(start), m_Planner(m_Game, m_Db), m_Taps(m_Game, m_Db)
+          m_Start(start), m_RoundStart(start), m_Measures(measures), m_Planner(m_Game, m_Db),
+          m_Taps(m_Game, m_Db)
     {
     }
-
-    void PlayActive(double seconds)
+    ~Player()
     {
+        if (AdOffer* offer = AdOffer::Instance()) {
+            offer->SetPresenter(nullptr);
+        }
+    }
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
+    void PlayActive(double seconds, int day)
+    {
+        const double before = MadeSoFar();
         for (double t = 0.0; t < seconds && !Done(); t += kDecisionSeconds) {
+            m_SessionLeft = seconds - t;
             Decide();
             m_Session.StepSeconds(kDecisionSeconds);
             CheckMilestones();
@@ -53,17 +71,33 @@ public:
                 m_Options.hourly(m_Session);
             }
         }
+        m_MadeActive = MadeSoFar() - before;
+        if (day == 6 || day == 20) {
+            const double minutes = m_Db.GetAutomationDurationInSecs() / 60.0;
+            (day == 6 ? m_Measures.workerMinutesWeek1 : m_Measures.workerMinutesWeek3) = minutes;
+            (day == 6 ? m_Measures.storageWeek1 : m_Measures.storageWeek3) = m_Game.GetStorage();
+        }
     }
 
-    void BeAway(double seconds)
+    void BeAway(double seconds, int day)
     {
-        // Before putting the game away the player walks round every location once.
+        // Before putting the game away the player starts the worker-time boost and walks round
+        // every location once.
+        StartNightShift();
         m_Taps.RefillAllWorkers();
-        m_Game.OnApplicationFocus(false);
-        engine::Clock::Advance(std::chrono::seconds(static_cast<std::int64_t>(seconds)));
-        m_Game.OnApplicationFocus(true);
-        m_Session.FinishCatchup();
-        CheckMilestones();
+        const double before = MadeSoFar();
+        const double night = std::min(seconds, kNightSeconds);
+        Away(night);
+        m_Measures.nightShare.resize(static_cast<std::size_t>(day) + 1, 0.0);
+        m_Measures.nightShare[static_cast<std::size_t>(day)] =
+            m_MadeActive > 0.0 ? (MadeSoFar() - before) / m_MadeActive : 0.0;
+        // A storage that filled up overnight wants extensions before the next night.
+        m_RoomForNight =
+            m_Game.IsStorageFull() || m_Game.m_StorageUsed * 10 >= m_Game.GetStorage() * 9;
+        // The player glances at the game in the morning and goes on with the day.
+        if (seconds > night) {
+            Away(seconds - night);
+        }
         if (m_Options.hourly) {
             m_Options.hourly(m_Session);
         }
@@ -80,6 +114,75 @@ public:
     std::vector<BotMilestone> Milestones() const { return m_Milestones; }
 
 private:
+    static constexpr double kNightSeconds = 8.0 * 3600.0;
+    static constexpr double kRebuildSeconds = 2.0 * 3600.0;
+
+    void Away(double seconds)
+    {
+        m_Game.OnApplicationFocus(false);
+        engine::Clock::Advance(std::chrono::seconds(static_cast<std::int64_t>(seconds)));
+        m_Game.OnApplicationFocus(true);
+        m_Session.FinishCatchup();
+        CheckMilestones();
+    }
+
+    // Goods made so far, the sold ones and those in the storage, at their plain market value:
+    // a running market day would make the day look richer than the night.
+    double MadeSoFar() const
+    {
+        double stock = 0.0;
+        for (int v = 1; v < Database::sProductCount; ++v) {
+            const auto product = static_cast<P>(v);
+            stock +=
+                static_cast<double>(m_Game.GetProductCountInStorage(product)) * BaseValue(product);
+        }
+        return m_SoldValue + stock;
+    }
+
+    double BaseValue(P product) const
+    {
+        const ProductData* data = m_Db.GetProductData(product);
+        return data != nullptr ? 10.0 * data->m_ProductSalePrice : 0.0;
+    }
+
+    // The worker-time boost in a slot of its own, so that the refilled workers run the night.
+    void StartNightShift()
+    {
+        constexpr const char* kNightShift = "Boost_TirelessWorkers";
+        const QuickBoost* boost = m_Db.GetQuickBoostByID(kNightShift);
+        if (boost == nullptr || !boost->IsUnlocked() || BoostRuns(kNightShift)) {
+            return;
+        }
+        BoostManagement& boosts = m_Game.m_BoostsAndUpgrades;
+        int slot = 0;
+        for (int i = 0; i < boosts.GetBoostSlotCount(); ++i) {
+            const QuickBoostSlot* s = boosts.GetBoostSlot(i);
+            if (s != nullptr && !s->HasQuickBoost()) {
+                slot = i;
+                break;
+            }
+        }
+        if (const QuickBoostSlot* s = boosts.GetBoostSlot(slot);
+            s != nullptr && s->HasQuickBoost()) {
+            Do(actions::CancelBoost{slot});
+        }
+        Do(actions::StartBoost{slot, kNightShift});
+    }
+
+    void WatchVideos()
+    {
+        AdOffer* offer = AdOffer::Instance();
+        if (!m_Options.watchVideos || offer == nullptr) {
+            return;
+        }
+        offer->SetPresenter(&m_Watcher);
+        const bool watched = (m_Watcher.TakeDoubleUpOffer() && Do(actions::WatchAd{true})) ||
+                             (AdOffer::ShowAdOfferButton() && Do(actions::WatchAd{false}));
+        if (watched) {
+            ++m_Measures.videos;
+        }
+    }
+
     void Reach(std::string what)
     {
         if (!m_Reached.insert(what).second) {
@@ -101,6 +204,13 @@ private:
         if (m_Game.GetBuildingsAutomated() > 0) {
             Reach("first automation");
         }
+        // The first climb counts from the start of the game, however many rounds it takes.
+        if (!m_Climbed && m_Game.OwnsLocation(L::Jeweler)) {
+            m_Climbed = true;
+            m_Measures.climbSeconds.push_back(
+                m_PlaySeconds() - (m_Measures.climbSeconds.empty() ? 0.0 : m_RoundPlayStart));
+        }
+        m_Measures.See(KingdomThings(m_Session), m_PlaySeconds());
         const Homestead& homestead = m_Session.Features().GetHomestead();
         for (std::int32_t level = 0; level <= homestead.GetCurrentLevel(); ++level) {
             Reach(fmt::format("homestead level {}", level + 1));
@@ -119,13 +229,14 @@ private:
         // Both are refused when there is nothing to open.
         Do(actions::OpenGift{});
         Do(actions::OpenChest{});
+        WatchVideos();
         ClaimQuests();
         BuildHomestead();
         if (ShouldRestart()) {
             Restart();
             return;
         }
-        m_Planner.ChooseProducts(HomesteadNeeds());
+        m_Planner.ChooseProducts(m_Homestead.Needs());
         Sell();
         Buy();
         StartBoosts();
@@ -146,6 +257,11 @@ private:
         for (int i = 0; i < boosts.GetBoostSlotCount(); ++i) {
             QuickBoostSlot* slot = boosts.GetBoostSlot(i);
             if (slot == nullptr || slot->HasQuickBoost()) {
+                continue;
+            }
+            // Storage for the night is bought at the storage sale.
+            if (m_RoomForNight && !BoostRuns("Boost_StorageSale")) {
+                Do(actions::StartBoost{i, "Boost_StorageSale"});
                 continue;
             }
             for (const char* id : kPreferred) {
@@ -213,8 +329,12 @@ private:
         if (active.empty() || claimed == 0) {
             return false;
         }
+        // Not late in the session: the new round's storage must be bought again before the night.
+        if (m_SessionLeft < kRebuildSeconds) {
+            return false;
+        }
         const auto round = engine::Clock::UtcNow() - m_RoundStart;
-        if (HomesteadInReach() && round < std::chrono::hours(24)) {
+        if (m_Homestead.InReach() && round < std::chrono::hours(24)) {
             return false;
         }
         if (claimed == active.size()) {
@@ -226,56 +346,28 @@ private:
         return claimed >= 3 && !claimable && round >= std::chrono::hours(48);
     }
 
-    // Every good the next level asks for can be made in this round.
-    bool HomesteadInReach() const
-    {
-        const auto needs = HomesteadNeeds();
-        return !needs.empty() && std::all_of(needs.begin(), needs.end(), [this](const auto& need) {
-            return m_Planner.Producible(need.first);
-        });
-    }
-
     void Restart()
     {
+        // A later round that never got there climbed at least as long as it lasted.
+        if (!m_Climbed && !m_Measures.climbSeconds.empty()) {
+            m_Measures.climbSeconds.push_back(m_PlaySeconds() - m_RoundPlayStart);
+        }
+        // The goods a restart clears were made all the same.
+        m_SoldValue += MadeSoFar() - m_SoldValue;
         Do(actions::RestartWithRewards{});
         while (m_Session.Features().GetRestarter().IsRestarting()) {
             m_Session.StepSeconds(0.5);
         }
         m_RoundStart = engine::Clock::UtcNow();
+        m_RoundPlayStart = m_PlaySeconds();
+        m_Climbed = false;
         CheckMilestones();
-    }
-
-    // Units of each product the homestead's next level still asks for.
-    std::map<P, std::int32_t> HomesteadNeeds() const
-    {
-        std::map<P, std::int32_t> needs;
-        if (const HomesteadLevels* next = m_Session.Features().GetHomestead().GetNextLevelPrice()) {
-            for (std::size_t k = 0; k < 3; ++k) {
-                if (next->m_Products[k] != P::None) {
-                    needs[next->m_Products[k]] += next->m_ProductCount[k];
-                }
-            }
-        }
-        return needs;
-    }
-
-    std::uint64_t HomesteadMoney() const
-    {
-        std::uint64_t money = 0;
-        if (const HomesteadLevels* next = m_Session.Features().GetHomestead().GetNextLevelPrice()) {
-            for (std::size_t k = 0; k < 3; ++k) {
-                if (next->m_Products[k] == P::None) {
-                    money += static_cast<std::uint64_t>(std::max(next->m_ProductCount[k], 0)) * 10u;
-                }
-            }
-        }
-        return money;
     }
 
     // Everything but what the homestead and the crafting buildings will take.
     void Sell()
     {
-        const auto needs = HomesteadNeeds();
+        const auto needs = m_Homestead.Needs();
         std::set<P> ingredients;
         for (const auto& location : m_Game.m_AllLocations) {
             for (const auto& building : location->m_AllBuildings) {
@@ -302,56 +394,17 @@ private:
                 const double earned =
                     static_cast<double>(stored - keep) * m_Db.GetProductSalePrice(product);
                 m_EarnedTotal += earned;
+                m_SoldValue += static_cast<double>(stored - keep) * BaseValue(product);
                 Do(actions::Sell{product, static_cast<std::uint32_t>(stored - keep)});
             }
         }
     }
 
-    // The first recipe not yet bought on the way to a good the next level asks for (recipes
-    // open in order, so it may come before the good's own), the cheapest of them.
-    P RecipeForHomestead() const
-    {
-        std::set<P> goods;
-        for (const auto& [product, count] : HomesteadNeeds()) {
-            goods.insert(product);
-            for (const P ingredient : m_Db.GetIngredientsForProduct(product)) {
-                goods.insert(ingredient);
-            }
-        }
-        P best = P::None;
-        for (const P good : goods) {
-            const L where = m_Db.GetProductLocation(good);
-            if (m_Game.HasRecipe(good) || !m_Game.OwnsLocation(where)) {
-                continue;
-            }
-            for (const P product : m_Db.GetProductListForDepartment(where)) {
-                if (!m_Game.HasRecipe(product)) {
-                    if (best == P::None ||
-                        m_Db.GetProductRecipePrice(product) < m_Db.GetProductRecipePrice(best)) {
-                        best = product;
-                    }
-                    break;
-                }
-            }
-        }
-        return best;
-    }
-
     bool Afford(std::uint64_t price, double share) const
     {
-        const std::uint64_t reserve = HomesteadGoodsReady() ? HomesteadMoney() : 0u;
+        const std::uint64_t reserve = m_Homestead.GoodsReady() ? m_Homestead.Money() : 0u;
         return m_Game.GetMoney() >= reserve + price &&
                static_cast<double>(price) <= share * static_cast<double>(m_Game.GetMoney());
-    }
-
-    bool HomesteadGoodsReady() const
-    {
-        for (const auto& [product, count] : HomesteadNeeds()) {
-            if (m_Game.GetProductCountInStorage(product) < static_cast<float>(count)) {
-                return false;
-            }
-        }
-        return true;
     }
 
     void Buy()
@@ -384,10 +437,19 @@ private:
             if (m_Game.GetMoney() >= price) {
                 return Do(actions::BuyLocation{cheapest, actions::Payment::Gold});
             }
+            // Gems kept from earlier rounds shorten the climb, unless the homestead's next level
+            // is within their reach.
+            const std::uint32_t gems = m_Game.GetPlayerGemCount();
+            const HomesteadLevels* next = m_Session.Features().GetHomestead().GetNextLevelPrice();
+            const std::uint32_t saved = next != nullptr ? next->GetGemPrice() : 0u;
+            if (m_Game.GetTotalResetCount() > 0 && gems >= m_Db.GetLocationPrice_Gems(cheapest) &&
+                gems < saved && Do(actions::BuyLocation{cheapest, actions::Payment::Gems})) {
+                return true;
+            }
         }
         // Then the recipe the homestead's next level waits for: until it is bought, only small
         // purchases go on.
-        const P recipe = RecipeForHomestead();
+        const P recipe = m_Homestead.RecipeToBuy();
         bool saving = false;
         if (recipe != P::None) {
             if (Afford(m_Db.GetProductRecipePrice(recipe), 1.0)) {
@@ -459,12 +521,13 @@ private:
         const auto storagePrice = static_cast<std::uint64_t>(std::max(m_Game.GetStoragePrice(), 0));
         // Room for the homestead's next goods besides the running chains, or a cheap extension.
         std::int64_t hoard = 0;
-        for (const auto& [product, count] : HomesteadNeeds()) {
+        for (const auto& [product, count] : m_Homestead.Needs()) {
             hoard += count;
         }
         const bool tight =
             m_Game.m_StorageUsed * 10 >= m_Game.GetStorage() * 7 || hoard * 2 > m_Game.GetStorage();
-        if ((tight && Afford(storagePrice, 0.5)) || Afford(storagePrice * 20, 1.0)) {
+        if ((tight && Afford(storagePrice, 0.5)) ||
+            (m_RoomForNight && Afford(storagePrice, 0.35)) || Afford(storagePrice * 20, 1.0)) {
             return Do(actions::BuyStorage{});
         }
         return false;
@@ -479,11 +542,21 @@ private:
     std::set<std::string> m_Reached;
     engine::TimePoint m_RoundStart = engine::Clock::UtcNow();
     bool m_Won = false;
+    // Active play at the start of this round, and whether it has reached the Jeweler.
+    double m_RoundPlayStart = 0.0;
+    bool m_Climbed = false;
+    double m_MadeActive = 0.0;
+    bool m_RoomForNight = false;
+    double m_SessionLeft = 0.0;
+    BotMeasures& m_Measures;
+    VideoWatcher m_Watcher;
     ChainPlanner m_Planner;
+    BotHomestead m_Homestead{m_Session, m_Planner};
     BotTaps m_Taps;
     // Money earned by selling, in total and as it stood at each of the last decisions.
     static constexpr std::size_t kIncomeWindow = 300;
     double m_EarnedTotal = 0.0;
+    double m_SoldValue = 0.0;
     std::deque<double> m_Window;
 };
 
@@ -505,18 +578,28 @@ std::vector<BotMilestone> BalanceBot::Run()
     host.seed = m_Options.seed;
     host.now = start;
     host.frameSeconds = m_Options.frameSeconds;
+    if (m_Options.watchVideos) {
+        // A video is always there to watch, and the player watches it to the end.
+        engine::Services::SetRewardedVideo(
+            0, std::make_unique<engine::testing::ScriptedRewardedVideo>());
+    }
     GameHost session(host);
-    Player player(session, m_Options, start);
+    m_Measures = BotMeasures{};
+    Player player(session, m_Options, start, m_Measures);
     const double active = m_Options.activeHoursPerDay * 3600.0;
     const double away = m_Options.awayHoursPerDay * 3600.0;
-    for (double day = 0.0; day < m_Options.days && !player.Done(); day += 1.0) {
+    for (int day = 0; day < m_Options.days && !player.Done(); ++day) {
         const double share = std::min(1.0, m_Options.days - day);
-        player.PlayActive(active * share);
+        player.PlayActive(active * share, day);
         if (!player.Done() && day + 1.0 < m_Options.days) {
-            player.BeAway(away);
+            player.BeAway(away, day);
         }
     }
-    return player.Milestones();
+    auto milestones = player.Milestones();
+    if (m_Options.watchVideos) {
+        engine::Services::SetRewardedVideo(0, nullptr);
+    }
+    return milestones;
 }
 
 void BalanceBot::PrintTable(const std::vector<BotMilestone>& milestones, std::ostream& out)

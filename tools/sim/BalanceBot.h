@@ -3,6 +3,8 @@
 // location screen at a time, four taps a second, automates, buys, sells, claims quests, builds
 // the homestead, opens gifts and chests and restarts when a round has nothing left to give.
 // Days are four active hours and twenty away.
+#include "BotMeasures.h"
+
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -19,6 +21,8 @@ struct BotOptions {
     // Length of one simulated frame while active; the player acts once a second.
     float frameSeconds = 0.5f;
     bool stopWhenWon = true;
+    // Takes every video the game offers, the double-up ones too.
+    bool watchVideos = false;
     // Called after every hour of active play and after every time away, with the running game
     // (the soak checks its invariants there).
     std::function<void(GameHost&)> hourly;
@@ -36,7 +40,10 @@ public:
     // Plays from a new game; returns the milestones in the order reached.
     std::vector<BotMilestone> Run();
     static void PrintTable(const std::vector<BotMilestone>& milestones, std::ostream& out);
+    // What the last Run measured besides the milestones.
+    const BotMeasures& Measures() const { return m_Measures; }
 
 private:
     BotOptions m_Options;
+    BotMeasures m_Measures;
 };

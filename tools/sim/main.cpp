@@ -28,8 +28,19 @@ int Main(int argc, char** argv)
         app.add_subcommand("bot", "a diligent player plays a new game; prints its milestones");
     botCommand->add_option("--days", bot.days, "days to play (four active hours, twenty away)");
     botCommand->add_option("--seed", bot.seed, "seed of the game's random numbers");
+    botCommand->add_flag("--videos", bot.watchVideos, "take every video the game offers");
+    bool summary = false;
+    botCommand->add_flag("--summary", summary,
+                         "print one line of measures after the table (for bot-table)");
+    CLI::App* tableCommand = app.add_subcommand(
+        "bot-table", "reads the lines of `bot --summary` runs from standard input and prints "
+                     "the tables of every seed, with medians and spread");
     CLI11_PARSE(app, argc, argv);
 
+    if (*tableCommand) {
+        PrintBotTables(std::cin, std::cout);
+        return 0;
+    }
     if (quiet || *botCommand) {
         engine::log::SetSink([](engine::log::Level level, std::string_view text) {
             if (level == engine::log::Level::Error) {
@@ -38,7 +49,12 @@ int Main(int argc, char** argv)
         });
     }
     if (*botCommand) {
-        BalanceBot::PrintTable(BalanceBot(bot).Run(), std::cout);
+        BalanceBot player(bot);
+        const auto milestones = player.Run();
+        BalanceBot::PrintTable(milestones, std::cout);
+        if (summary) {
+            PrintBotSummary(bot.seed, bot.watchVideos, milestones, player.Measures(), std::cout);
+        }
         return 0;
     }
 

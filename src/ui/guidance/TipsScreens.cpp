@@ -1,6 +1,8 @@
 #include "ui/guidance/TipsScreens.h"
 
+#include "accessibility/Orvane_AccessibilityManager.h"
 #include "core/Localization.h"
+#include "ui/AccessibleWidgets.h"
 #include "ui/ScreenSpeech.h"
 #include "ui/ScreenSystem.h"
 #include "ui/guidance/HelpArrow.h"
@@ -11,7 +13,9 @@
 #include "ui/screens/market/MarketProductButton.h"
 #include "ui/screens/market/MarketScreen.h"
 #include "ui/screens/worldmap/GameWorld.h"
+#include "ui/screens/worldmap/LocationButton.h"
 #include "ui/toolkit/Label.h"
+#include "ui/toolkit/UiRoot.h"
 #include "ui/windows/BuildingInfoWindow.h"
 #include "ui/windows/BuyLocationWindow.h"
 #include "ui/windows/WindowInit.h"
@@ -25,6 +29,8 @@ using LocationTypes = DatabaseIdentifiers::LocationTypes;
 
 // A focus that cannot be handed over in this time (its screen never came) is dropped.
 constexpr float kFocusPatience = 4.0f;
+// Frames a screen is left to settle (and read its own name) before the focus moves on.
+constexpr int kSettleFrames = 6;
 
 struct Placement {
     std::function<ui::Widget*()> target;
@@ -64,6 +70,14 @@ ui::Widget* BuildingInfoTarget(ui::Widget* BuildingInfoWindow::*anchor)
     return window != nullptr ? window->*anchor : nullptr;
 }
 
+MarketProductButton* FirstMarketRow()
+{
+    const MarketScreen* market = MarketScreen::Instance();
+    return market != nullptr && !market->m_AllProductButtons.empty()
+               ? market->m_AllProductButtons.front()
+               : nullptr;
+}
+
 Placement OnMap(LocationTypes location, ui::Vec2 pos, float angle)
 {
     return {[location] { return MapButton(location); }, pos, angle, true, 0.0f, location};
@@ -92,11 +106,8 @@ std::optional<Placement> PlacementFor(const HelpArrowRequest& request)
     case Target::Market:
         if (request.screen == Screen::Market) {
             return Placement{[]() -> ui::Widget* {
-                                 const MarketScreen* market = MarketScreen::Instance();
-                                 if (market == nullptr || market->m_AllProductButtons.empty()) {
-                                     return nullptr;
-                                 }
-                                 return market->m_AllProductButtons.front()->m_ArrowTargetSlider;
+                                 MarketProductButton* row = FirstMarketRow();
+                                 return row ? row->m_ArrowTargetSlider : nullptr;
                              },
                              {88, -92},
                              30,
@@ -155,10 +166,46 @@ std::optional<Placement> PlacementFor(const HelpArrowRequest& request)
     return std::nullopt;
 }
 
-// What the keyboard can land on: the widget itself or the nearest focusable around it.
+ui::Widget* FocusableInside(ui::Widget& widget)
+{
+    for (const auto& child : widget.Children()) {
+        if (child->IsVisible() && child->IsFocusable()) {
+            return child.get();
+        }
+        if (ui::Widget* inner = FocusableInside(*child)) {
+            return inner;
+        }
+    }
+    return nullptr;
+}
+
+// What the keyboard takes where the target is for the pointer alone: the slider is swiped, and
+// the row's sell-all button does the same from the keyboard.
+std::function<ui::Widget*()> KeyboardStandIn(const HelpArrowRequest& request)
+{
+    if (request.target == Target::Market && request.screen == identifiers::ScreenId::Market) {
+        return []() -> ui::Widget* {
+            MarketProductButton* row = FirstMarketRow();
+            return row ? row->m_SellButtons_Access[0] : nullptr;
+        };
+    }
+    return nullptr;
+}
+
+// What the keyboard can land on: the widget itself, the first focusable inside it (a product
+// card's toggle), else the nearest focusable around it (a building's card around its picture).
 ui::Widget* Focusable(ui::Widget* widget)
 {
-    for (ui::Widget* w = widget; w != nullptr; w = w->Parent()) {
+    if (widget == nullptr) {
+        return nullptr;
+    }
+    if (widget->IsFocusable()) {
+        return widget;
+    }
+    if (ui::Widget* inner = FocusableInside(*widget)) {
+        return inner;
+    }
+    for (ui::Widget* w = widget->Parent(); w != nullptr; w = w->Parent()) {
         if (w->IsFocusable()) {
             return w;
         }
@@ -210,7 +257,10 @@ void TipsScreens::ShowHelpArrow(const HelpArrowRequest& request)
     if (auto* arrow = dynamic_cast<HelpArrow*>(shown)) {
         arrow->SetTarget(placement->target, placement->textShift);
     }
-    m_FocusTarget = placement->target;
+    m_FocusTarget = KeyboardStandIn(request);
+    if (!m_FocusTarget) {
+        m_FocusTarget = placement->target;
+    }
     m_FocusText = text;
     m_FocusWait = kFocusPatience;
 }
@@ -238,6 +288,9 @@ void TipsScreens::SetArrowProgress(const std::string& text)
 
 void TipsScreens::Frame(float dt)
 {
+    const TipsScreen screen = CurrentScreen();
+    m_ScreenFrames = screen == m_LastScreen ? m_ScreenFrames + 1 : 0;
+    m_LastScreen = screen;
     if (!m_FocusTarget) {
         return;
     }
@@ -246,7 +299,8 @@ void TipsScreens::Frame(float dt)
         m_FocusTarget = nullptr;
         return;
     }
-    if (ScreenSystem::IsConfirmationWindowOpen()) {
+    // A new screen first reads its name; the arrow's target comes after it.
+    if (ScreenSystem::IsConfirmationWindowOpen() || m_ScreenFrames < kSettleFrames) {
         return;
     }
     ui::Widget* target = m_FocusTarget();
@@ -254,13 +308,37 @@ void TipsScreens::Frame(float dt)
     if (target == nullptr || !target->IsVisibleInTree() || target->ActualSize().x <= 0.0f) {
         return;
     }
-    ui::Widget* focus = Focusable(target);
     m_FocusTarget = nullptr;
+    if (!m_FocusText.empty() && screen_speech::IsEnabled()) {
+        screen_speech::Say(m_FocusText);
+    }
+    // A place on the map is reached through its own element, not a focusable widget.
+    if (auto* place = dynamic_cast<LocationButton*>(target);
+        place != nullptr && place->m_BuyLocationButton_Access != nullptr) {
+        if (screen_speech::IsEnabled()) {
+            Orvane_AccessibilityManager::SelectElement(place->m_BuyLocationButton_Access.get(),
+                                                       false);
+        } else {
+            Orvane_AccessibilityManager::SetFocusSilently(place->m_BuyLocationButton_Access.get());
+        }
+        if (ui::UiRoot* root = place->Root()) {
+            root->SetFocus(place);
+        }
+        return;
+    }
+    ui::Widget* focus = Focusable(target);
     if (focus == nullptr) {
         return;
     }
-    if (!m_FocusText.empty() && screen_speech::IsEnabled()) {
-        screen_speech::Say(m_FocusText);
+    // Rows a screen built late join the reader's elements before the focus lands on one.
+    if (ui::AccessibleInterface::Instance() != nullptr &&
+        ui::AccessibleInterface::ElementOf(*focus) == nullptr) {
+        for (ui::Widget* w = focus->Parent(); w != nullptr; w = w->Parent()) {
+            if (ui::AccessibleInterface::LayerOf(*w) != nullptr) {
+                ui::AccessibleInterface::AttachSubtree(*w);
+                break;
+            }
+        }
     }
     screen_speech::Select(*focus);
 }

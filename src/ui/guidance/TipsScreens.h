@@ -40,4 +40,6 @@ private:
     std::function<ui::Widget*()> m_FocusTarget;
     std::string m_FocusText;
     float m_FocusWait = 0.0f;
+    TipsScreen m_LastScreen = TipsScreen::None;
+    int m_ScreenFrames = 0;
 };

@@ -257,15 +257,23 @@ void Label::DrawHighContrast(DrawContext& ctx, Vec2 origin, float scale) const
     const float o = std::max(2.0f, std::round(static_cast<float>(m_BuiltPixelSize) / 12.0f));
     static constexpr Vec2 kHalo[8] = {{-1, 0},  {1, 0},  {0, -1}, {0, 1},
                                       {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+    std::vector<TextInk> inks;
+    inks.reserve(m_Pieces.size());
+    for (const auto& piece : m_Pieces) {
+        inks.push_back(InkOf(piece));
+    }
+    // Every halo first, so that no piece's halo covers its neighbour's glyphs.
     for (const Vec2& direction : kHalo) {
-        for (const auto& piece : m_Pieces) {
+        for (std::size_t i = 0; i < m_Pieces.size(); ++i) {
+            const Piece& piece = m_Pieces[i];
             const Vec2 at = origin + (piece.offset + direction * o) * (1.0f / scale);
-            ctx.PixelImage(piece.texture.get(), at, piece.width, piece.height, InkOf(piece).halo);
+            ctx.PixelImage(piece.texture.get(), at, piece.width, piece.height, inks[i].halo);
         }
     }
-    for (const auto& piece : m_Pieces) {
+    for (std::size_t i = 0; i < m_Pieces.size(); ++i) {
+        const Piece& piece = m_Pieces[i];
         ctx.PixelImage(piece.texture.get(), origin + piece.offset * (1.0f / scale), piece.width,
-                       piece.height, InkOf(piece).ink);
+                       piece.height, inks[i].ink);
     }
 }
 

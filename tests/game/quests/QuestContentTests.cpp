@@ -193,12 +193,18 @@ TEST_F(ShippedQuests, AllRewardsClaimedStayWithinTheBalanceBudget)
                                  std::string(Database::LocationTypeName(key.second));
         if (key.first == Reward::SalesPrice) {
             EXPECT_LE(f, 1.5f) << what;
+        } else if (key.first == Reward::StoragePrices) {
+            // The storage must keep pace with a night of workers; it still costs something.
+            EXPECT_GE(f, 0.25f) << what;
         } else {
             EXPECT_GE(f, 0.5f) << what;
         }
     }
-    // Worker time stays a thing to refill; boosts stay short of an hour.
-    EXPECT_LE(flat[Reward::AutomationDuration], 40);
+    // Worker time is the long axis: weeks of play bring it to hours (the bot's tables in the
+    // catalogue's README); claimed in full, which takes months, it stays within four days.
+    // Boosts stay short of an hour.
+    EXPECT_GE(flat[Reward::AutomationDuration], 8 * 60);
+    EXPECT_LE(flat[Reward::AutomationDuration], 4 * 24 * 60);
     EXPECT_LE(flat[Reward::QuickBoostDuration], 30);
 }
 

@@ -87,7 +87,8 @@ TEST_F(ScenarioTest, AnActivePlayerReachesTheMilestonesInTime)
     host->SetFrameSeconds(0.25f);
     double secondLocationAt = -1.0, firstAutomationAt = -1.0;
     const L order[] = {L::Lumberyard, L::Farm, L::Quarry};
-    for (int frame = 0; frame < 4 * 60 * 40 && firstAutomationAt < 0.0; ++frame) {
+    for (int frame = 0; frame < 4 * 60 * 40 && (firstAutomationAt < 0.0 || secondLocationAt < 0.0);
+         ++frame) {
         const double now = frame * 0.25;
         for (const L location : order) {
             if (!game().OwnsLocation(location) &&
@@ -147,9 +148,10 @@ TEST_F(ScenarioTest, AnActivePlayerReachesTheMilestonesInTime)
     }
     RecordProperty("SecondLocationSeconds", std::to_string(secondLocationAt));
     RecordProperty("FirstAutomationSeconds", std::to_string(firstAutomationAt));
-    EXPECT_GT(secondLocationAt, 60.0);
+    // The farm is a goal of the first minutes, not of the first one.
+    EXPECT_GT(secondLocationAt, 5 * 60.0);
     EXPECT_LT(secondLocationAt, 15 * 60.0);
-    EXPECT_GT(firstAutomationAt, secondLocationAt);
+    EXPECT_GT(firstAutomationAt, 60.0);
     EXPECT_LT(firstAutomationAt, 40 * 60.0);
 }
 

@@ -86,7 +86,7 @@ TEST_F(UpgradeValues, BoostsClaimsAndOwnedLocationsEachShowWhereTheyAct)
          LocationTypes::Lumberyard, 0, "200%"},
         {"a market day raises every sale price",
          [&] { game.m_BoostsAndUpgrades.GetBoostSlot(1)->ActivateBoost("Boost_MarketDay"); },
-         LocationTypes::None, 6, "150%"},
+         LocationTypes::None, 6, "125%"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

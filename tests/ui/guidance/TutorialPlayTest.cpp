@@ -183,3 +183,107 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TutorialByPointer,
                          ui_test::ScreenSizeName);
 
 } // namespace
+
+namespace {
+
+using Player = ui_test::KeyboardPlayer<Game>;
+using ui_test::Contains;
+using ui_test::Joined;
+
+// The keyboard's focus is on the widget the arrow points at (or on the part of it that takes
+// the keyboard), and the arrow's text was heard.
+void ExpectFocusOnArrow(Game& game, Player& player, const char* what, const char* textKey,
+                        ui::Widget* keyboardStandIn = nullptr)
+{
+    ui::Widget* target = keyboardStandIn != nullptr ? keyboardStandIn : Pointed();
+    ASSERT_NE(target, nullptr) << what;
+    ui::Widget* focus = game.Root().Focus();
+    ASSERT_NE(focus, nullptr) << what;
+    bool related = false;
+    for (ui::Widget* w = focus; w != nullptr && !related; w = w->Parent()) {
+        related = w == target;
+    }
+    for (ui::Widget* w = target; w != nullptr && !related; w = w->Parent()) {
+        related = w == focus;
+    }
+    EXPECT_TRUE(related) << what << ": the focus is on " << focus->Name();
+    const auto heard = player.Heard();
+    if (textKey != nullptr) {
+        EXPECT_TRUE(Contains(heard, Localization::Get(textKey))) << what << ": " << Joined(heard);
+    }
+    EXPECT_FALSE(player.Focus().empty()) << what;
+}
+
+TEST(TutorialByKeyboard, TheReaderFollowsTheArrowFromThePlotToTheFirstSale)
+{
+    Game game(540, 960, true, nullptr, {}, std::nullopt, true);
+    Player player(game);
+    TipsManagement& tips = game.Host().Tips();
+    ASSERT_TRUE(game.ToMapView());
+    game.Step(30);
+    ASSERT_EQ(tips.GetCurrentStep(), Step::Tut_01_WorldMap);
+    ASSERT_NE(TipsScreens::Arrow(), nullptr);
+
+    // Each arrow takes the focus with it: Enter does what it points at.
+    ExpectFocusOnArrow(game, player, "the plot", "BuyTheLumberyard");
+    player.Press(SDLK_RETURN);
+    game.Step(40);
+    ExpectFocusOnArrow(game, player, "the buy button", nullptr);
+    player.Press(SDLK_RETURN);
+    game.Step(60);
+    ASSERT_TRUE(game.Play().OwnsLocation(LocationTypes::Lumberyard));
+    ASSERT_EQ(tips.GetCurrentStep(), Step::Tut_02_SelectLogs);
+    const auto bought = player.Heard();
+    EXPECT_TRUE(Contains(bought, Localization::Get("Accessibility_LumberyardInstruction")))
+        << Joined(bought);
+    EXPECT_TRUE(Contains(bought, Localization::Get("TapTheLumberyard"))) << Joined(bought);
+    ExpectFocusOnArrow(game, player, "the lumberyard", nullptr);
+    player.Press(SDLK_RETURN);
+    game.Step(90);
+    ASSERT_EQ(ScreenSystem::GetCurrentScreenID(), ScreenId::Location);
+    ExpectFocusOnArrow(game, player, "the first building", "SelectProduct");
+    player.Press(SDLK_RETURN);
+    game.Step(40);
+    ASSERT_NE(InfoWindow(game), nullptr);
+    ExpectFocusOnArrow(game, player, "the first product", nullptr);
+    player.Press(SDLK_SPACE);
+    game.Step(10);
+    ExpectFocusOnArrow(game, player, "the OK button", nullptr);
+    player.Press(SDLK_RETURN);
+    game.Step(60);
+
+    ASSERT_EQ(tips.GetCurrentStep(), Step::Tut_03_ManualProduction);
+    ExpectFocusOnArrow(game, player, "the manual button", "TapToProduce");
+    std::vector<std::string> heard;
+    for (int i = 0; i < 200 && tips.GetCurrentStep() == Step::Tut_03_ManualProduction; ++i) {
+        player.Press(SDLK_RETURN);
+        game.Step(4);
+        for (const auto& said : player.Heard()) {
+            heard.push_back(said);
+        }
+    }
+    // The bubble's count is read as it grows.
+    EXPECT_TRUE(Contains(heard, "2/5")) << Joined(heard);
+
+    ASSERT_EQ(tips.GetCurrentStep(), Step::Tut_04_FirstSell);
+    game.Step(30);
+    ExpectFocusOnArrow(game, player, "the back button", nullptr);
+    player.Press(SDLK_RETURN);
+    game.Step(90);
+    ASSERT_EQ(ScreenSystem::GetCurrentScreenID(), ScreenId::MapView);
+    ExpectFocusOnArrow(game, player, "the city", "TapTheCity");
+    player.Press(SDLK_RETURN);
+    game.Step(90);
+    ASSERT_EQ(ScreenSystem::GetCurrentScreenID(), ScreenId::Market);
+    // The slider is for the pointer; the keyboard lands on the row's sell-all button.
+    ASSERT_NE(Pointed(), nullptr);
+    ExpectFocusOnArrow(
+        game, player, "the sale slider", "SwipeToSell",
+        MarketScreen::Instance()->m_AllProductButtons.front()->m_SellButtons_Access[0]);
+    player.Press(SDLK_RETURN);
+    game.Step(10);
+    EXPECT_TRUE(tips.IsSellTutorialComplete());
+    EXPECT_EQ(TipsScreens::Arrow(), nullptr);
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 // What a building button shows in each state of its building: the product, the problem icon and
 // text, the worker row with its spinning cog, and the texts the screen reader reads.
 #include "LocationTestGame.h"
+#include "actions/PlayerActions.h"
 #include "ui/screens/location/ProductPopup.h"
 #include "ui/toolkit/DrawList.h"
 #include "ui/toolkit/Label.h"
@@ -179,6 +180,23 @@ TEST(BuildingButton, ProductsFinishedTogetherFlyAsOneBurst)
     EXPECT_GE(popups(), 1);
     game.StepSeconds(2.0f);
     EXPECT_EQ(popups(), 0);
+}
+
+TEST(BuildingButton, WithStillPicturesNoProductFlies)
+{
+    Game game;
+    ASSERT_FALSE(actions::Perform(game.Host().Parts(),
+                                  actions::SetComfortSetting{ComfortSetting::ReducedMotion, true})
+                     .Refused());
+    game.OpenLocation();
+    BuildingButton& button = game.Button(0);
+    button.GetBuilding()->SelectProduct(Products::Logs);
+    button.UpdateProductionInfo();
+    button.OnProductionFinished(Products::Logs, 2, 0);
+    game.Step(2);
+    for (const auto& child : ScreenSystem::GetOverlayLayer()->Children()) {
+        EXPECT_NE(child->Name(), "ProductPopup");
+    }
 }
 
 // The products fly over the screen they come from (whose background hides everything under it)

@@ -120,7 +120,8 @@ TEST_F(Menus, TheBackButtonIsACogOnlyOnTheMapAndLeadsBackFromTheMarket)
     // the map.
     ui.Tap(*bottom->m_HelpButton);
     EXPECT_TRUE(ui.App().Screens().m_HelpWindow);
-    ui.Back();
+    ui.Back(); // the window slides away as the options menu does
+    ui.StepSeconds(0.6f);
     EXPECT_FALSE(ui.App().Screens().m_HelpWindow);
     ui.StepSeconds(1.0f);
     EXPECT_EQ(ScreenSystem::GetCurrentScreenID(), ScreenId::Market);

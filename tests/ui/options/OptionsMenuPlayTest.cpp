@@ -171,7 +171,7 @@ TEST_F(OptionsMenuPlay, AnExportedSaveImportedLaterGivesBackTheSameGame)
     Settle();
 
     // The game moves on, then the text comes back in from the clipboard.
-    ASSERT_TRUE(game_actions::Done(game_actions::Perform(actions::Grant{5'000, 0})));
+    ASSERT_TRUE(game_actions::Done(game_actions::Perform(actions::Grant{15'000, 0})));
     ASSERT_TRUE(
         game_actions::Done(game_actions::Perform(actions::BuyLocation{LocationTypes::Farm})));
     Choose(Localization::Get("Options_ImportSave"));

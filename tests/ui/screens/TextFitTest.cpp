@@ -166,7 +166,7 @@ std::vector<Filling> FillingsOf(ui::Widget& window, Game& game)
     Gameplay& play = game.Play();
     if (dynamic_cast<ConfirmationWindow_SaveGame*>(&window) != nullptr) {
         // The game's own export text, to take away and to bring back in.
-        game.Play().SaveGame_Full();
+        play.SaveGame_Full();
         const std::string text = SaveGame::saveGame->SaveToExportString();
         fillings.push_back({"import", [text](ui::Widget& w) {
                                 FindWindowPart<ConfirmationWindow_SaveGame>(&w)->Init(text, nullptr,
@@ -179,7 +179,7 @@ std::vector<Filling> FillingsOf(ui::Widget& window, Game& game)
                                                          Localization::Get("SaveGameExport_Text"));
                             }});
     } else if (dynamic_cast<ConfirmationWindow*>(&window) != nullptr) {
-        // The questions the game asks in this window, the longest texts first.
+        // Questions and answers the game gives in this window.
         static const std::pair<const char*, const char*> kQuestions[] = {
             {"ResetProgress", "ResetConfirmationNew"},
             {"Accessibility", "Accessibility_Confirmation"},
@@ -247,7 +247,8 @@ std::vector<Filling> FillingsOf(ui::Widget& window, Game& game)
         }
     }
     if (Initializer<QuickBoostSlot*>(window) != nullptr) {
-        for (int i = 0; i < play.m_BoostsAndUpgrades.GetBoostSlotCount(); ++i) {
+        // A running boost and an empty slot: the other empty slots look the same.
+        for (int i = 0; i < std::min(2, play.m_BoostsAndUpgrades.GetBoostSlotCount()); ++i) {
             QuickBoostSlot* slot = play.m_BoostsAndUpgrades.GetBoostSlot(i);
             fillings.push_back({"slot" + std::to_string(i), [slot](ui::Widget& w) {
                                     Initializer<QuickBoostSlot*>(w)->Init(slot);
@@ -340,7 +341,7 @@ TEST_P(TextFit, EveryLabelOfEveryScreenAndWindowStaysInItsBox)
     const auto& registry = ScreenSystem::Resources();
     std::set<std::string> visited;
 
-    game.Step(100);
+    game.Step(60);
     check("title");
     visited.insert(ScreenSystem::ScreenResourcePath(ScreenId::Main));
     ASSERT_TRUE(game.ToMapView());
@@ -357,7 +358,7 @@ TEST_P(TextFit, EveryLabelOfEveryScreenAndWindowStaysInItsBox)
     play.AddProduct(Products::Logs, play.GetStorage());
     play.AddGems(500, GemSource::Quest);
     EXPECT_TRUE(actions::Perform(game.Host().Parts(), actions::StartBoost{0, "Boost_MarketDay"}));
-    game.Step(60);
+    game.Step(20);
 
     // Every screen, by its id.
     for (int id = 0; id < static_cast<int>(ScreenId::None); ++id) {
@@ -370,7 +371,7 @@ TEST_P(TextFit, EveryLabelOfEveryScreenAndWindowStaysInItsBox)
             for (const auto& owned : play.m_AllLocations) {
                 const LocationTypes l = owned->m_LocationType;
                 LocationScreen::Enter(l);
-                game.Step(30);
+                game.Step(20);
                 LocationScreen* shown = LocationScreen::Instance();
                 ASSERT_NE(shown, nullptr);
                 // Enough slots that the next one costs six figures.
@@ -378,17 +379,17 @@ TEST_P(TextFit, EveryLabelOfEveryScreenAndWindowStaysInItsBox)
                     shown->AddNewBuilding();
                 }
                 game.Automate(l);
-                game.Step(30);
+                game.Step(20);
                 check("location_" + std::string(Database::GetLocationNameRaw(l)));
             }
             continue;
         }
         ScreenSystem::SwitchToScreen(screen, ScreenSystem::GetCurrentScreen());
-        game.Step(50);
+        game.Step(36);
         check(std::string(ScreenSystem::ScreenName(screen)));
     }
     ScreenSystem::SwitchToScreen(ScreenId::MapView, ScreenSystem::GetCurrentScreen());
-    game.Step(50);
+    game.Step(36);
     check("map_owned");
 
     // Every window, made by the registry as the screen system makes it, in each way the game
@@ -412,17 +413,17 @@ TEST_P(TextFit, EveryLabelOfEveryScreenAndWindowStaysInItsBox)
             ui::Widget& shown = ScreenSystem::GetOverlayLayer()->Adopt(std::move(made));
             filling.fill(shown);
             // Past the opening pop of a fifth of a second.
-            game.Step(20);
+            game.Step(14);
             const std::string view =
                 path.substr(path.rfind('/') + 1) + (filling.name.empty() ? "" : "_" + filling.name);
             check(view);
             if (auto* options = dynamic_cast<OptionsMenuWindow*>(&shown)) {
                 options->GoToAccesibilityOptions();
-                game.Step(20);
+                game.Step(14);
                 check(view + "_accessibility");
             }
             shown.Destroy();
-            game.Step(2);
+            game.Step(1);
         }
     }
 }

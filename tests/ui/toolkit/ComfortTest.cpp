@@ -181,20 +181,25 @@ const TextCase kTexts[] = {
 INSTANTIATE_TEST_SUITE_P(Comfort, LargerText, ::testing::ValuesIn(kTexts),
                          [](const auto& tested) { return std::string(tested.param.name); });
 
+// Shrinking goes in steps of about 8 %: from the larger size they may step over the normal one.
 TEST_F(ComfortRender, AJustFittingLabelKeepsItsSizeWithLargerText)
 {
-    auto& label = root->Tree().Add<Label>("Storage full", 30.0f, "label");
-    label.Place(Anchor::TopLeft(), {10, 10}, {400, 60});
-    label.SetWrap(false);
-    Frame();
-    const int normal = label.ShownPixelSize();
-    label.SetSize({label.TextSize().x + 0.5f, 60});
-    Frame();
-    ASSERT_EQ(label.ShownPixelSize(), normal);
-    root->SetComfort({.largerText = true});
-    Frame();
-    EXPECT_EQ(label.ShownPixelSize(), normal);
-    EXPECT_FALSE(label.Overflows());
+    for (int fontSize = 18; fontSize <= 34; ++fontSize) {
+        auto& label = root->Tree().Add<Label>("Storage full", static_cast<float>(fontSize));
+        label.Place(Anchor::TopLeft(), {10, 10}, {500, 80});
+        label.SetWrap(false);
+        root->SetComfort({});
+        Frame();
+        const int normal = label.ShownPixelSize();
+        label.SetSize({label.TextSize().x + 0.5f, 80});
+        Frame();
+        ASSERT_EQ(label.ShownPixelSize(), normal) << fontSize;
+        root->SetComfort({.largerText = true});
+        Frame();
+        EXPECT_EQ(label.ShownPixelSize(), normal) << fontSize;
+        EXPECT_FALSE(label.Overflows()) << fontSize;
+        label.Destroy();
+    }
 }
 
 // A disabled button with grey text on its greyed background: in high contrast every glyph is
