@@ -309,9 +309,16 @@ std::filesystem::path Database::DefaultFolder()
 Database::FileReader Database::FolderReader(const std::filesystem::path& folder)
 {
     return [folder](std::string_view fileName) -> std::optional<std::string> {
-        std::ifstream in(folder / fileName, std::ios::binary);
-        if (!in) {
+        const std::filesystem::path file = folder / fileName;
+        std::error_code ec;
+        if (!std::filesystem::exists(file, ec)) {
             return std::nullopt;
+        }
+        // A file that is there but cannot be read is broken, not missing: its empty text is
+        // refused with the file's name.
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+            return std::string();
         }
         std::stringstream text;
         text << in.rdbuf();

@@ -12,6 +12,7 @@
 #include <charconv>
 #include <fmt/format.h>
 #include <fmt/ranges.h>
+#include <limits>
 
 namespace keys = preference_keys;
 
@@ -61,6 +62,10 @@ std::vector<std::int32_t> ReadIds(const engine::PreferenceStore& store)
         if (error == std::errc() && end == item.data() + item.size() && id > 0 &&
             std::find(ids.begin(), ids.end(), id) == ids.end()) {
             ids.push_back(id);
+        }
+        // The game never lists more; a damaged list is not read on and on.
+        if (ids.size() == kKept) {
+            break;
         }
         rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
     }
@@ -149,7 +154,18 @@ template <class Record> std::optional<Record> ReadRecord(const SaveSet& set)
 std::int32_t NewId(const std::vector<std::int32_t>& ids)
 {
     const auto newest = std::max_element(ids.begin(), ids.end());
-    return newest == ids.end() ? 1 : *newest + 1;
+    if (newest == ids.end()) {
+        return 1;
+    }
+    if (*newest < std::numeric_limits<std::int32_t>::max()) {
+        return *newest + 1;
+    }
+    // A damaged list at the top of the range: the smallest number not in use.
+    std::int32_t id = 1;
+    while (std::find(ids.begin(), ids.end(), id) != ids.end()) {
+        ++id;
+    }
+    return id;
 }
 
 std::int64_t Day(engine::TimePoint time)

@@ -45,6 +45,26 @@ TEST_F(SaveBackupsTest, TheSevenNewestAreKeptAndTheOlderOnesLeaveNoKeys)
     }
 }
 
+TEST_F(SaveBackupsTest, ADamagedListIsReadAsFarAsItMakesSenseAndStillTakesNewCopies)
+{
+    SaveGame save;
+    StoreSave(save, 100);
+    const struct {
+        const char* list;
+        std::vector<std::int32_t> after; // the ids once one more copy is kept
+    } cases[] = {
+        {"", {1}},
+        {"x,,-3,0,5,5", {6, 5}},
+        {"2147483647", {1, 2147483647}},
+        {"9,8,7,6,5,4,3,2,1", {10, 9, 8, 7, 6, 5, 4}},
+    };
+    for (const auto& c : cases) {
+        Store().SetString(keys::kBackupList, c.list);
+        save_backups::Keep(Store(), Reason::Import);
+        EXPECT_EQ(Ids(), c.after) << c.list;
+    }
+}
+
 TEST_F(SaveBackupsTest, AFullSaveKeepsOneCopyADayAndTheListShowsWhatIsInIt)
 {
     struct Step {
