@@ -1,5 +1,7 @@
 #include "ui/guidance/HelpArrow.h"
 
+#include "ui/GameWindow.h"
+#include "ui/ScreenSystem.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/Sprite.h"
 #include "ui/toolkit/WidgetTweens.h"
@@ -220,16 +222,17 @@ bool InSight(const ui::Widget& target, ui::Vec2 centre)
     return true;
 }
 
-// A message window over everything hides the arrow unless the arrow points into it.
-bool CoveredByMessage(const ui::Widget& target)
+// A window over the target's screen hides the arrow unless the arrow points into that window: a
+// hint's message, the options, the statistics.
+bool CoveredByWindow(const ui::Widget& target)
 {
-    const ScreenSystem* system = ScreenSystem::Instance();
-    if (system == nullptr || !ScreenSystem::IsConfirmationWindowOpen()) {
+    ui::Widget* overlay = ScreenSystem::GetOverlayLayer();
+    const GameWindow* top = overlay != nullptr ? GameWindow::Topmost(*overlay) : nullptr;
+    if (top == nullptr || !top->TakesInput()) {
         return false;
     }
-    const ui::Widget* message = system->m_ConfirmationWindow.Get();
     for (const ui::Widget* w = &target; w != nullptr; w = w->Parent()) {
-        if (w == message) {
+        if (w == top) {
             return false;
         }
     }
@@ -243,7 +246,7 @@ void HelpArrow::Follow()
     ui::Widget* target = m_Target ? m_Target() : nullptr;
     const ui::Rect bounds = target != nullptr ? target->WorldBounds() : ui::Rect{};
     const bool seen = target != nullptr && InSight(*target, bounds.Center());
-    const bool covered = target != nullptr && CoveredByMessage(*target);
+    const bool covered = target != nullptr && CoveredByWindow(*target);
     m_Seen = seen ? target->Handle() : ui::WidgetHandle<>();
     const bool show = target != nullptr && !covered && target->IsVisibleInTree();
     m_Container->SetVisible(seen && !covered);

@@ -176,6 +176,24 @@ TEST_P(TutorialByPointer, LeadsFromThePlotToTheFirstAutomation)
     EXPECT_EQ(TipsScreens::Arrow(), nullptr);
 }
 
+// A window over the map, such as the options, hides the arrow and its bubble until it closes.
+TEST(TutorialArrow, HidesUnderAWindowThatCoversItsTarget)
+{
+    Game game(ui_test::kPhone.width, ui_test::kPhone.height, false, nullptr, {}, std::nullopt,
+              true);
+    ASSERT_TRUE(game.ToMapView());
+    ASSERT_NE(TipsScreens::Arrow(), nullptr);
+    EXPECT_TRUE(TipsScreens::Arrow()->ShowsBubble());
+    ScreenSystem::ShowOptionsMenu(true);
+    game.Step(30);
+    EXPECT_FALSE(TipsScreens::Arrow()->ShowsBubble());
+    EXPECT_FALSE(TipsScreens::Arrow()->IsVisibleInTree() &&
+                 TipsScreens::Arrow()->m_Container->IsVisible());
+    ScreenSystem::ShowOptionsMenu(false);
+    game.Step(60);
+    EXPECT_TRUE(TipsScreens::Arrow()->ShowsBubble());
+}
+
 constexpr ui_test::ScreenSize kLargePhone{"large_phone", 1080, 1920};
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TutorialByPointer,
