@@ -11,7 +11,7 @@
 #include "ui/ScreenshotSupport.h"
 #include "ui/screens/castle/QuestButton.h"
 #include "ui/screens/castle/QuestsScreen.h"
-#include "ui/worldmap/WorldMapTestGame.h"
+#include "ui/worldmap/ScreenshotRig.h"
 
 #include <gtest/gtest.h>
 
@@ -30,16 +30,11 @@ protected:
 TEST_P(CastleScreenshot, QuestsBoostsUpgradesAndTheirWindowsAreDrawn)
 {
     const Size size = GetParam();
-    std::string error;
-    auto window = ui_test::OpenScreenshotWindow(size, error);
-    ASSERT_TRUE(window) << error;
-    const SDL_Point pixels = window->OutputSize();
+    world_map_test::ScreenshotRig rig(size, "castle_");
+    ASSERT_TRUE(rig) << rig.Error();
     {
-        Game game(pixels.x, pixels.y, false, window->Renderer());
-        auto shot = [&](const std::string& what) {
-            game.App().Render(window->Renderer());
-            ui_test::SaveShot(*window, "castle_" + what, size);
-        };
+        Game& game = rig.Play();
+        const auto shot = [&rig](const std::string& what) { rig.Shot(what); };
         ASSERT_TRUE(game.ToMapView());
         Gameplay& play = game.Play();
         // Logs sold finish the first quest, the gold they bring the nest egg; one is claimed.

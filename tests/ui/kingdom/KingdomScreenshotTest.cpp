@@ -1,6 +1,5 @@
 // Draws the homestead, the princess, the merchant and the restart in a real (offscreen,
 // software) window at a phone and a tablet size, each written as a PNG for people to look at.
-#include "../worldmap/WorldMapTestGame.h"
 #include "persistence/OnlineServices.h"
 #include "platform/OffscreenVideo.h"
 #include "platform/Window.h"
@@ -9,6 +8,7 @@
 #include "ui/screens/merchant/MerchantScreen.h"
 #include "ui/screens/princess/PrincessScreen.h"
 #include "ui/screens/restart/RestartRewardsScreen.h"
+#include "ui/worldmap/ScreenshotRig.h"
 
 #include <gtest/gtest.h>
 
@@ -27,16 +27,11 @@ protected:
 TEST_P(KingdomScreenshot, KingdomScreensAreDrawn)
 {
     const Size size = GetParam();
-    std::string error;
-    auto window = ui_test::OpenScreenshotWindow(size, error);
-    ASSERT_TRUE(window) << error;
-    const SDL_Point pixels = window->OutputSize();
+    world_map_test::ScreenshotRig rig(size, "kingdom_");
+    ASSERT_TRUE(rig) << rig.Error();
     {
-        Game game(pixels.x, pixels.y, false, window->Renderer());
-        auto shot = [&](const std::string& what) {
-            game.App().Render(window->Renderer());
-            ui_test::SaveShot(*window, "kingdom_" + what, size);
-        };
+        Game& game = rig.Play();
+        const auto shot = [&rig](const std::string& what) { rig.Shot(what); };
         ASSERT_TRUE(game.ToMapView());
         Gameplay& play = game.Play();
         play.AddProduct(Products::Logs, 90);

@@ -6,7 +6,7 @@
 #include "ui/GameActions.h"
 #include "ui/ScreenshotSupport.h"
 #include "ui/screens/location/LocationScreen.h"
-#include "ui/worldmap/WorldMapTestGame.h"
+#include "ui/worldmap/ScreenshotRig.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -33,19 +33,14 @@ TEST_P(ComfortScreenshot, ABusyLocationAndTheMarket)
 {
     const ShotCase& c = GetParam();
     const ui_test::ScreenSize size = ui_test::kPhone;
-    std::string error;
-    auto window = ui_test::OpenScreenshotWindow(size, error);
-    ASSERT_TRUE(window) << error;
-    const SDL_Point pixels = window->OutputSize();
-    Game game(pixels.x, pixels.y, false, window->Renderer());
+    world_map_test::ScreenshotRig rig(size, std::string("comfort_") + c.name + "_");
+    ASSERT_TRUE(rig) << rig.Error();
+    Game& game = rig.Play();
     if (c.setting) {
         ASSERT_TRUE(game_actions::Done(
             game_actions::Perform(actions::SetComfortSetting{*c.setting, true})));
     }
-    auto shot = [&](const std::string& view) {
-        game.App().Render(window->Renderer());
-        ui_test::SaveShot(*window, std::string("comfort_") + c.name + "_" + view, size);
-    };
+    const auto shot = [&rig](const std::string& view) { rig.Shot(view); };
     ASSERT_TRUE(game.ToMapView());
 
     using LocationTypes::Lumberyard;

@@ -2,11 +2,11 @@
 // title, the map of a new game, the buy-location window, the map with several places owned and a
 // chest, the extend-storage window and the report after a time away. Each is written as a PNG
 // for people to look at.
-#include "WorldMapTestGame.h"
 #include "platform/OffscreenVideo.h"
 #include "platform/Window.h"
 #include "ui/ScreenshotSupport.h"
 #include "ui/screens/worldmap/TreasureChestWidget.h"
+#include "ui/worldmap/ScreenshotRig.h"
 
 #include <gtest/gtest.h>
 
@@ -25,16 +25,11 @@ protected:
 TEST_P(WorldMapScreenshot, MapWindowsAndReportAreDrawn)
 {
     const Size size = GetParam();
-    std::string error;
-    auto window = ui_test::OpenScreenshotWindow(size, error);
-    ASSERT_TRUE(window) << error;
-    const SDL_Point pixels = window->OutputSize();
+    world_map_test::ScreenshotRig rig(size, "worldmap_");
+    ASSERT_TRUE(rig) << rig.Error();
     {
-        Game game(pixels.x, pixels.y, false, window->Renderer());
-        auto shot = [&](const std::string& what) {
-            game.App().Render(window->Renderer());
-            ui_test::SaveShot(*window, "worldmap_" + what, size);
-        };
+        Game& game = rig.Play();
+        const auto shot = [&rig](const std::string& what) { rig.Shot(what); };
         game.Step(100);
         shot("title");
         ASSERT_TRUE(game.ToMapView());
