@@ -106,6 +106,11 @@ GameApp::GameApp(GameAppOptions options) : m_Options(std::move(options))
     GameWindow::ResetPanelDepth();
     GameWorld::ResetStatics();
     AwayReportWindow::ResetStatics();
+    m_Root = std::make_unique<ui::UiRoot>(
+        ui::UiResources::FromAssets(m_Options.assetsDir, m_Options.pictureCache));
+    if (m_Options.startPixels) {
+        Resize(m_Options.startPixels->x, m_Options.startPixels->y);
+    }
     if (m_Options.withGame) {
         // The whole game as the host assembles it; the title screen continues it once the
         // screens exist.
@@ -130,8 +135,6 @@ GameApp::GameApp(GameAppOptions options) : m_Options(std::move(options))
             m_Options.storeFile ? std::make_unique<engine::PreferenceStore>(*m_Options.storeFile)
                                 : std::make_unique<engine::PreferenceStore>());
     }
-    m_Root = std::make_unique<ui::UiRoot>(
-        ui::UiResources::FromAssets(m_Options.assetsDir, m_Options.pictureCache));
     // The screen stays drawn in a layer of its own; effects, menus and windows draw over it.
     m_Root->SetCachedLayerDepth(ScreenSystem::kScreenEffectsDepth);
     // While the reader is on, amounts are written out so that they can be spoken.
@@ -235,11 +238,14 @@ void GameApp::Start(SDL_Renderer* renderer)
     }
     m_Started = true;
 
-    Localization::Reset();
-    LocalizationLoader loader;
-    loader.m_LocalizationFiles =
-        LocalizationLoader::TablesInFolder(m_Options.assetsDir / "localization");
-    loader.LoadLocalizationFiles();
+    // The game's host has read the same tables already.
+    if (!m_Host) {
+        Localization::Reset();
+        LocalizationLoader loader;
+        loader.m_LocalizationFiles =
+            LocalizationLoader::TablesInFolder(m_Options.assetsDir / "localization");
+        loader.LoadLocalizationFiles();
+    }
 
     ChooseLanguage();
 
@@ -291,6 +297,10 @@ void GameApp::Start(SDL_Renderer* renderer)
 void GameApp::Resize(int pixelWidth, int pixelHeight, int windowWidth, int windowHeight)
 {
     m_Root->Resize(pixelWidth, pixelHeight, windowWidth, windowHeight);
+    // Until the title is drawn, its pictures are made beside whatever else comes before.
+    if (!m_Started) {
+        MainScreen::PrefetchPictures(*m_Root);
+    }
 }
 
 void GameApp::Frame(const std::vector<SDL_Event>& input, bool backKey, float dt)
@@ -371,6 +381,9 @@ int GameApp::RunInWindow(platform::Window& window, GameAppOptions options, int f
         touches = TouchSimulatorPlayer::Recorder(options.recordTouches);
     } else if (options.playTouches) {
         touches = TouchSimulatorPlayer::Player(std::move(*options.playTouches));
+    }
+    if (!options.rememberWindow) {
+        options.startPixels = window.OutputSize();
     }
     GameApp app(std::move(options));
     // Voice, screen reader, sound, reminders: before the first screen, so it can be read.

@@ -42,6 +42,9 @@ struct GameAppOptions {
     std::optional<std::filesystem::path> storeFile;
     // Where rasterised pictures are kept between runs; none when empty.
     std::filesystem::path pictureCache;
+    // The window's drawable size at start, when known: the title's pictures are then made on a
+    // thread of their own while the game loads.
+    std::optional<SDL_Point> startPixels;
     // Resource paths built once out of sight before the first frame. Only what the title may
     // show at once: the map view's large pictures come when it opens (from the picture cache
     // after the first start), not before the title is drawn.

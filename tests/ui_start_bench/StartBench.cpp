@@ -81,6 +81,7 @@ StartTimes Start(const std::filesystem::path& folder, const std::filesystem::pat
     options.deviceLocale = "en_US";
     options.storeFile = folder / "preferences.db";
     options.pictureCache = cache;
+    options.startPixels = SDL_Point{kWidth, kHeight};
     GameApp app(options);
     app.Resize(kWidth, kHeight);
     app.Start(screen.renderer);

@@ -58,6 +58,38 @@ platform::SurfacePtr Resample(SDL_Surface* source, int width, int height)
     return out;
 }
 
+// The SVG `file` at width x height, from the picture cache when it holds it, else rasterised and
+// kept there. Touches nothing but the file, the cache folder and what it returns, so that it can
+// run on a thread of its own.
+platform::SurfacePtr Rasterise(PictureCache& cache, const std::filesystem::path& file, int width,
+                               int height)
+{
+    std::string content;
+    {
+        std::ifstream in(file, std::ios::binary);
+        content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (!in && !in.eof()) {
+            content.clear();
+        }
+    }
+    if (content.empty()) {
+        return nullptr;
+    }
+    const auto entry = cache.EntryFor(file, content, width, height);
+    if (auto cached = cache.Read(entry)) {
+        return cached;
+    }
+    platform::SurfacePtr surface;
+    if (SDL_RWops* rw = SDL_RWFromConstMem(content.data(), static_cast<int>(content.size()))) {
+        surface.reset(IMG_LoadSizedSVG_RW(rw, width, height));
+        SDL_RWclose(rw);
+    }
+    if (surface) {
+        cache.Write(entry, surface.get());
+    }
+    return surface;
+}
+
 } // namespace
 
 SpriteRegistry::SpriteRegistry(const std::filesystem::path& dir)
@@ -91,6 +123,8 @@ void SpriteRegistry::Register(std::string name, std::filesystem::path file)
 {
     // A new file for a known name replaces its cached textures.
     std::erase_if(m_Textures, [&](const auto& entry) { return std::get<0>(entry.first) == name; });
+    std::erase_if(m_Prefetched,
+                  [&](const auto& entry) { return std::get<0>(entry.first) == name; });
     m_NaturalSizes.erase(name);
     m_Reported.erase(name);
     m_Files[std::move(name)] = std::move(file);
@@ -150,6 +184,28 @@ void SpriteRegistry::EndFrame()
         return l.texture && l.width * l.height >= kLargeArea && l.lastUsed < unused;
     });
     std::erase_if(m_Asked, [unused](const auto& entry) { return entry.second.frame < unused; });
+    std::erase_if(m_Prefetched,
+                  [unused](const auto& entry) { return entry.second.frame < unused; });
+}
+
+void SpriteRegistry::Prefetch(std::string_view name, int pixelWidth, int pixelHeight)
+{
+    const auto file = FileOf(name);
+    if (!file || !IsSvg(*file) || pixelWidth <= 0 || pixelHeight <= 0) {
+        return;
+    }
+    const int width = std::min(pixelWidth, 4096);
+    const int height = std::min(pixelHeight, 4096);
+    auto key = std::make_tuple(std::string(name), width, height);
+    if (m_Textures.contains(key) || m_Prefetched.contains(key)) {
+        return;
+    }
+    // The thread keeps its own copy of the cache's settings: nothing of this registry is shared.
+    auto made =
+        std::async(std::launch::async, [cache = m_Cache, file = *file, width, height]() mutable {
+            return Rasterise(cache, file, width, height);
+        });
+    m_Prefetched.emplace(std::move(key), Prefetched{std::move(made), m_Frame});
 }
 
 std::size_t SpriteRegistry::CachedTextureCount() const
@@ -256,9 +312,13 @@ SpriteRegistry::Image SpriteRegistry::Get(SDL_Renderer* renderer, std::string_vi
     }
 
     platform::SurfacePtr surface;
-    if (sized && svg) {
-        surface = Rasterise(*file, keyWidth, keyHeight);
-    } else {
+    if (const auto prefetched = m_Prefetched.find(key); prefetched != m_Prefetched.end()) {
+        surface = prefetched->second.picture.get();
+        m_Prefetched.erase(prefetched);
+    }
+    if (!surface && sized && svg) {
+        surface = Rasterise(m_Cache, *file, keyWidth, keyHeight);
+    } else if (!surface) {
         surface.reset(IMG_Load(file->string().c_str()));
         if (surface && sized) {
             surface = Resample(surface.get(), keyWidth, keyHeight);
@@ -291,35 +351,6 @@ SpriteRegistry::Image SpriteRegistry::Get(SDL_Renderer* renderer, std::string_vi
     const Image image{loaded.texture.get(), loaded.width, loaded.height, false};
     m_Textures.emplace(key, std::move(loaded));
     return image;
-}
-
-platform::SurfacePtr SpriteRegistry::Rasterise(const std::filesystem::path& file, int width,
-                                               int height)
-{
-    std::string content;
-    {
-        std::ifstream in(file, std::ios::binary);
-        content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (!in && !in.eof()) {
-            content.clear();
-        }
-    }
-    if (content.empty()) {
-        return nullptr;
-    }
-    const auto entry = m_Cache.EntryFor(file, content, width, height);
-    if (auto cached = m_Cache.Read(entry)) {
-        return cached;
-    }
-    platform::SurfacePtr surface;
-    if (SDL_RWops* rw = SDL_RWFromConstMem(content.data(), static_cast<int>(content.size()))) {
-        surface.reset(IMG_LoadSizedSVG_RW(rw, width, height));
-        SDL_RWclose(rw);
-    }
-    if (surface) {
-        m_Cache.Write(entry, surface.get());
-    }
-    return surface;
 }
 
 Vec2 SpriteRegistry::NaturalSize(SDL_Renderer* renderer, std::string_view name)

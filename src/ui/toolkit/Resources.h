@@ -7,6 +7,7 @@
 #include "ui/toolkit/PictureCache.h"
 
 #include <filesystem>
+#include <future>
 #include <map>
 #include <optional>
 #include <set>
@@ -44,6 +45,11 @@ public:
     // every frame, until its size has stayed put for a few frames. An unknown or unreadable sprite
     // logs once and yields a magenta and black placeholder.
     Image Get(SDL_Renderer* renderer, std::string_view name, int pixelWidth, int pixelHeight);
+    // Starts rasterising the SVG `name` at that size on a thread of its own, so that the first
+    // Get at that size finds it made (the title's landscape while the game loads). Bitmaps and
+    // unknown names are left to Get; a picture not asked for within a few seconds is dropped.
+    void Prefetch(std::string_view name, int pixelWidth, int pixelHeight);
+
     // Size of the sprite's file in its own pixels ({0, 0} when unknown or not loaded yet).
     Vec2 NaturalSize(SDL_Renderer* renderer, std::string_view name);
     // A white pixel for solid fills.
@@ -74,11 +80,15 @@ private:
         int changed = -1000; // the last frame it was asked at another size than before
     };
     Image Placeholder(SDL_Renderer* renderer);
-    platform::SurfacePtr Rasterise(const std::filesystem::path& file, int width, int height);
     bool PrepareRenderer(SDL_Renderer* renderer);
 
     std::unordered_map<std::string, std::filesystem::path> m_Files;
     std::map<std::tuple<std::string, int, int>, Loaded> m_Textures; // (name, w, h); bitmaps 0, 0
+    struct Prefetched {
+        std::future<platform::SurfacePtr> picture;
+        int frame = 0; // the frame it was started in
+    };
+    std::map<std::tuple<std::string, int, int>, Prefetched> m_Prefetched;
     std::map<std::string, Asked, std::less<>> m_Asked; // the size each SVG was asked for last
     int m_Frame = 0;
     std::map<std::string, Vec2, std::less<>> m_NaturalSizes;

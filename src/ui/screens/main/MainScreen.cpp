@@ -10,6 +10,7 @@
 #include "ui/windows/WindowStyle.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -110,12 +111,30 @@ std::string MainScreen::AccessibleText() const
     return Localization::Get("GameTitle");
 }
 
+namespace {
+
+ui::Vec2 CoveringSize(ui::Vec2 view)
+{
+    const float scale = std::max(view.x / kBackgroundSize.x, view.y / kBackgroundSize.y);
+    return kBackgroundSize * scale;
+}
+
+} // namespace
+
 ui::Vec2 MainScreen::BackgroundSize()
 {
     const ui::UiRoot* root = ScreenSystem::GetUICamera();
-    const ui::Vec2 view = root ? root->VirtualSize() : ui::kBaseVirtualSize;
-    const float scale = std::max(view.x / kBackgroundSize.x, view.y / kBackgroundSize.y);
-    return kBackgroundSize * scale;
+    return CoveringSize(root ? root->VirtualSize() : ui::kBaseVirtualSize);
+}
+
+void MainScreen::PrefetchPictures(ui::UiRoot& root)
+{
+    // In pixels as the sprite asks for them when it draws.
+    const ui::Vec2 size = CoveringSize(root.VirtualSize());
+    const float scale = root.View().scale;
+    root.Resources().sprites.Prefetch("title_background",
+                                      static_cast<int>(std::ceil(size.x * scale)),
+                                      static_cast<int>(std::ceil(size.y * scale)));
 }
 
 void MainScreen::LayoutBackground()
