@@ -464,8 +464,11 @@ void ScreenSystem::DismissLoadingScreen()
 
 void ScreenSystem::UnloadScreen()
 {
-    // Screens are built in code; their sprites stay cached for the next visit, so there is
-    // nothing to release beyond the destroyed tree.
+    // Screens are built in code, so the destroyed tree is all of them but their pictures: the
+    // large ones go once the next screen shows it no longer draws them.
+    if (m_ScreenToUnload != ScreenId::None) {
+        m_Root.Resources().sprites.ReleaseLargeLeftBehind();
+    }
 }
 
 void ScreenSystem::ScreenChanged_Accessibility()

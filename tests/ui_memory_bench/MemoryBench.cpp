@@ -56,15 +56,9 @@ long Minimal(bool accelerated)
 
 long Play(bool accelerated, bool finish)
 {
-    test_support::BusiestLocation stage(accelerated, kWidth, kHeight);
+    test_support::BusiestLocation stage(accelerated, kWidth, kHeight, finish);
     for (int i = 0; i < kPlayFrames; ++i) {
         stage.Frame();
-        if (finish) {
-            Uint32 pixel = 0;
-            const SDL_Rect one{0, 0, 1, 1};
-            SDL_RenderReadPixels(stage.screen.renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel,
-                                 sizeof(pixel));
-        }
     }
     return ResidentKb();
 }

@@ -35,6 +35,8 @@ constexpr int kSteadyFrames = 3;
 // Pictures of at least this many pixels are dropped after this many frames unused.
 constexpr int kLargeArea = 512 * 512;
 constexpr int kUnusedFrames = 180;
+// After a screen closed, large pictures not drawn again within this many frames are dropped.
+constexpr int kSettleFrames = 10;
 
 int StepUp(int pixels)
 {
@@ -177,15 +179,29 @@ void SpriteRegistry::ReleaseTextures()
 
 void SpriteRegistry::EndFrame()
 {
+    const auto dropLarge = [this](int usedBefore) {
+        std::erase_if(m_Textures, [usedBefore](const auto& entry) {
+            const Loaded& l = entry.second;
+            return l.texture && l.width * l.height >= kLargeArea && l.lastUsed < usedBefore;
+        });
+    };
+    if (m_LeftBehindSince >= 0 && m_Frame - m_LeftBehindSince >= kSettleFrames) {
+        dropLarge(m_LeftBehindSince);
+        m_LeftBehindSince = -1;
+    }
     ++m_Frame;
     const int unused = m_Frame - kUnusedFrames;
-    std::erase_if(m_Textures, [unused](const auto& entry) {
-        const Loaded& l = entry.second;
-        return l.texture && l.width * l.height >= kLargeArea && l.lastUsed < unused;
-    });
+    dropLarge(unused);
     std::erase_if(m_Asked, [unused](const auto& entry) { return entry.second.frame < unused; });
     std::erase_if(m_Prefetched,
                   [unused](const auto& entry) { return entry.second.frame < unused; });
+}
+
+void SpriteRegistry::ReleaseLargeLeftBehind()
+{
+    // The closed screen was last drawn in an earlier frame; what the next screen shares with it
+    // is drawn again before the sweep and stays.
+    m_LeftBehindSince = m_Frame;
 }
 
 void SpriteRegistry::Prefetch(std::string_view name, int pixelWidth, int pixelHeight)

@@ -55,9 +55,12 @@ public:
     // A white pixel for solid fills.
     SDL_Texture* White(SDL_Renderer* renderer);
 
-    // Ends a frame of drawing: large pictures not drawn for a few seconds are dropped (a closed
-    // screen's background, the map hidden behind a location) and loaded again when next drawn.
+    // Ends a frame of drawing: large pictures not drawn for a few seconds are dropped (the map
+    // hidden behind a location) and loaded again when next drawn.
     void EndFrame();
+    // A screen closed: the large pictures that are not drawn again within the next few frames
+    // (its background, while the next screen fades in) are dropped then, not seconds later.
+    void ReleaseLargeLeftBehind();
 
     // Keeps rasterised SVGs in `cache` between runs (none by default).
     void SetPictureCache(PictureCache cache) { m_Cache = std::move(cache); }
@@ -91,6 +94,7 @@ private:
     std::map<std::tuple<std::string, int, int>, Prefetched> m_Prefetched;
     std::map<std::string, Asked, std::less<>> m_Asked; // the size each SVG was asked for last
     int m_Frame = 0;
+    int m_LeftBehindSince = -1; // the frame a screen closed in; -1 when none waits
     std::map<std::string, Vec2, std::less<>> m_NaturalSizes;
     std::set<std::string, std::less<>> m_Reported;
     platform::TexturePtr m_White;
