@@ -367,6 +367,11 @@ void GameApp::Render(SDL_Renderer* renderer)
     m_Root->Resources().fonts.SetLanguage(Localization::GetLanguage());
     m_Root->SetComfort(PlayersComfort());
     m_Root->Render(renderer, ui::Color::Rgb(0x10, 0x10, 0x24));
+    // Now and then the heap's free pages go back to the system (a few milliseconds, once in
+    // ten seconds of play).
+    if (++m_FramesDrawn % kFramesBetweenTrims == 0) {
+        platform::ReturnFreedMemory();
+    }
 }
 
 int GameApp::RunInWindow(platform::Window& window, GameAppOptions options, int frames,

@@ -147,4 +147,6 @@ private:
     bool m_Started = false;
     // A failing save is told once, until saving works again.
     bool m_ToldSaveFailing = false;
+    static constexpr int kFramesBetweenTrims = 600;
+    int m_FramesDrawn = 0;
 };

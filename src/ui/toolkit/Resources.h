@@ -43,12 +43,15 @@ public:
     // SVGs are rasterised at that size; one whose size changes from frame to frame (a growing
     // widget) at that size rounded up to a step of 32 pixels, so that it does not rasterise
     // every frame, until its size has stayed put for a few frames. An unknown or unreadable sprite
-    // logs once and yields a magenta and black placeholder.
-    Image Get(SDL_Renderer* renderer, std::string_view name, int pixelWidth, int pixelHeight);
+    // logs once and yields a magenta and black placeholder. With `part` (fractions of the
+    // picture), an SVG is rasterised for that part alone, at the size asked for.
+    Image Get(SDL_Renderer* renderer, std::string_view name, int pixelWidth, int pixelHeight,
+              std::optional<Rect> part = std::nullopt);
     // Starts rasterising the SVG `name` at that size on a thread of its own, so that the first
     // Get at that size finds it made (the title's landscape while the game loads). Bitmaps and
     // unknown names are left to Get; a picture not asked for within a few seconds is dropped.
-    void Prefetch(std::string_view name, int pixelWidth, int pixelHeight);
+    void Prefetch(std::string_view name, int pixelWidth, int pixelHeight,
+                  std::optional<Rect> part = std::nullopt);
 
     // Size of the sprite's file in its own pixels ({0, 0} when unknown or not loaded yet).
     Vec2 NaturalSize(SDL_Renderer* renderer, std::string_view name);

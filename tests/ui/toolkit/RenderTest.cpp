@@ -241,6 +241,39 @@ TEST_F(Render, APrefetchedPictureIsDrawnAtItsSize)
     fs::remove_all(dir);
 }
 
+// A sprite drawn in part shows only that part of its picture over the whole widget, whether the
+// picture's frame can be narrowed (rasterised in part) or not (made whole and cut).
+TEST_F(Render, ASpriteDrawnInPartShowsOnlyThatPart)
+{
+    const fs::path dir = test_support::UniqueTempPath("hm_part");
+    fs::create_directories(dir);
+    const char* halves = R"svg(<rect width="10" height="20" fill="#ff0000"/>)svg"
+                         R"svg(<rect x="10" width="10" height="20" fill="#00ff00"/></svg>)svg";
+    const std::pair<const char*, std::string> cases[] = {
+        {"narrowed", R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20" )svg"
+                     R"svg(viewBox="0 0 20 20">)svg"},
+        {"cut", R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20">)svg"},
+    };
+    auto& sprites = root->Resources().sprites;
+    for (const auto& [what, head] : cases) {
+        const fs::path file = dir / (std::string(what) + ".svg");
+        std::ofstream(file) << head << halves;
+        sprites.Register(what, file);
+        auto& sprite = root->Tree().Add<Sprite>(what);
+        sprite.Place(Anchor::TopLeft(), {0, 0}, {100, 200});
+        sprite.SetPart(Rect{0.5f, 0.0f, 0.5f, 1.0f});
+        Frame();
+        for (const int x : {2, 50, 97}) {
+            const SDL_Color c = PixelAt(x, 100);
+            EXPECT_EQ(c.g, 255) << what << " at " << x;
+            EXPECT_EQ(c.r, 0) << what << " at " << x;
+        }
+        sprite.Destroy();
+        Frame();
+    }
+    fs::remove_all(dir);
+}
+
 TEST_F(Render, NothingUnderAnOpaqueCoverIsDrawnOrRasterised)
 {
     const fs::path dir = GreenDisc("hm_cover");
