@@ -3,6 +3,7 @@
 #include "actions/PlayerActions.h"
 #include "engine/PreferenceStore.h"
 #include "game/progression/ProgressionFixture.h"
+#include "options/GameAudio.h"
 #include "options/OptionsMenu.h"
 #include "persistence/SaveBackups.h"
 #include "persistence/SaveGame.h"
@@ -512,6 +513,45 @@ const ActionCase kCases[] = {
      [](ActionsFixture&) {
          return actions::SetComfortSetting{ComfortSetting::ReducedMotion, false};
      },
+     RefusalReason::Unchanged,
+     {}},
+    {"TurnOffTheMusic", Nothing, [](ActionsFixture&) { return actions::SetMusicEnabled{false}; },
+     std::nullopt,
+     [](ActionsFixture&) {
+         EXPECT_FALSE(GameAudio::m_MusicEnabled);
+         EXPECT_TRUE(GameAudio::m_SFXEnabled);
+         EXPECT_EQ(engine::PreferenceStore::Instance().GetInt("Option_MusicEnabled", -1), 0);
+     }},
+    {"TurnOnTheMusicThatIsOn",
+     Nothing,
+     [](ActionsFixture&) { return actions::SetMusicEnabled{true}; },
+     RefusalReason::Unchanged,
+     {}},
+    {"TurnOffTheEffects", Nothing, [](ActionsFixture&) { return actions::SetSFXEnabled{false}; },
+     std::nullopt,
+     [](ActionsFixture&) {
+         EXPECT_FALSE(GameAudio::m_SFXEnabled);
+         EXPECT_TRUE(GameAudio::m_MusicEnabled);
+         EXPECT_EQ(engine::PreferenceStore::Instance().GetInt("Option_SFXEnabled", -1), 0);
+     }},
+    {"TurnOnTheEffectsAfterTurningThemOff",
+     [](ActionsFixture& f) { actions::Perform(f.Parts(), actions::SetSFXEnabled{false}); },
+     [](ActionsFixture&) { return actions::SetSFXEnabled{true}; }, std::nullopt,
+     [](ActionsFixture&) {
+         EXPECT_TRUE(GameAudio::m_SFXEnabled);
+         EXPECT_EQ(engine::PreferenceStore::Instance().GetInt("Option_SFXEnabled", -1), 1);
+     }},
+    {"TurnOffNotifications", Nothing,
+     [](ActionsFixture&) { return actions::SetNotificationsEnabled{false}; }, std::nullopt,
+     [](ActionsFixture&) {
+         EXPECT_FALSE(Gameplay::m_NotificationsAllowed);
+         EXPECT_FALSE(OptionsMenu::AllowNotifications());
+         EXPECT_FALSE(engine::PreferenceStore::Instance().HasPendingChanges())
+             << "the choice is flushed at once";
+     }},
+    {"AllowNotificationsThatAreAllowed",
+     Nothing,
+     [](ActionsFixture&) { return actions::SetNotificationsEnabled{true}; },
      RefusalReason::Unchanged,
      {}},
     {"Grant", Nothing,
