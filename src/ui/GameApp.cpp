@@ -298,7 +298,7 @@ void GameApp::Resize(int pixelWidth, int pixelHeight, int windowWidth, int windo
 {
     m_Root->Resize(pixelWidth, pixelHeight, windowWidth, windowHeight);
     // Until the title is drawn, its pictures are made beside whatever else comes before.
-    if (!m_Started) {
+    if (!m_Started && m_Options.startPixels) {
         MainScreen::PrefetchPictures(*m_Root);
     }
 }
@@ -387,9 +387,9 @@ int GameApp::RunInWindow(platform::Window& window, GameAppOptions options, int f
     } else if (options.playTouches) {
         touches = TouchSimulatorPlayer::Player(std::move(*options.playTouches));
     }
-    if (!options.rememberWindow) {
-        options.startPixels = window.OutputSize();
-    }
+    // A window put back where the last start left it may take another size before the title
+    // opens; its pictures are then made again at that size.
+    options.startPixels = window.OutputSize();
     GameApp app(std::move(options));
     // Voice, screen reader, sound, reminders: before the first screen, so it can be read.
     ui::DesktopServices desktop(app.Root(), dataDir, sounds, frames <= 0);

@@ -43,7 +43,7 @@ struct GameAppOptions {
     // Where rasterised pictures are kept between runs; none when empty.
     std::filesystem::path pictureCache;
     // The window's drawable size at start, when known: the title's pictures are then made on a
-    // thread of their own while the game loads.
+    // thread of their own while the game loads (again at a later size given before Start).
     std::optional<SDL_Point> startPixels;
     // Resource paths built once out of sight before the first frame. Only what the title may
     // show at once: the map view's large pictures come when it opens (from the picture cache
