@@ -174,6 +174,27 @@ void MakeFiveLogs(Game& game)
     }
 }
 
+// Step 6 from the map by pointer: the castle, its first boost slot, the first boost of the
+// list, which then runs.
+void StartABoostAtTheCastle(Game& game, ui::Vec2 view)
+{
+    ExpectArrowOn(GameWorld::GetLocationButton(LocationTypes::Castle), "the castle", view);
+    game.Tap(*GameWorld::GetLocationButton(LocationTypes::Castle));
+    game.Step(90);
+    ASSERT_EQ(ScreenSystem::GetCurrentScreenID(), ScreenId::Quests);
+    ExpectArrowOn(BoostSlot(), "the first boost slot", view);
+    game.Tap(*BoostSlot());
+    game.Step(90);
+    ASSERT_EQ(ScreenSystem::GetCurrentScreenID(), ScreenId::Boosts);
+    EXPECT_EQ(TipsScreens::Arrow(), nullptr);
+    ASSERT_NE(FirstBoost(), nullptr);
+    game.Tap(*FirstBoost()->m_Container);
+    game.Step(90);
+    EXPECT_TRUE(BoostRunsInFirstSlot(game));
+    EXPECT_EQ(ScreenSystem::GetCurrentScreenID(), ScreenId::Quests);
+    EXPECT_EQ(game.Host().Tips().GetCurrentStep(), Step::None);
+}
+
 class TutorialByPointer : public ::testing::TestWithParam<ui_test::ScreenSize> {};
 
 TEST_P(TutorialByPointer, LeadsFromThePlotToARunningBoost)
@@ -252,22 +273,8 @@ TEST_P(TutorialByPointer, LeadsFromThePlotToARunningBoost)
     ExpectArrowOn(BottomMenu::GetBackButtonTransform(), "the way out to the castle", view);
     game.Tap(*BottomMenu::GetBackButtonTransform());
     game.Step(90);
-    ExpectArrowOn(GameWorld::GetLocationButton(LocationTypes::Castle), "the castle", view);
-    game.Tap(*GameWorld::GetLocationButton(LocationTypes::Castle));
-    game.Step(90);
-    ASSERT_EQ(ScreenSystem::GetCurrentScreenID(), ScreenId::Quests);
-    ExpectArrowOn(BoostSlot(), "the first boost slot", view);
-    game.Tap(*BoostSlot());
-    game.Step(90);
-    ASSERT_EQ(ScreenSystem::GetCurrentScreenID(), ScreenId::Boosts);
-    EXPECT_EQ(TipsScreens::Arrow(), nullptr);
-    ASSERT_NE(FirstBoost(), nullptr);
-    game.Tap(*FirstBoost()->m_Container);
-    game.Step(90);
-    EXPECT_TRUE(BoostRunsInFirstSlot(game));
+    StartABoostAtTheCastle(game, view);
     EXPECT_TRUE(tips.HasTriedBoosts());
-    EXPECT_EQ(ScreenSystem::GetCurrentScreenID(), ScreenId::Quests);
-    EXPECT_EQ(tips.GetCurrentStep(), Step::None);
 }
 
 // Quit in step 3 with two logs made: the next start on the same data folder points at the
@@ -362,17 +369,7 @@ TEST(TutorialAcrossStarts, ARestartAtTheCastleGoesOnWithTheBoostStep)
     ASSERT_FALSE(game.Play().OwnsLocation(LocationTypes::Lumberyard));
 
     ASSERT_EQ(tips.GetCurrentStep(), Step::Tut_06_Boosts);
-    ExpectArrowOn(GameWorld::GetLocationButton(LocationTypes::Castle), "the castle", view);
-    game.Tap(*GameWorld::GetLocationButton(LocationTypes::Castle));
-    game.Step(90);
-    ExpectArrowOn(BoostSlot(), "the first boost slot", view);
-    game.Tap(*BoostSlot());
-    game.Step(90);
-    ASSERT_NE(FirstBoost(), nullptr);
-    game.Tap(*FirstBoost()->m_Container);
-    game.Step(90);
-    EXPECT_TRUE(BoostRunsInFirstSlot(game));
-    EXPECT_EQ(tips.GetCurrentStep(), Step::None);
+    StartABoostAtTheCastle(game, view);
 }
 
 // A window over the map, such as the options, hides the arrow and its bubble until it closes.
