@@ -2,6 +2,7 @@
 // keyboard with the reader: each step's arrow must point at the live widget it names, and doing
 // what it points at must move the tutorial on, from the first plot to a running boost. A game
 // quit in the middle of the tutorial goes on with it at the next start.
+#include "../worldmap/ScreenshotRig.h"
 #include "../worldmap/WorldMapTestGame.h"
 #include "actions/EconomyActions.h"
 #include "actions/PlayerActions.h"
@@ -28,6 +29,7 @@
 #include "ui/windows/ResetGameWindow.h"
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -129,16 +131,19 @@ bool BoostRunsInFirstSlot(Game& game)
 
 // Steps 1 and 2 by pointer, each arrow checked: the plot bought, the lumberyard entered, logs
 // chosen; it ends in step 3 with the arrow on the manual button.
-void PlayToTheManualStep(Game& game, ui::Vec2 view)
+void PlayToTheManualStep(
+    Game& game, ui::Vec2 view, const std::function<void(const char*)>& shot = [](const char*) {})
 {
     TipsManagement& tips = game.Host().Tips();
     // Step 1: the plot, then the window's buy button.
     EXPECT_EQ(tips.GetCurrentStep(), Step::Tut_01_WorldMap);
     ExpectArrowOn(GameWorld::GetLocationButton(LocationTypes::Lumberyard), "the plot", view);
     EXPECT_TRUE(TipsScreens::Arrow()->ShowsBubble());
+    shot("1_plot");
     game.Tap(*GameWorld::GetLocationButton(LocationTypes::Lumberyard));
     game.Step(40);
     ExpectArrowOn(BuyButton(game), "the buy button", view);
+    shot("1_buy");
     game.Tap(*BuyButton(game));
     game.Step(60);
 
@@ -150,13 +155,16 @@ void PlayToTheManualStep(Game& game, ui::Vec2 view)
     ASSERT_EQ(ScreenSystem::GetCurrentScreenID(), ScreenId::Location);
     ASSERT_NE(FirstBuilding(), nullptr);
     ExpectArrowOn(FirstBuilding()->m_ArrowTarget_EnterBuilding, "the first building", view);
+    shot("2_building");
     game.Tap(*FirstBuilding()->m_ArrowTarget_EnterBuilding);
     game.Step(40);
     ASSERT_NE(InfoWindow(game), nullptr);
     ExpectArrowOn(InfoWindow(game)->m_ArrowTarget_FirstProduct, "the first product", view);
+    shot("2_product");
     game.Tap(*InfoWindow(game)->m_ArrowTarget_FirstProduct);
     game.Step(10);
     ExpectArrowOn(InfoWindow(game)->m_ArrowTarget_OKButton, "the OK button", view);
+    shot("2_ok");
     game.Tap(*InfoWindow(game)->m_ArrowTarget_OKButton);
     game.Step(60);
 
@@ -176,20 +184,25 @@ void MakeFiveLogs(Game& game)
 
 // Step 6 from the map by pointer: the castle, its first boost slot, the first boost of the
 // list, which then runs.
-void StartABoostAtTheCastle(Game& game, ui::Vec2 view)
+void StartABoostAtTheCastle(
+    Game& game, ui::Vec2 view, const std::function<void(const char*)>& shot = [](const char*) {})
 {
     ExpectArrowOn(GameWorld::GetLocationButton(LocationTypes::Castle), "the castle", view);
+    shot("6_castle");
     game.Tap(*GameWorld::GetLocationButton(LocationTypes::Castle));
     game.Step(90);
     ASSERT_EQ(ScreenSystem::GetCurrentScreenID(), ScreenId::Quests);
     ExpectArrowOn(BoostSlot(), "the first boost slot", view);
+    shot("6_slot");
     game.Tap(*BoostSlot());
     game.Step(90);
     ASSERT_EQ(ScreenSystem::GetCurrentScreenID(), ScreenId::Boosts);
     EXPECT_EQ(TipsScreens::Arrow(), nullptr);
     ASSERT_NE(FirstBoost(), nullptr);
+    shot("6_boosts");
     game.Tap(*FirstBoost()->m_Container);
     game.Step(90);
+    shot("6_running");
     EXPECT_TRUE(BoostRunsInFirstSlot(game));
     EXPECT_EQ(ScreenSystem::GetCurrentScreenID(), ScreenId::Quests);
     EXPECT_EQ(game.Host().Tips().GetCurrentStep(), Step::None);
@@ -200,30 +213,38 @@ class TutorialByPointer : public ::testing::TestWithParam<ui_test::ScreenSize> {
 TEST_P(TutorialByPointer, LeadsFromThePlotToARunningBoost)
 {
     const ui_test::ScreenSize size = GetParam();
-    Game game(size.width, size.height, false, nullptr, {}, std::nullopt, true);
+    // Drawn at each step into tutorial_<step>_<size>.png.
+    world_map_test::ScreenshotRig rig(size, "tutorial_", true);
+    ASSERT_TRUE(rig) << rig.Error();
+    Game& game = rig.Play();
+    const auto shot = [&rig](const char* what) { rig.Shot(what); };
     TipsManagement& tips = game.Host().Tips();
     ASSERT_TRUE(game.ToMapView());
     const ui::Vec2 view = game.Root().VirtualSize();
-    PlayToTheManualStep(game, view);
+    PlayToTheManualStep(game, view, shot);
     if (HasFatalFailure()) {
         return;
     }
 
     // Step 3: five logs by hand, the progress in the bubble.
     EXPECT_EQ(TipsScreens::Arrow()->m_TutorialText_TapLogsProgress->Text(), "0/5");
+    shot("3_manual");
     MakeFiveLogs(game);
 
     // Step 4: back to the map, the city, the slider swiped.
     ASSERT_EQ(tips.GetCurrentStep(), Step::Tut_04_FirstSell);
     ExpectArrowOn(BottomMenu::GetBackButtonTransform(), "the back button", view);
+    shot("4_back");
     game.Tap(*BottomMenu::GetBackButtonTransform());
     game.Step(90);
     ExpectArrowOn(GameWorld::GetLocationButton(LocationTypes::City), "the city", view);
+    shot("4_city");
     game.Tap(*GameWorld::GetLocationButton(LocationTypes::City));
     game.Step(90);
     ASSERT_EQ(ScreenSystem::GetCurrentScreenID(), ScreenId::Market);
     ExpectArrowOn(Slider(), "the sale slider", view);
     EXPECT_TRUE(TipsScreens::Arrow()->IsSwiping());
+    shot("4_slider");
     const ui::Rect track = Slider()->WorldBounds();
     game.Drag({track.x + 10, track.Center().y}, {track.Right() - 2, track.Center().y});
     game.Step(10);
@@ -246,6 +267,7 @@ TEST_P(TutorialByPointer, LeadsFromThePlotToARunningBoost)
     game.Tap(*FirstBuilding()->m_ArrowTarget_EnterBuilding);
     game.Step(40);
     ExpectArrowOn(InfoWindow(game)->m_ArrowTarget_Automate, "the automate button", view);
+    shot("5_automate");
     game.Tap(*InfoWindow(game)->m_ArrowTarget_Automate);
     game.Step(30);
     EXPECT_EQ(tips.GetCurrentStep(), Step::Tut_07_SpeedUpAutomation);
@@ -271,9 +293,10 @@ TEST_P(TutorialByPointer, LeadsFromThePlotToARunningBoost)
     ASSERT_EQ(game.Play().GetLocation(LocationTypes::Lumberyard)->GetSlotCount(), 2);
     ASSERT_EQ(tips.GetCurrentStep(), Step::Tut_06_Boosts);
     ExpectArrowOn(BottomMenu::GetBackButtonTransform(), "the way out to the castle", view);
+    shot("6_back");
     game.Tap(*BottomMenu::GetBackButtonTransform());
     game.Step(90);
-    StartABoostAtTheCastle(game, view);
+    StartABoostAtTheCastle(game, view, shot);
     EXPECT_TRUE(tips.HasTriedBoosts());
 }
 
