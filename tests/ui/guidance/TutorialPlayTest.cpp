@@ -451,6 +451,14 @@ void ExpectFocusOnArrow(Game& game, Player& player, const char* what, const char
     EXPECT_FALSE(player.Focus().empty()) << what << ": the focus is on " << focus->Name();
 }
 
+// The focus is on the arrow's target, its text heard, and Enter does what it points at.
+void EnterOnArrow(Game& game, Player& player, const char* what, const char* textKey, int frames)
+{
+    ExpectFocusOnArrow(game, player, what, textKey);
+    player.Press(SDLK_RETURN);
+    game.Step(frames);
+}
+
 TEST(TutorialByKeyboard, TheReaderFollowsTheArrowFromThePlotToARunningBoost)
 {
     Game game(540, 960, true, nullptr, {}, std::nullopt, true);
@@ -462,32 +470,22 @@ TEST(TutorialByKeyboard, TheReaderFollowsTheArrowFromThePlotToARunningBoost)
     ASSERT_NE(TipsScreens::Arrow(), nullptr);
 
     // Each arrow takes the focus with it: Enter does what it points at.
-    ExpectFocusOnArrow(game, player, "the plot", "BuyTheLumberyard");
-    player.Press(SDLK_RETURN);
-    game.Step(40);
-    ExpectFocusOnArrow(game, player, "the buy button", nullptr);
-    player.Press(SDLK_RETURN);
-    game.Step(60);
+    EnterOnArrow(game, player, "the plot", "BuyTheLumberyard", 40);
+    EnterOnArrow(game, player, "the buy button", nullptr, 60);
     ASSERT_TRUE(game.Play().OwnsLocation(LocationTypes::Lumberyard));
     ASSERT_EQ(tips.GetCurrentStep(), Step::Tut_02_SelectLogs);
     const auto bought = player.Heard();
     EXPECT_TRUE(Contains(bought, Localization::Get("Accessibility_LumberyardInstruction")))
         << Joined(bought);
     EXPECT_TRUE(Contains(bought, Localization::Get("TapTheLumberyard"))) << Joined(bought);
-    ExpectFocusOnArrow(game, player, "the lumberyard", nullptr);
-    player.Press(SDLK_RETURN);
-    game.Step(90);
+    EnterOnArrow(game, player, "the lumberyard", nullptr, 90);
     ASSERT_EQ(ScreenSystem::GetCurrentScreenID(), ScreenId::Location);
-    ExpectFocusOnArrow(game, player, "the first building", "SelectProduct");
-    player.Press(SDLK_RETURN);
-    game.Step(40);
+    EnterOnArrow(game, player, "the first building", "SelectProduct", 40);
     ASSERT_NE(InfoWindow(game), nullptr);
     ExpectFocusOnArrow(game, player, "the first product", nullptr);
     player.Press(SDLK_SPACE);
     game.Step(10);
-    ExpectFocusOnArrow(game, player, "the OK button", nullptr);
-    player.Press(SDLK_RETURN);
-    game.Step(60);
+    EnterOnArrow(game, player, "the OK button", nullptr, 60);
 
     ASSERT_EQ(tips.GetCurrentStep(), Step::Tut_03_ManualProduction);
     ExpectFocusOnArrow(game, player, "the manual button", "TapToProduce");
@@ -504,13 +502,9 @@ TEST(TutorialByKeyboard, TheReaderFollowsTheArrowFromThePlotToARunningBoost)
 
     ASSERT_EQ(tips.GetCurrentStep(), Step::Tut_04_FirstSell);
     game.Step(30);
-    ExpectFocusOnArrow(game, player, "the back button", nullptr);
-    player.Press(SDLK_RETURN);
-    game.Step(90);
+    EnterOnArrow(game, player, "the back button", nullptr, 90);
     ASSERT_EQ(ScreenSystem::GetCurrentScreenID(), ScreenId::MapView);
-    ExpectFocusOnArrow(game, player, "the city", "TapTheCity");
-    player.Press(SDLK_RETURN);
-    game.Step(90);
+    EnterOnArrow(game, player, "the city", "TapTheCity", 90);
     ASSERT_EQ(ScreenSystem::GetCurrentScreenID(), ScreenId::Market);
     // The slider is for the pointer; the keyboard lands on the row's sell-all button.
     ASSERT_NE(Pointed(), nullptr);
@@ -532,19 +526,11 @@ TEST(TutorialByKeyboard, TheReaderFollowsTheArrowFromThePlotToARunningBoost)
     player.Press(SDLK_RETURN);
     game.Step(60);
     ASSERT_FALSE(ScreenSystem::IsConfirmationWindowOpen());
-    ExpectFocusOnArrow(game, player, "the back button", nullptr);
-    player.Press(SDLK_RETURN);
-    game.Step(90);
-    ExpectFocusOnArrow(game, player, "the lumberyard", "TapTheLumberyard");
-    player.Press(SDLK_RETURN);
-    game.Step(90);
-    ExpectFocusOnArrow(game, player, "the building to automate", "AutomateThisSlot");
-    player.Press(SDLK_RETURN);
-    game.Step(40);
+    EnterOnArrow(game, player, "the back button", nullptr, 90);
+    EnterOnArrow(game, player, "the lumberyard", "TapTheLumberyard", 90);
+    EnterOnArrow(game, player, "the building to automate", "AutomateThisSlot", 40);
     ASSERT_NE(InfoWindow(game), nullptr);
-    ExpectFocusOnArrow(game, player, "the automate button", nullptr);
-    player.Press(SDLK_RETURN);
-    game.Step(30);
+    EnterOnArrow(game, player, "the automate button", nullptr, 30);
     ASSERT_EQ(tips.GetCurrentStep(), Step::Tut_07_SpeedUpAutomation);
 
     // Step 7: leaving the window, the speed-up hint is read after its delay.
@@ -566,17 +552,11 @@ TEST(TutorialByKeyboard, TheReaderFollowsTheArrowFromThePlotToARunningBoost)
     ASSERT_TRUE(player.Activate(Localization::Get("NewProductionSlot")));
     game.Step(30);
     ASSERT_EQ(tips.GetCurrentStep(), Step::Tut_06_Boosts);
-    ExpectFocusOnArrow(game, player, "the way out to the castle", nullptr);
-    player.Press(SDLK_RETURN);
-    game.Step(90);
+    EnterOnArrow(game, player, "the way out to the castle", nullptr, 90);
     ASSERT_EQ(ScreenSystem::GetCurrentScreenID(), ScreenId::MapView);
-    ExpectFocusOnArrow(game, player, "the castle", "TapTheCastle");
-    player.Press(SDLK_RETURN);
-    game.Step(90);
+    EnterOnArrow(game, player, "the castle", "TapTheCastle", 90);
     ASSERT_EQ(ScreenSystem::GetCurrentScreenID(), ScreenId::Quests);
-    ExpectFocusOnArrow(game, player, "the first boost slot", "TapBoostButton");
-    player.Press(SDLK_RETURN);
-    game.Step(90);
+    EnterOnArrow(game, player, "the first boost slot", "TapBoostButton", 90);
     ASSERT_EQ(ScreenSystem::GetCurrentScreenID(), ScreenId::Boosts);
     ASSERT_NE(FirstBoost(), nullptr);
     // No arrow here: the list is the choice, the first boost one Tab away.
