@@ -8,9 +8,10 @@ OnManual_ButtonPressed|OnWorkerWakeUp_ButtonPressed|StopAutomation|ActivateBoost
 ClaimSingleQuestReward|RerollQuest|UnlockNextLevel|IncreaseHomesteadLevel|PunchCard|\
 OpenTreasureChest|GrantRestartRewards|ResetProgress|LoadFromImportString|RestoreImportBackup|RestoreBackup|\
 SetComfortSetting|SetMusicEnabled|SetSFXEnabled|SetNotificationsEnabled|\
+SetScreenReaderEnabled|SetVoiceNotificationForVideoAd|\
 AddProduct|UnlockLocationForPlayer|OnUserChoseToWatchAd|OnUserDeclinedToWatchAd")
     set(switches "SetMusicEnabled|SetSFXEnabled|SetNotificationsEnabled|SetComfortSetting|\
-EnableMusic|EnableSFX")
+SetScreenReaderEnabled|SetVoiceNotificationForVideoAd|EnableMusic|EnableSFX")
     set(offences "")
     foreach(root IN LISTS ROOTS)
         file(GLOB_RECURSE files "${root}/*.h" "${root}/*.cpp")

@@ -1,5 +1,6 @@
 #include "actions/OptionsActions.h"
 
+#include "accessibility/Orvane_AccessibilityManager.h"
 #include "options/GameAudio.h"
 #include "simulation/Gameplay.h"
 
@@ -67,6 +68,32 @@ void SetNotificationsEnabled::Apply(const GameParts& parts) const
 {
     (void)parts;
     OptionsMenu::SetNotificationsEnabled(on);
+}
+
+MaybeRefusal SetScreenReaderEnabled::Check(const GameParts& parts) const
+{
+    (void)parts;
+    return RefuseUnchanged("the screen reader", Orvane_AccessibilityManager::IsEnabled(), on);
+}
+
+void SetScreenReaderEnabled::Apply(const GameParts& parts) const
+{
+    (void)parts;
+    OptionsMenu::SetScreenReaderEnabled(on);
+}
+
+MaybeRefusal SetVideoAdAnnouncement::Check(const GameParts& parts) const
+{
+    (void)parts;
+    return RefuseUnchanged("the video announcement",
+                           OptionsMenu::m_GameSettings.Accessibility_VoiceNotificationForVideoAd,
+                           on);
+}
+
+void SetVideoAdAnnouncement::Apply(const GameParts& parts) const
+{
+    (void)parts;
+    OptionsMenu::SetVoiceNotificationForVideoAd(on);
 }
 
 } // namespace actions

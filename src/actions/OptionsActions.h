@@ -36,4 +36,19 @@ struct SetNotificationsEnabled {
     void Apply(const GameParts& parts) const;
 };
 
+// The screen reader on or off; stored by the reader itself. Turning it on reloads the first scene,
+// which is the screen's part.
+struct SetScreenReaderEnabled {
+    bool on = true;
+    MaybeRefusal Check(const GameParts& parts) const;
+    void Apply(const GameParts& parts) const;
+};
+
+// Whether the reader announces that a video is on offer; stored with the settings at once.
+struct SetVideoAdAnnouncement {
+    bool on = true;
+    MaybeRefusal Check(const GameParts& parts) const;
+    void Apply(const GameParts& parts) const;
+};
+
 } // namespace actions

@@ -40,7 +40,8 @@ using PlayerAction =
                  RefreshAll, BuyStorage, Sell, Grant, StartBoost, CancelBoost, ClaimQuest,
                  RerollQuest, BuildHomestead, OpenGift, OpenChest, WatchAd, DeclineAd,
                  RestartWithRewards, ImportSave, RestoreReplacedSave, RestoreBackup,
-                 SetComfortSetting, SetMusicEnabled, SetSFXEnabled, SetNotificationsEnabled>;
+                 SetComfortSetting, SetMusicEnabled, SetSFXEnabled, SetNotificationsEnabled,
+                 SetScreenReaderEnabled, SetVideoAdAnnouncement>;
 
 // Performs whichever action it holds; nothing when it was done, else why it was refused.
 MaybeRefusal Perform(const GameParts& parts, const PlayerAction& action);

@@ -1,4 +1,5 @@
-// The player's settings: comfort settings, sound switches and reminders.
+// The player's settings: comfort settings, sound switches, reminders and the reader.
+#include "accessibility/Orvane_AccessibilityManager.h"
 #include "actions/ActionsFixture.h"
 #include "engine/PreferenceStore.h"
 #include "options/GameAudio.h"
@@ -68,6 +69,35 @@ const ActionCase kCases[] = {
     {"AllowNotificationsThatAreAllowed",
      Nothing,
      [](ActionsFixture&) { return actions::SetNotificationsEnabled{true}; },
+     RefusalReason::Unchanged,
+     {}},
+    {"TurnOnTheReader", Nothing,
+     [](ActionsFixture&) { return actions::SetScreenReaderEnabled{true}; }, std::nullopt,
+     [](ActionsFixture&) {
+         EXPECT_TRUE(Orvane_AccessibilityManager::IsEnabled());
+         EXPECT_EQ(engine::PreferenceStore::Instance().GetInt(
+                       Orvane_AccessibilityManager::kEnabledKey, -1),
+                   1);
+         EXPECT_FALSE(engine::PreferenceStore::Instance().HasPendingChanges());
+         Orvane_AccessibilityManager::ResetStatics();
+     }},
+    {"TurnOffTheReaderThatIsOff",
+     Nothing,
+     [](ActionsFixture&) { return actions::SetScreenReaderEnabled{false}; },
+     RefusalReason::Unchanged,
+     {}},
+    {"SilenceTheVideoAnnouncement", Nothing,
+     [](ActionsFixture&) { return actions::SetVideoAdAnnouncement{false}; }, std::nullopt,
+     [](ActionsFixture&) {
+         EXPECT_FALSE(OptionsMenu::m_GameSettings.Accessibility_VoiceNotificationForVideoAd);
+         OptionsMenu::HollowmereSettings stored;
+         ASSERT_TRUE(OptionsMenu::HollowmereSettings::FromJson(
+             engine::PreferenceStore::Instance().GetString("Hollowmere_Settings"), stored));
+         EXPECT_FALSE(stored.Accessibility_VoiceNotificationForVideoAd);
+     }},
+    {"AnnounceVideosThatAreAnnounced",
+     Nothing,
+     [](ActionsFixture&) { return actions::SetVideoAdAnnouncement{true}; },
      RefusalReason::Unchanged,
      {}},
 };

@@ -350,6 +350,10 @@ std::vector<ActionCommand> MakeTable()
               [](bool on) { return actions::SetSFXEnabled{on}; });
     addSwitch("notifications", "allow reminders while the game is away, or not",
               [](bool on) { return actions::SetNotificationsEnabled{on}; });
+    addSwitch("reader", "turn the screen reader on or off",
+              [](bool on) { return actions::SetScreenReaderEnabled{on}; });
+    addSwitch("video-announcement", "let the reader announce a video on offer, or not",
+              [](bool on) { return actions::SetVideoAdAnnouncement{on}; });
     add("add-gems", "<count>", "grant gems (to set up a scenario)",
         [argc](ActionContext& c, const Words& w, const std::string& usage) -> Result {
             const auto count = argc(w) == 1 ? ParseNumber<std::uint32_t>(w[1]) : std::nullopt;

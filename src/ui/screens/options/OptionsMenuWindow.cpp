@@ -397,7 +397,7 @@ void OptionsMenuWindow::ToggleAccessibility()
 {
     if (!m_AccesibilityEnabled->IsOn()) {
         m_AccessibilityOffSprite->SetVisible(true);
-        OptionsMenu::SetScreenReaderEnabled(false);
+        game_actions::Perform(actions::SetScreenReaderEnabled{false});
         return;
     }
     if (Orvane_AccessibilityManager::IsEnabled()) {
@@ -422,7 +422,7 @@ void OptionsMenuWindow::ToggleAccessibility()
 
 void OptionsMenuWindow::OnAccessibilityConfirmed()
 {
-    OptionsMenu::SetScreenReaderEnabled(true);
+    game_actions::Perform(actions::SetScreenReaderEnabled{true});
     m_AccessibilityOffSprite->SetVisible(false);
     scene_reload::ReloadFirstScene();
 }
@@ -461,7 +461,7 @@ void OptionsMenuWindow::OnStatisticsButton()
 
 void OptionsMenuWindow::ToggleVoiceNotificationForVideoAd()
 {
-    OptionsMenu::SetVoiceNotificationForVideoAd(m_VoiceNotificationToggle->IsOn());
+    game_actions::Perform(actions::SetVideoAdAnnouncement{m_VoiceNotificationToggle->IsOn()});
 }
 
 void OptionsMenuWindow::ToggleComfortSetting(ComfortSetting setting)
