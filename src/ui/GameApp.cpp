@@ -116,7 +116,7 @@ GameApp::GameApp(GameAppOptions options) : m_Options(std::move(options))
         // screens exist.
         GameHostOptions host;
         host.storeFile = m_Options.storeFile;
-        host.seed = std::random_device{}();
+        host.seed = m_Options.seed ? *m_Options.seed : std::random_device{}();
         host.catalogueFolder = m_Options.assetsDir / "data";
         host.localizationFolder = m_Options.assetsDir / "localization";
         host.continueGame = false;
@@ -387,6 +387,10 @@ int GameApp::RunInWindow(platform::Window& window, GameAppOptions options, int f
     } else if (options.playTouches) {
         touches = TouchSimulatorPlayer::Player(std::move(*options.playTouches));
     }
+    if (touches) {
+        // The seed the test games play with, so a recording replays there as it was played.
+        options.seed = GameHostOptions{}.seed;
+    }
     // A window put back where the last start left it may take another size before the title
     // opens; its pictures are then made again at that size.
     options.startPixels = window.OutputSize();
@@ -474,7 +478,10 @@ int GameApp::RunInWindow(platform::Window& window, GameAppOptions options, int f
             break;
         }
         window.Present();
-        dt = limiter.EndFrame();
+        const float measured = limiter.EndFrame();
+        // Recording and playing touches step the game by whole frames: a touch lands on the same
+        // frame of the same game however fast the machine draws.
+        dt = touches ? 1.0f / engine::Time::kTargetFrameRate : measured;
     }
     if (remember) {
         keeper.Remember();

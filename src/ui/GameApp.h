@@ -9,6 +9,7 @@
 #include "ui/toolkit/UiRoot.h"
 
 #include <SDL.h>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -61,6 +62,9 @@ struct GameAppOptions {
     std::filesystem::path recordTouches;
     // --play-touches FILE, read: played back in place of the pointer.
     std::optional<TouchSimulator_Recording> playTouches;
+    // Chance (chests, offers) from this seed, so that a recorded play comes out the same again;
+    // a new seed each start when unset.
+    std::optional<std::uint64_t> seed;
 };
 
 class GameApp {
