@@ -14,6 +14,9 @@ namespace {
 #if defined(__GLIBC__)
 TEST(MemoryTest, LargeBlocksStayMappedAfterOneWasFreed)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator stands in for the C library's";
+#endif
     ReturnLargeBlocksWhenFreed();
     // Left to itself, the C library would raise its threshold past this block's size here.
     void* volatile large = std::malloc(4 << 20);
