@@ -46,31 +46,79 @@ void FrameCache::Release()
     m_NoTargets = false;
     m_Whole = true;
     m_Width = m_Height = 0;
+    m_Mode = Mode::Straight;
+    m_WindowPixels = nullptr;
+    m_DrawnOver.clear();
 }
 
-bool FrameCache::PrepareLayer(SDL_Renderer* renderer, int width, int height)
+void FrameCache::DrawnOver(const SDL_Rect* area)
+{
+    if (area == nullptr) {
+        m_WindowPixels = nullptr; // the next frame is drawn whole, if it is kept in the window
+        m_DrawnOver.clear();
+    } else if (area->w > 0 && area->h > 0) {
+        m_DrawnOver.push_back(*area);
+    }
+}
+
+void FrameCache::UseRenderer(SDL_Renderer* renderer)
 {
     if (renderer != m_Renderer) {
         Release();
         m_Renderer = renderer;
         m_NoTargets = SDL_RenderTargetSupported(renderer) != SDL_TRUE;
     }
+}
+
+void FrameCache::SetSize(int width, int height)
+{
+    if (width != m_Width || height != m_Height) {
+        m_Width = width;
+        m_Height = height;
+        m_TilesX = (width + kTile - 1) / kTile;
+        m_TilesY = (height + kTile - 1) / kTile;
+        m_Whole = true;
+    }
+}
+
+bool FrameCache::KeepsWindow(SDL_Renderer* renderer, const SoftwareCopies& copies, int width,
+                             int height)
+{
+    UseRenderer(renderer);
+    SDL_Surface* window = copies.Output();
+    const std::optional<SDL_Rect> viewport = copies.StraightViewport();
+    if (window == nullptr || !viewport || viewport->x != 0 || viewport->y != 0 ||
+        viewport->w != width || viewport->h != height || window->w != width ||
+        window->h != height) {
+        return false;
+    }
+    SetSize(width, height);
+    // A new surface (the window was resized or drawn over) holds nothing of the last frame.
+    if (window->pixels != m_WindowPixels || m_Mode != Mode::Window) {
+        m_Whole = true;
+    }
+    m_WindowPixels = window->pixels;
+    return true;
+}
+
+bool FrameCache::PrepareLayer(SDL_Renderer* renderer, int width, int height)
+{
+    UseRenderer(renderer);
     if (m_NoTargets || width <= 0 || height <= 0) {
         return false;
     }
-    if (!m_Layer || width != m_Width || height != m_Height) {
-        m_Layer.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                        SDL_TEXTUREACCESS_TARGET, width, height));
+    if (!m_Layer || width != m_Width || height != m_Height || m_Mode != Mode::Layer) {
+        if (!m_Layer || width != m_Width || height != m_Height) {
+            m_Layer.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                            SDL_TEXTUREACCESS_TARGET, width, height));
+        }
         if (!m_Layer) {
             m_NoTargets = true;
             return false;
         }
         SDL_SetTextureBlendMode(m_Layer.get(), SDL_BLENDMODE_NONE);
         SDL_SetTextureScaleMode(m_Layer.get(), SDL_ScaleModeNearest);
-        m_Width = width;
-        m_Height = height;
-        m_TilesX = (width + kTile - 1) / kTile;
-        m_TilesY = (height + kTile - 1) / kTile;
+        SetSize(width, height);
         m_Whole = true;
     }
     return true;
@@ -168,6 +216,41 @@ void FrameCache::CollectRegions()
     }
 }
 
+RenderStats FrameCache::DrawRegions(SDL_Renderer* renderer, const DrawList& list,
+                                    SoftwareCopies* pictures, std::size_t count, SDL_Color clear,
+                                    bool hidden)
+{
+    RenderStats stats;
+    for (const SDL_Rect& region : m_Regions) {
+        SDL_RenderSetClipRect(renderer, &region);
+        if (!hidden) {
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, clear.a);
+            SDL_RenderFillRect(renderer, &region);
+        }
+        stats.Add(list.RenderRange(renderer, pictures, 0, count, &region));
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+    return stats;
+}
+
+void FrameCache::MarkDrawnOver()
+{
+    const SDL_Rect output{0, 0, m_Width, m_Height};
+    for (SDL_Rect area : m_DrawnOver) {
+        if (m_Previous.size() != m_Hashes.size() || !SDL_IntersectRect(&area, &output, &area)) {
+            continue;
+        }
+        for (int ty = area.y / kTile; ty <= (area.y + area.h - 1) / kTile; ++ty) {
+            for (int tx = area.x / kTile; tx <= (area.x + area.w - 1) / kTile; ++tx) {
+                const std::size_t i = static_cast<std::size_t>(ty) * m_TilesX + tx;
+                m_Previous[i] = ~m_Hashes[i];
+            }
+        }
+    }
+    m_DrawnOver.clear();
+}
+
 RenderStats FrameCache::Render(SDL_Renderer* renderer, const DrawList& list, SoftwareCopies& copies,
                                SDL_Color clear, int cachedBelowDepth)
 {
@@ -193,16 +276,21 @@ RenderStats FrameCache::Render(SDL_Renderer* renderer, const DrawList& list, Sof
     // Nothing is cleared under a first request that hides the whole output anyway.
     const bool hidden = !commands.empty() && pictures != nullptr &&
                         pictures->Hides(renderer, commands.front(), width, height);
-    const auto fill = [&](const SDL_Rect* area) {
-        if (!hidden) {
-            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, clear.a);
-            SDL_RenderFillRect(renderer, area);
+    Mode mode = Mode::Straight;
+    if (split > 0 && pictures != nullptr) {
+        if (KeepsWindow(renderer, copies, width, height)) {
+            mode = Mode::Window;
+        } else if (PrepareLayer(renderer, width, height)) {
+            mode = Mode::Layer;
         }
-    };
-    if (split == 0 || pictures == nullptr || !PrepareLayer(renderer, width, height)) {
-        m_Regions.clear();
+    }
+    if (mode != m_Mode) {
         m_Whole = true;
+        m_Mode = mode;
+    }
+    if (mode == Mode::Straight) {
+        m_Regions.clear();
+        m_DrawnOver.clear();
         SDL_RenderSetClipRect(renderer, nullptr);
         if (!hidden) {
             // A clear, not a fill: a rasteriser may drop what it still held of the last frame.
@@ -210,7 +298,16 @@ RenderStats FrameCache::Render(SDL_Renderer* renderer, const DrawList& list, Sof
             SDL_RenderClear(renderer);
         }
         stats = list.RenderRange(renderer, pictures, 0, commands.size(), nullptr);
+    } else if (mode == Mode::Window) {
+        // The whole frame is kept: effects and windows too are drawn only where they change.
+        HashTiles(list, commands.size(), copies, clear);
+        MarkDrawnOver();
+        CollectRegions();
+        m_Whole = false;
+        std::swap(m_Previous, m_Hashes);
+        stats = DrawRegions(renderer, list, pictures, commands.size(), clear, hidden);
     } else {
+        m_DrawnOver.clear();
         HashTiles(list, split, copies, clear);
         CollectRegions();
         m_Whole = false;
@@ -219,11 +316,7 @@ RenderStats FrameCache::Render(SDL_Renderer* renderer, const DrawList& list, Sof
         if (!m_Regions.empty() && SDL_SetRenderTarget(renderer, m_Layer.get()) != 0) {
             m_Whole = true; // try again whole next frame
         } else if (!m_Regions.empty()) {
-            for (const SDL_Rect& region : m_Regions) {
-                SDL_RenderSetClipRect(renderer, &region);
-                fill(&region);
-                stats.Add(list.RenderRange(renderer, pictures, 0, split, &region));
-            }
+            stats = DrawRegions(renderer, list, pictures, split, clear, hidden);
             SDL_SetRenderTarget(renderer, output);
         }
         SDL_RenderSetClipRect(renderer, nullptr);
