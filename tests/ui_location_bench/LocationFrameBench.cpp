@@ -15,8 +15,9 @@
 // there and the window still holds the frame the interface drew. `frame_ms` and `floor_ms` are
 // wall times, `frame_cpu_ms` and `floor_cpu_ms` the main thread's time (the
 // accelerated renderer rasterises on threads of its own), `x_floor` the frame over the floor
-// (wall on the software renderer, main thread on the accelerated one). `switches` counts the
-// texture changes of a frame, `overdraw` the pixels drawn over the output's area.
+// (wall on the software renderer, main thread on the accelerated one). `commands` counts the
+// draw requests a frame drew, `switches` its texture changes, `overdraw` the pixels drawn over
+// the output's area, `layer_redrawn` the share of the output drawn again.
 #include "actions/PlayerActions.h"
 #include "support/BusiestLocation.h"
 
