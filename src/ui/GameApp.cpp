@@ -465,7 +465,11 @@ int GameApp::RunInWindow(platform::Window& window, GameAppOptions options, int f
         if (!minimised) {
             app.Render(window.Renderer());
             if (touches) {
-                touches->DrawFingerMarker(window.Renderer(), {windowWidth, windowHeight});
+                // The interface draws only what changed, so the marker's place is drawn anew.
+                if (const auto marker =
+                        touches->DrawFingerMarker(window.Renderer(), {windowWidth, windowHeight})) {
+                    app.Root().DrawnOver(&*marker);
+                }
             }
         }
         if (frames > 0 && frame >= frames) {

@@ -121,14 +121,15 @@ void TouchSimulatorPlayer::Frame(float dt, SDL_Point windowSize, std::vector<SDL
     }
 }
 
-void TouchSimulatorPlayer::DrawFingerMarker(SDL_Renderer* renderer, SDL_Point windowSize) const
+std::optional<SDL_Rect> TouchSimulatorPlayer::DrawFingerMarker(SDL_Renderer* renderer,
+                                                               SDL_Point windowSize) const
 {
     if (m_RecordingMode || !m_Recording || !m_Playing || renderer == nullptr) {
-        return;
+        return std::nullopt;
     }
     const Position at = m_Recording->CurrentPosition();
     if (at.x == -1.0f && at.y == -1.0f) {
-        return;
+        return std::nullopt;
     }
     // Window units to the renderer's pixels (they differ on high-density screens).
     const int windowWidth = windowSize.x;
@@ -149,6 +150,7 @@ void TouchSimulatorPlayer::DrawFingerMarker(SDL_Renderer* renderer, SDL_Point wi
         SDL_SetRenderDrawColor(renderer, 0x20, 0xC0, 0x40, 0xFF);
     }
     SDL_RenderFillRect(renderer, &marker);
+    return marker;
 }
 
 bool TouchSimulatorPlayer::Finish()

@@ -20,7 +20,8 @@ public:
     // puts the simulated finger's in.
     void Frame(float dt, SDL_Point windowSize, std::vector<SDL_Event>& input);
     // After the interface has drawn: the marker, 32 x 32 pixels, red while the finger is down.
-    void DrawFingerMarker(SDL_Renderer* renderer, SDL_Point windowSize) const;
+    // Returns where it drew (renderer pixels), if it did.
+    std::optional<SDL_Rect> DrawFingerMarker(SDL_Renderer* renderer, SDL_Point windowSize) const;
     // Recording: the last touch kept and the file written. False (logged) when it fails.
     bool Finish();
 

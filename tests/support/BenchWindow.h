@@ -22,6 +22,9 @@ struct BenchWindow {
         }
         if (!renderer) {
             rendererName = accelerated ? "no accelerated renderer; " : "";
+            // As the game's window does: straight into the window's pixels, not through a hidden
+            // GPU texture that would cost every present an upload of the whole frame.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
             renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         }
         SDL_RendererInfo info{};

@@ -27,6 +27,9 @@ struct BusiestLocation {
     std::unique_ptr<GameHost> host;
     std::unique_ptr<GameApp> app;
     int frame = 0;
+    // Products fly off the visible buttons every sixth frame, many times as often as the game
+    // makes them (a storm); off, only the game's own production sends them.
+    bool storm = true;
     // Each frame waits until it has been drawn, as a window's swap does (see the memory bench).
     bool finishFrames = false;
 
@@ -89,9 +92,9 @@ struct BusiestLocation {
             play.AddProduct(Products::Logs, -play.m_StorageUsed);
         }
         play.Update();
-        // Products fly all the time: a visible button finishes every few frames.
+        // In a storm products fly all the time: a visible button finishes every few frames.
         if (LocationScreen* location = LocationScreen::Instance();
-            location != nullptr && !location->m_AllBuildings.empty() && frame % 6 == 0) {
+            storm && location != nullptr && !location->m_AllBuildings.empty() && frame % 6 == 0) {
             BuildingButton* button =
                 location->m_AllBuildings[static_cast<std::size_t>(frame / 6) % 6];
             button->m_SpawnTimer = 0.0f;

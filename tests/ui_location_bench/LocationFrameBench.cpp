@@ -1,17 +1,23 @@
-// One frame of the busiest location screen: 25 automated buildings all producing, their
-// buttons refreshing and products flying off them, with the game running underneath; drawn
-// with the software and with the accelerated renderer. The frame is input, screens, routines,
-// the game's update, the widgets and the drawing, as the game runs it. Each size runs plain (the
-// reference), with high contrast (a halo drawn round every text), with larger text, and with
-// every comfort setting on (still pictures: no products fly).
+// One frame of the busiest location screen: 25 automated buildings all producing, their cogs
+// turning, bars filling, timers counting and products flying off them when they finish, with the
+// game running underneath; drawn with the software and with the accelerated renderer. The frame
+// is input, screens, routines, the game's update, the widgets and the drawing, as the game runs
+// it. Each size runs plain (the reference), with high contrast (a halo drawn round every text),
+// with larger text, and with every comfort setting on (still pictures: no products fly). The
+// fourth argument 1 adds a storm: products fly off a visible button every sixth frame, about
+// seven times as often as the game sends them (at most one burst per button each half second,
+// and a log takes four seconds), so that some 18 large turning pictures cover the screen.
 //
 // Each iteration also times, beside the frame, the SDL floor: SDL drawing the same frame with one
 // full-screen copy (the frame's pixels as an opaque texture, copied and presented; `floor_blend_ms`
-// copies it with SDL's default blending of a texture with alpha). `frame_ms` and `floor_ms` are
+// copies it with SDL's default blending of a texture with alpha). Where the frame is kept in the
+// window, the texture is first taken from the window (untimed), so that the floor draws what is
+// there and the window still holds the frame the interface drew. `frame_ms` and `floor_ms` are
 // wall times, `frame_cpu_ms` and `floor_cpu_ms` the main thread's time (the
 // accelerated renderer rasterises on threads of its own), `x_floor` the frame over the floor
-// (wall on the software renderer, main thread on the accelerated one). `switches` counts the
-// texture changes of a frame, `overdraw` the pixels drawn over the output's area.
+// (wall on the software renderer, main thread on the accelerated one). `commands` counts the
+// draw requests a frame drew, `switches` its texture changes, `overdraw` the pixels drawn over
+// the output's area, `layer_redrawn` the share of the output drawn again.
 #include "actions/PlayerActions.h"
 #include "support/BusiestLocation.h"
 
@@ -45,17 +51,24 @@ struct Floor {
     SDL_Renderer* renderer;
     SDL_Texture* texture = nullptr;
 
+    int width = 0;
+    int height = 0;
+    std::vector<Uint32> pixels;
+
     explicit Floor(SDL_Renderer* r) : renderer(r)
     {
-        int w = 0;
-        int h = 0;
-        SDL_GetRendererOutputSize(renderer, &w, &h);
-        std::vector<Uint32> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4);
-        texture =
-            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-        SDL_UpdateTexture(texture, nullptr, pixels.data(), w * 4);
+        SDL_GetRendererOutputSize(renderer, &width, &height);
+        pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                    width, height);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        Capture();
+    }
+    // The frame the output shows now.
+    void Capture()
+    {
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4);
+        SDL_UpdateTexture(texture, nullptr, pixels.data(), width * 4);
     }
     ~Floor() { SDL_DestroyTexture(texture); }
     Floor(const Floor&) = delete;
@@ -71,8 +84,8 @@ struct Floor {
 
 // First argument 0: a phone at 1080x1920, 1: a tablet at 1536x2048, 2: the 540x960 test window.
 // Second argument 0: plain, 1: high contrast, 2: larger text, 3: every comfort setting.
-// Third argument 1: the screen kept in its cached layer, as the game draws; 0: every frame drawn
-// whole (the reference for what the layer saves).
+// Third argument 1: only what changed drawn again, as the game draws; 0: every frame drawn whole
+// (the reference for what that saves). Fourth argument 1: the storm of products.
 void Run(benchmark::State& state, bool accelerated)
 {
     const int width[] = {1080, 1536, 540};
@@ -81,6 +94,7 @@ void Run(benchmark::State& state, bool accelerated)
     const auto comfort = state.range(1);
     const char* const comfortNames[] = {"", ", high contrast", ", larger text", ", all comfort"};
     test_support::BusiestLocation stage(accelerated, width[size], height[size]);
+    stage.storm = state.range(3) == 1;
     if (state.range(2) == 0) {
         stage.app->Root().SetCachedLayerDepth(INT_MIN); // every frame drawn whole, as before
     }
@@ -94,17 +108,21 @@ void Run(benchmark::State& state, bool accelerated)
     for (int i = 0; i < 60; ++i) {
         stage.Frame();
     }
-    const Floor floor(stage.screen.renderer);
+    Floor floor(stage.screen.renderer);
     double frameMs = 0.0;
     double frameCpuMs = 0.0;
     double floorMs = 0.0;
     double floorCpuMs = 0.0;
     double floorBlendMs = 0.0;
     double switches = 0.0;
+    double commands = 0.0;
     double pixels = 0.0;
     double redrawn = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
+        if (stage.app->Root().Frames().KeptInWindow()) {
+            floor.Capture();
+        }
         double wall = WallMs();
         double cpu = ThreadCpuMs();
         floor.Draw(false);
@@ -121,6 +139,7 @@ void Run(benchmark::State& state, bool accelerated)
         frameCpuMs += ThreadCpuMs() - cpu;
         const ui::RenderStats& stats = stage.app->Root().LastRenderStats();
         switches += stats.textureSwitches;
+        commands += stats.commands;
         for (const SDL_Rect& r : stage.app->Root().Frames().LastRegions()) {
             redrawn += static_cast<double>(r.w) * r.h;
         }
@@ -137,6 +156,7 @@ void Run(benchmark::State& state, bool accelerated)
             ? frameCpuMs / floorCpuMs
             : frameMs / floorMs;
     state.counters["switches"] = switches / n;
+    state.counters["commands"] = commands / n;
     int w = 0;
     int h = 0;
     SDL_GetRendererOutputSize(stage.screen.renderer, &w, &h);
@@ -146,7 +166,7 @@ void Run(benchmark::State& state, bool accelerated)
         LocationScreen::Instance() ? LocationScreen::Instance()->m_AllBuildings.size() : 0;
     state.SetLabel(stage.screen.rendererName + ", " + std::to_string(width[size]) + "x" +
                    std::to_string(height[size]) + ", " + std::to_string(shown) + " buildings" +
-                   comfortNames[comfort]);
+                   comfortNames[comfort] + (stage.storm ? ", a storm of products" : ""));
 }
 
 void BM_LocationFrameSoftware(benchmark::State& state)
@@ -161,9 +181,12 @@ void BM_LocationFrameAccelerated(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_LocationFrameSoftware)
-    ->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3}, {1, 0}})
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3}, {1, 0}, {0}})
+    ->Args({0, 0, 1, 1})
+    ->Args({0, 0, 0, 1})
     ->Unit(benchmark::kMillisecond);
 // The accelerated renderer draws every frame whole (see FrameCache).
 BENCHMARK(BM_LocationFrameAccelerated)
-    ->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3}, {1}})
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3}, {1}, {0}})
+    ->Args({0, 0, 1, 1})
     ->Unit(benchmark::kMillisecond);

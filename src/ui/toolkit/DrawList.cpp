@@ -44,6 +44,62 @@ void DrawList::Sort()
                      });
 }
 
+void DrawList::GroupTextures()
+{
+    // How far ahead a request looks for others of its texture; a screen's repeated parts (cards,
+    // rows) lie well within it, and it keeps the work per frame small.
+    constexpr std::size_t kLookAhead = 48;
+    const std::size_t n = m_Commands.size();
+    std::vector<SDL_Rect> bounds(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        bounds[i] = Bounds(m_Commands[i]);
+    }
+    std::vector<char> taken(n, 0);
+    std::vector<std::size_t> order;
+    order.reserve(n);
+    std::vector<std::size_t> passed; // requests a later one would have to move ahead of
+    for (std::size_t i = 0; i < n; ++i) {
+        if (taken[i] != 0) {
+            continue;
+        }
+        order.push_back(i);
+        const DrawCommand& first = m_Commands[i];
+        if (first.texture == nullptr) {
+            continue;
+        }
+        passed.clear();
+        SDL_Rect around{}; // what `passed` covers, to skip most of the checks
+        for (std::size_t j = i + 1; j < n && j <= i + kLookAhead; ++j) {
+            if (m_Commands[j].depth != first.depth) {
+                break;
+            }
+            if (taken[j] != 0) {
+                continue;
+            }
+            const SDL_Rect& b = bounds[j];
+            bool free = m_Commands[j].texture == first.texture;
+            if (free && b.w > 0 && b.h > 0 && SDL_HasIntersection(&b, &around)) {
+                free = std::none_of(passed.begin(), passed.end(), [&](std::size_t k) {
+                    return SDL_HasIntersection(&b, &bounds[k]) == SDL_TRUE;
+                });
+            }
+            if (free) {
+                taken[j] = 1;
+                order.push_back(j);
+            } else if (b.w > 0 && b.h > 0) {
+                passed.push_back(j);
+                SDL_UnionRect(&around, &b, &around);
+            }
+        }
+    }
+    std::vector<DrawCommand> grouped;
+    grouped.reserve(n);
+    for (const std::size_t i : order) {
+        grouped.push_back(m_Commands[i]);
+    }
+    m_Commands = std::move(grouped);
+}
+
 namespace {
 
 // Cuts an upright command down to its clip rectangle, with the matching part of the texture.

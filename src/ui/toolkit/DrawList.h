@@ -42,6 +42,10 @@ public:
 
     // Sorts by depth, keeping tree order among equal depths.
     void Sort();
+    // After Sort: draws requests of one depth that share a texture one after another wherever
+    // that changes no pixel (a request moves ahead only past requests it does not overlap), so
+    // that an accelerated renderer switches textures less often.
+    void GroupTextures();
     // With `copies`, pictures on the software renderer go through them (see SoftwareCopies).
     RenderStats Render(SDL_Renderer* renderer, SoftwareCopies* copies = nullptr) const;
     // Commands [first, last) only, within the frame `copies` has begun (or none). With `region`

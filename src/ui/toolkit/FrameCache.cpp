@@ -45,16 +45,66 @@ void FrameCache::Release()
     m_Renderer = nullptr;
     m_NoTargets = false;
     m_Whole = true;
+    m_FrameWhole = true;
     m_Width = m_Height = 0;
+    m_Mode = Mode::Straight;
+    m_WindowPixels = nullptr;
+    m_DrawnOver.clear();
 }
 
-bool FrameCache::PrepareLayer(SDL_Renderer* renderer, int width, int height)
+void FrameCache::DrawnOver(const SDL_Rect* area)
+{
+    if (area == nullptr) {
+        m_WindowPixels = nullptr; // the next frame is drawn whole, if it is kept in the window
+        m_DrawnOver.clear();
+    } else if (area->w > 0 && area->h > 0) {
+        m_DrawnOver.push_back(*area);
+    }
+}
+
+void FrameCache::UseRenderer(SDL_Renderer* renderer)
 {
     if (renderer != m_Renderer) {
         Release();
         m_Renderer = renderer;
         m_NoTargets = SDL_RenderTargetSupported(renderer) != SDL_TRUE;
     }
+}
+
+void FrameCache::SetSize(int width, int height)
+{
+    if (width != m_Width || height != m_Height) {
+        m_Width = width;
+        m_Height = height;
+        m_TilesX = (width + kTile - 1) / kTile;
+        m_TilesY = (height + kTile - 1) / kTile;
+        m_Whole = true;
+        m_FrameWhole = true;
+    }
+}
+
+bool FrameCache::KeepsWindow(SDL_Renderer* renderer, const SoftwareCopies& copies, int width,
+                             int height)
+{
+    UseRenderer(renderer);
+    SDL_Surface* window = copies.Output();
+    const std::optional<SDL_Rect> viewport = copies.StraightViewport();
+    if (window == nullptr || !viewport || viewport->x != 0 || viewport->y != 0 ||
+        viewport->w != width || viewport->h != height || window->w != width ||
+        window->h != height) {
+        return false;
+    }
+    // A new surface (the window was resized or drawn over) holds nothing of the last frame.
+    if (window->pixels != m_WindowPixels || m_Mode != Mode::Window) {
+        m_FrameWhole = true;
+    }
+    m_WindowPixels = window->pixels;
+    return true;
+}
+
+bool FrameCache::PrepareLayer(SDL_Renderer* renderer, int width, int height)
+{
+    UseRenderer(renderer);
     if (m_NoTargets || width <= 0 || height <= 0) {
         return false;
     }
@@ -67,26 +117,21 @@ bool FrameCache::PrepareLayer(SDL_Renderer* renderer, int width, int height)
         }
         SDL_SetTextureBlendMode(m_Layer.get(), SDL_BLENDMODE_NONE);
         SDL_SetTextureScaleMode(m_Layer.get(), SDL_ScaleModeNearest);
-        m_Width = width;
-        m_Height = height;
-        m_TilesX = (width + kTile - 1) / kTile;
-        m_TilesY = (height + kTile - 1) / kTile;
+        SetSize(width, height);
         m_Whole = true;
+    }
+    if (m_Mode == Mode::Straight) {
+        m_Whole = true; // the layer was not kept while everything was drawn straight
     }
     return true;
 }
 
-void FrameCache::HashTiles(const DrawList& list, std::size_t count, SoftwareCopies& copies,
-                           SDL_Color clear)
+void FrameCache::HashTiles(const DrawList& list, std::size_t first, std::size_t last,
+                           SoftwareCopies& copies, std::vector<std::uint64_t>& hashes) const
 {
-    const std::uint64_t seed =
-        Mix(Mix(0x51ed270b27a9c1f3ull, (Uint32{clear.r} << 24) | (Uint32{clear.g} << 16) |
-                                           (Uint32{clear.b} << 8) | clear.a),
-            (static_cast<std::uint64_t>(m_Width) << 32) | static_cast<std::uint32_t>(m_Height));
-    m_Hashes.assign(static_cast<std::size_t>(m_TilesX) * m_TilesY, seed);
     const SDL_Rect output{0, 0, m_Width, m_Height};
     const auto& commands = list.Commands();
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = first; i < last; ++i) {
         const DrawCommand& cmd = commands[i];
         SDL_Rect b = list.Bounds(cmd);
         if (b.w <= 0 || b.h <= 0 || !SDL_IntersectRect(&b, &output, &b)) {
@@ -105,7 +150,7 @@ void FrameCache::HashTiles(const DrawList& list, std::size_t count, SoftwareCopi
         const int tx0 = b.x / kTile, tx1 = (b.x + b.w - 1) / kTile;
         const int ty0 = b.y / kTile, ty1 = (b.y + b.h - 1) / kTile;
         for (int ty = ty0; ty <= ty1; ++ty) {
-            std::uint64_t* row = &m_Hashes[static_cast<std::size_t>(ty) * m_TilesX];
+            std::uint64_t* row = &hashes[static_cast<std::size_t>(ty) * m_TilesX];
             for (int tx = tx0; tx <= tx1; ++tx) {
                 row[tx] = Mix(row[tx], h);
             }
@@ -113,14 +158,17 @@ void FrameCache::HashTiles(const DrawList& list, std::size_t count, SoftwareCopi
     }
 }
 
-void FrameCache::CollectRegions()
+void FrameCache::CollectRegions(const std::vector<std::uint64_t>& now,
+                                const std::vector<std::uint64_t>& before, bool whole,
+                                std::vector<SDL_Rect>& regions) const
 {
-    m_Regions.clear();
-    const std::size_t tiles = m_Hashes.size();
+    regions.clear();
+    const std::size_t tiles = now.size();
+    whole = whole || before.size() != tiles;
     std::size_t dirty = 0;
-    if (!m_Whole && m_Previous.size() == tiles) {
+    if (!whole) {
         for (std::size_t i = 0; i < tiles; ++i) {
-            dirty += m_Hashes[i] != m_Previous[i] ? 1 : 0;
+            dirty += now[i] != before[i] ? 1 : 0;
         }
     } else {
         dirty = tiles;
@@ -129,7 +177,7 @@ void FrameCache::CollectRegions()
         return;
     }
     if (dirty * 100 >= tiles * kWholePercent) {
-        m_Regions.push_back({0, 0, m_Width, m_Height});
+        regions.push_back({0, 0, m_Width, m_Height});
         return;
     }
     // Runs of dirty tiles in each row; a run with the same columns as one in the row above
@@ -140,32 +188,77 @@ void FrameCache::CollectRegions()
         next.clear();
         const std::size_t base = static_cast<std::size_t>(ty) * m_TilesX;
         for (int tx = 0; tx < m_TilesX;) {
-            if (m_Hashes[base + tx] == m_Previous[base + tx]) {
+            if (now[base + tx] == before[base + tx]) {
                 ++tx;
                 continue;
             }
             const int from = tx;
-            while (tx < m_TilesX && m_Hashes[base + tx] != m_Previous[base + tx]) {
+            while (tx < m_TilesX && now[base + tx] != before[base + tx]) {
                 ++tx;
             }
             const SDL_Rect run{from * kTile, ty * kTile, (tx - from) * kTile, kTile};
             const auto above = std::find_if(open.begin(), open.end(), [&](std::size_t r) {
-                return m_Regions[r].x == run.x && m_Regions[r].w == run.w;
+                return regions[r].x == run.x && regions[r].w == run.w;
             });
             if (above != open.end()) {
-                m_Regions[*above].h += kTile;
+                regions[*above].h += kTile;
                 next.push_back(*above);
             } else {
-                m_Regions.push_back(run);
-                next.push_back(m_Regions.size() - 1);
+                regions.push_back(run);
+                next.push_back(regions.size() - 1);
             }
         }
         std::swap(open, next);
     }
-    for (SDL_Rect& r : m_Regions) {
+    for (SDL_Rect& r : regions) {
         r.w = std::min(r.w, m_Width - r.x);
         r.h = std::min(r.h, m_Height - r.y);
     }
+}
+
+RenderStats FrameCache::DrawLayer(SDL_Renderer* renderer, const DrawList& list,
+                                  SoftwareCopies* pictures, std::size_t count, SDL_Color clear,
+                                  bool hidden)
+{
+    RenderStats stats;
+    if (m_Regions.empty()) {
+        return stats;
+    }
+    SDL_Texture* output = SDL_GetRenderTarget(renderer);
+    if (SDL_SetRenderTarget(renderer, m_Layer.get()) != 0) {
+        m_Whole = true; // try again whole next frame
+        return stats;
+    }
+    for (const SDL_Rect& region : m_Regions) {
+        SDL_RenderSetClipRect(renderer, &region);
+        if (!hidden) {
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, clear.a);
+            SDL_RenderFillRect(renderer, &region);
+        }
+        stats.Add(list.RenderRange(renderer, pictures, 0, count, &region));
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderTarget(renderer, output);
+    return stats;
+}
+
+void FrameCache::MarkDrawnOver()
+{
+    const SDL_Rect output{0, 0, m_Width, m_Height};
+    for (SDL_Rect area : m_DrawnOver) {
+        if (m_FramePrevious.size() != m_FrameHashes.size() ||
+            !SDL_IntersectRect(&area, &output, &area)) {
+            continue;
+        }
+        for (int ty = area.y / kTile; ty <= (area.y + area.h - 1) / kTile; ++ty) {
+            for (int tx = area.x / kTile; tx <= (area.x + area.w - 1) / kTile; ++tx) {
+                const std::size_t i = static_cast<std::size_t>(ty) * m_TilesX + tx;
+                m_FramePrevious[i] = ~m_FrameHashes[i];
+            }
+        }
+    }
+    m_DrawnOver.clear();
 }
 
 RenderStats FrameCache::Render(SDL_Renderer* renderer, const DrawList& list, SoftwareCopies& copies,
@@ -193,16 +286,18 @@ RenderStats FrameCache::Render(SDL_Renderer* renderer, const DrawList& list, Sof
     // Nothing is cleared under a first request that hides the whole output anyway.
     const bool hidden = !commands.empty() && pictures != nullptr &&
                         pictures->Hides(renderer, commands.front(), width, height);
-    const auto fill = [&](const SDL_Rect* area) {
-        if (!hidden) {
-            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, clear.a);
-            SDL_RenderFillRect(renderer, area);
+    Mode mode = Mode::Straight;
+    if (split > 0 && pictures != nullptr) {
+        const bool window = KeepsWindow(renderer, copies, width, height);
+        if (PrepareLayer(renderer, width, height)) {
+            mode = window ? Mode::Window : Mode::Layer;
         }
-    };
-    if (split == 0 || pictures == nullptr || !PrepareLayer(renderer, width, height)) {
+    }
+    m_Mode = mode;
+    if (mode == Mode::Straight) {
         m_Regions.clear();
-        m_Whole = true;
+        m_FrameRegions.clear();
+        m_DrawnOver.clear();
         SDL_RenderSetClipRect(renderer, nullptr);
         if (!hidden) {
             // A clear, not a fill: a rasteriser may drop what it still held of the last frame.
@@ -210,22 +305,42 @@ RenderStats FrameCache::Render(SDL_Renderer* renderer, const DrawList& list, Sof
             SDL_RenderClear(renderer);
         }
         stats = list.RenderRange(renderer, pictures, 0, commands.size(), nullptr);
-    } else {
-        HashTiles(list, split, copies, clear);
-        CollectRegions();
-        m_Whole = false;
-        std::swap(m_Previous, m_Hashes);
-        SDL_Texture* output = SDL_GetRenderTarget(renderer);
-        if (!m_Regions.empty() && SDL_SetRenderTarget(renderer, m_Layer.get()) != 0) {
-            m_Whole = true; // try again whole next frame
-        } else if (!m_Regions.empty()) {
-            for (const SDL_Rect& region : m_Regions) {
-                SDL_RenderSetClipRect(renderer, &region);
-                fill(&region);
-                stats.Add(list.RenderRange(renderer, pictures, 0, split, &region));
-            }
-            SDL_SetRenderTarget(renderer, output);
+        if (pictures != nullptr) {
+            pictures->EndFrame();
         }
+        return stats;
+    }
+    const std::uint64_t seed =
+        Mix(Mix(0x51ed270b27a9c1f3ull, (Uint32{clear.r} << 24) | (Uint32{clear.g} << 16) |
+                                           (Uint32{clear.b} << 8) | clear.a),
+            (static_cast<std::uint64_t>(m_Width) << 32) | static_cast<std::uint32_t>(m_Height));
+    m_Hashes.assign(static_cast<std::size_t>(m_TilesX) * m_TilesY, seed);
+    HashTiles(list, 0, split, copies, m_Hashes);
+    CollectRegions(m_Hashes, m_Previous, m_Whole, m_Regions);
+    m_Whole = false;
+    if (mode == Mode::Window) {
+        // A tile of the window changes with the layer under it or with what lies over it.
+        m_FrameHashes = m_Hashes;
+        HashTiles(list, split, commands.size(), copies, m_FrameHashes);
+        MarkDrawnOver();
+        CollectRegions(m_FrameHashes, m_FramePrevious, m_FrameWhole, m_FrameRegions);
+        m_FrameWhole = false;
+        std::swap(m_FramePrevious, m_FrameHashes);
+    } else {
+        m_DrawnOver.clear();
+    }
+    std::swap(m_Previous, m_Hashes);
+    stats = DrawLayer(renderer, list, pictures, split, clear, hidden);
+    if (mode == Mode::Window) {
+        for (const SDL_Rect& region : m_FrameRegions) {
+            SDL_RenderSetClipRect(renderer, &region);
+            SDL_RenderCopy(renderer, m_Layer.get(), &region, &region);
+            ++stats.commands;
+            stats.pixels += static_cast<double>(region.w) * region.h;
+            stats.Add(list.RenderRange(renderer, pictures, split, commands.size(), &region));
+        }
+        SDL_RenderSetClipRect(renderer, nullptr);
+    } else {
         SDL_RenderSetClipRect(renderer, nullptr);
         SDL_RenderCopy(renderer, m_Layer.get(), nullptr, nullptr);
         ++stats.commands;

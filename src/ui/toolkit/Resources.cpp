@@ -62,6 +62,19 @@ platform::SurfacePtr Resample(SDL_Surface* source, int width, int height)
     return out;
 }
 
+// A texture of `surface` in the window's own channel order: SDL's software renderer then copies
+// and blends it along its fast paths instead of swapping channels pixel by pixel every frame.
+platform::TexturePtr TextureOf(SDL_Renderer* renderer, SDL_Surface* surface)
+{
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        if (platform::SurfacePtr argb{
+                SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)}) {
+            return platform::TexturePtr(SDL_CreateTextureFromSurface(renderer, argb.get()));
+        }
+    }
+    return platform::TexturePtr(SDL_CreateTextureFromSurface(renderer, surface));
+}
+
 // `part` (fractions of the picture) of `whole`; null when SDL cannot make it.
 platform::SurfacePtr Cut(SDL_Surface* whole, const Rect& part, int width, int height)
 {
@@ -289,7 +302,7 @@ SDL_Texture* SpriteRegistry::White(SDL_Renderer* renderer)
             return nullptr;
         }
         SDL_FillRect(surface.get(), nullptr, SDL_MapRGBA(surface->format, 255, 255, 255, 255));
-        m_White.reset(SDL_CreateTextureFromSurface(renderer, surface.get()));
+        m_White = TextureOf(renderer, surface.get());
         if (m_White) {
             SDL_SetTextureBlendMode(m_White.get(), SDL_BLENDMODE_BLEND);
         }
@@ -314,7 +327,7 @@ SpriteRegistry::Image SpriteRegistry::Placeholder(SDL_Renderer* renderer)
                 SDL_FillRect(surface.get(), &cell, ((x + y) / (kSize / 2)) % 2 ? black : magenta);
             }
         }
-        m_Placeholder.reset(SDL_CreateTextureFromSurface(renderer, surface.get()));
+        m_Placeholder = TextureOf(renderer, surface.get());
     }
     return {m_Placeholder.get(), kSize, kSize, true};
 }
@@ -394,7 +407,7 @@ SpriteRegistry::Image SpriteRegistry::Get(SDL_Renderer* renderer, std::string_vi
     Loaded loaded;
     loaded.lastUsed = m_Frame;
     if (surface) {
-        loaded.texture.reset(SDL_CreateTextureFromSurface(renderer, surface.get()));
+        loaded.texture = TextureOf(renderer, surface.get());
         loaded.width = surface->w;
         loaded.height = surface->h;
         if (loaded.texture) {

@@ -4,10 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace ui {
 
 namespace {
@@ -18,9 +14,6 @@ constexpr int kOpaqueArea = 256 * 256;
 // What was not drawn for this many frames is dropped.
 constexpr int kKeepFrames = 240;
 
-// Turned copies are copied in bands of this many rows.
-constexpr int kBandRows = 16;
-
 // The texture's own scale mode is kept in the two low bits of its user data, next to its number.
 constexpr std::uintptr_t kModeBits = 3;
 
@@ -28,71 +21,6 @@ SDL_ScaleMode OwnMode(SDL_Texture* texture)
 {
     const auto data = reinterpret_cast<std::uintptr_t>(SDL_GetTextureUserData(texture));
     return static_cast<SDL_ScaleMode>(data & kModeBits);
-}
-
-#if !defined(__SSE2__)
-Uint32 Lerp(Uint32 a, Uint32 b, Uint32 f)
-{
-    const Uint32 g = 256 - f;
-    const Uint32 rb = (((a & 0x00ff00ffu) * g + (b & 0x00ff00ffu) * f) >> 8) & 0x00ff00ffu;
-    const Uint32 ag = (((a >> 8) & 0x00ff00ffu) * g + ((b >> 8) & 0x00ff00ffu) * f) & 0xff00ff00u;
-    return rb | ag;
-}
-#endif
-
-// The colour between four texels: p[0] p[1] on one row, p[pitch] p[pitch + 1] below, at the
-// fractions fu across and fv down (0..255), times `mod` (per channel, 256 for one).
-#if defined(__SSE2__)
-Uint32 Bilinear(const Uint32* p, std::ptrdiff_t pitch, Uint32 fu, Uint32 fv, __m128i mod)
-{
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i top =
-        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
-    const __m128i bottom =
-        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + pitch)), zero);
-    const __m128i down = _mm_set1_epi16(static_cast<short>(fv));
-    const __m128i up = _mm_set1_epi16(static_cast<short>(256 - fv));
-    const __m128i rows =
-        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, up), _mm_mullo_epi16(bottom, down)), 8);
-    const __m128i across = _mm_set1_epi16(static_cast<short>(fu));
-    const __m128i back = _mm_set1_epi16(static_cast<short>(256 - fu));
-    const __m128i mixed =
-        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(rows, back),
-                                     _mm_mullo_epi16(_mm_srli_si128(rows, 8), across)),
-                       8);
-    // 255 * 256 still fits the unsigned lanes.
-    const __m128i modulated = _mm_srli_epi16(_mm_mullo_epi16(mixed, mod), 8);
-    return static_cast<Uint32>(_mm_cvtsi128_si32(_mm_packus_epi16(modulated, zero)));
-}
-#endif
-
-#if !defined(__SSE2__)
-Uint32 Modulate(Uint32 p, SDL_Color m)
-{
-    const Uint32 a = ((p >> 24) * m.a + 127) / 255;
-    const Uint32 r = (((p >> 16) & 0xff) * m.r + 127) / 255;
-    const Uint32 g = (((p >> 8) & 0xff) * m.g + 127) / 255;
-    const Uint32 b = ((p & 0xff) * m.b + 127) / 255;
-    return a << 24 | r << 16 | g << 8 | b;
-}
-#endif
-
-// Where along a row (x from 0) lo <= f0 + df * x < hi holds, narrowed into [from, to).
-void Narrow(float f0, float df, float lo, float hi, float& from, float& to)
-{
-    if (std::fabs(df) < 1e-9f) {
-        if (f0 < lo || f0 >= hi) {
-            to = from;
-        }
-        return;
-    }
-    float a = (lo - f0) / df;
-    float b = (hi - f0) / df;
-    if (a > b) {
-        std::swap(a, b);
-    }
-    from = std::max(from, a);
-    to = std::min(to, b);
 }
 
 // The largest opaque rectangle of the width x height picture `argb` found by moving in from
@@ -131,6 +59,40 @@ void SoftwareCopies::BeginFrame(SDL_Renderer* renderer)
         m_Renderer = renderer;
     }
     ++m_Frame;
+    // The software renderer of a window draws into the window's surface, which it fetches the
+    // same way; other surface formats, or one that needs locking, go through SDL.
+    m_Output = nullptr;
+    SDL_RendererInfo info{};
+    SDL_Window* window = renderer != nullptr ? SDL_RenderGetWindow(renderer) : nullptr;
+    if (window != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 &&
+        (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
+        SDL_Surface* surface = SDL_GetWindowSurface(window);
+        if (surface != nullptr && !SDL_MUSTLOCK(surface) &&
+            surface->format->format == SDL_PIXELFORMAT_RGB888) {
+            m_Output = surface;
+        }
+    }
+}
+
+std::optional<SDL_Rect> SoftwareCopies::StraightViewport() const
+{
+    if (m_Output == nullptr || SDL_GetRenderTarget(m_Renderer) != nullptr) {
+        return std::nullopt;
+    }
+    float sx = 1.0f, sy = 1.0f;
+    SDL_RenderGetScale(m_Renderer, &sx, &sy);
+    if (sx != 1.0f || sy != 1.0f) {
+        return std::nullopt;
+    }
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(m_Renderer, &viewport);
+    const SDL_Rect whole{0, 0, m_Output->w, m_Output->h};
+    SDL_Rect inside{};
+    if (!SDL_IntersectRect(&viewport, &whole, &inside) || inside.x != viewport.x ||
+        inside.y != viewport.y || inside.w != viewport.w || inside.h != viewport.h) {
+        return std::nullopt;
+    }
+    return viewport;
 }
 
 void SoftwareCopies::EndFrame()
@@ -150,6 +112,7 @@ void SoftwareCopies::Release()
     m_TurnedWidth = 0;
     m_TurnedHeight = 0;
     m_Renderer = nullptr;
+    m_Output = nullptr;
 }
 
 SoftwareCopies::TextureKey SoftwareCopies::KeyOf(SDL_Texture* texture)
@@ -387,145 +350,6 @@ bool SoftwareCopies::Hides(SDL_Renderer* renderer, const DrawCommand& cmd, int w
     }
     const auto it = m_Prepared.find(PreparedKey{key, s.x, s.y, s.w, s.h, t.w, t.h, 0xffffffu});
     return it != m_Prepared.end() && it->second.texture && it->second.opaque;
-}
-
-void SoftwareCopies::DrawTurned(const DrawCommand& cmd, const SDL_Rect* clip)
-{
-    int tw = 0, th = 0;
-    SDL_QueryTexture(cmd.texture, nullptr, nullptr, &tw, &th);
-    const SDL_Rect source = cmd.source.value_or(SDL_Rect{0, 0, tw, th});
-    const Pixels* pixels = source.w > 0 && source.h > 0 && cmd.target.w > 0 && cmd.target.h > 0
-                               ? SourcePixels(cmd.texture, source)
-                               : nullptr;
-    if (pixels == nullptr) {
-        SDL_RenderCopyExF(m_Renderer, cmd.texture, &source, &cmd.target, cmd.angle, nullptr,
-                          cmd.flip);
-        return;
-    }
-    // Placed as the renderer places turned copies: the target and its centre cut to whole pixels.
-    const SDL_FRect t{std::trunc(cmd.target.x), std::trunc(cmd.target.y), std::trunc(cmd.target.w),
-                      std::trunc(cmd.target.h)};
-    if (t.w <= 0 || t.h <= 0) {
-        return;
-    }
-    const float radians = cmd.angle * 3.14159265358979f / 180.0f;
-    const float cs = std::cos(radians), sn = std::sin(radians);
-    const float ox = std::trunc(t.w / 2), oy = std::trunc(t.h / 2);
-    const float cx = t.x + ox, cy = t.y + oy;
-    // Half the turned rectangle's extent, and a pixel for the centre being cut to whole pixels.
-    const float ex = (std::fabs(cs) * t.w + std::fabs(sn) * t.h) / 2 + 1;
-    const float ey = (std::fabs(sn) * t.w + std::fabs(cs) * t.h) / 2 + 1;
-    SDL_Rect bounds{static_cast<int>(std::floor(cx - ex)), static_cast<int>(std::floor(cy - ey)), 0,
-                    0};
-    bounds.w = static_cast<int>(std::ceil(cx + ex)) - bounds.x;
-    bounds.h = static_cast<int>(std::ceil(cy + ey)) - bounds.y;
-    SDL_Rect output{0, 0, 0, 0};
-    if (SDL_Texture* target = SDL_GetRenderTarget(m_Renderer)) {
-        SDL_QueryTexture(target, nullptr, nullptr, &output.w, &output.h);
-    } else {
-        SDL_GetRendererOutputSize(m_Renderer, &output.w, &output.h);
-    }
-    SDL_Rect shown{};
-    SDL_Rect area{};
-    if (!SDL_IntersectRect(&bounds, &output, &shown)) {
-        return;
-    }
-    if (clip == nullptr) {
-        area = shown;
-    } else if (!SDL_IntersectRect(&shown, clip, &area)) {
-        return;
-    }
-    if (!m_Turned || area.w > m_TurnedWidth || area.h > m_TurnedHeight) {
-        m_TurnedWidth = std::max(m_TurnedWidth, (area.w + 63) / 64 * 64);
-        m_TurnedHeight = std::max(m_TurnedHeight, (area.h + 63) / 64 * 64);
-        m_Turned.reset(SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888,
-                                         SDL_TEXTUREACCESS_STREAMING, m_TurnedWidth,
-                                         m_TurnedHeight));
-        if (!m_Turned) {
-            m_TurnedWidth = m_TurnedHeight = 0;
-            return;
-        }
-        SDL_SetTextureBlendMode(m_Turned.get(), SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(m_Turned.get(), SDL_ScaleModeNearest);
-        KeyOf(m_Turned.get());
-    }
-    void* locked = nullptr;
-    int pitch = 0;
-    const SDL_Rect region{0, 0, area.w, area.h};
-    if (SDL_LockTexture(m_Turned.get(), &region, &locked, &pitch) != 0) {
-        return;
-    }
-    m_Bands.assign(static_cast<std::size_t>((area.h + kBandRows - 1) / kBandRows), {area.w, 0});
-    // Each output pixel's centre, turned back into the picture, picks its colour between the
-    // four nearest texels; outside the picture is transparent.
-    const float sx = static_cast<float>(source.w) / t.w;
-    const float sy = static_cast<float>(source.h) / t.h;
-    const float mirrorX = (cmd.flip & SDL_FLIP_HORIZONTAL) ? -1.0f : 1.0f;
-    const float mirrorY = (cmd.flip & SDL_FLIP_VERTICAL) ? -1.0f : 1.0f;
-    const float du = cs * sx * mirrorX, dv = -sn * sy * mirrorY;
-    const SDL_Color mod = cmd.color;
-#if defined(__SSE2__)
-    // Channels in memory order of ARGB8888 words: blue, green, red, alpha.
-    const auto one = [](Uint8 v) { return static_cast<short>(v + (v >> 7)); };
-    const __m128i lanes =
-        _mm_setr_epi16(one(mod.b), one(mod.g), one(mod.r), one(mod.a), 0, 0, 0, 0);
-#else
-    const bool modulated = (mod.r & mod.g & mod.b & mod.a) != 255;
-#endif
-    const int pw = pixels->width + 2;
-    const Uint32* src = pixels->argb.data();
-    const float uMax = static_cast<float>(pixels->width + 1);
-    const float vMax = static_cast<float>(pixels->height + 1);
-    for (int row = 0; row < area.h; ++row) {
-        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(locked) + row * pitch);
-        const float dy = static_cast<float>(area.y + row) + 0.5f - cy;
-        const float dx = static_cast<float>(area.x) + 0.5f - cx;
-        // Texel coordinates (+1 for the border) of the row's first pixel, less half a texel.
-        const float u0 = ((cs * dx + sn * dy) * mirrorX + ox) * sx - 0.5f + 1.0f;
-        const float v0 = ((-sn * dx + cs * dy) * mirrorY + oy) * sy - 0.5f + 1.0f;
-        float from = 0, to = static_cast<float>(area.w);
-        Narrow(u0, du, 0.0f, uMax, from, to);
-        Narrow(v0, dv, 0.0f, vMax, from, to);
-        const int x0 = std::clamp(static_cast<int>(std::ceil(from)), 0, area.w);
-        const int x1 = std::clamp(static_cast<int>(std::ceil(to)), x0, area.w);
-        if (x1 > x0) {
-            auto& band = m_Bands[static_cast<std::size_t>(row / kBandRows)];
-            band.first = std::min(band.first, x0);
-            band.second = std::max(band.second, x1);
-        }
-        std::memset(out, 0, static_cast<std::size_t>(x0) * 4);
-        std::memset(out + x1, 0, static_cast<std::size_t>(area.w - x1) * 4);
-        const int fdu = static_cast<int>(std::lround(du * 65536.0f));
-        const int fdv = static_cast<int>(std::lround(dv * 65536.0f));
-        int u = static_cast<int>(std::lround((u0 + du * static_cast<float>(x0)) * 65536.0f));
-        int v = static_cast<int>(std::lround((v0 + dv * static_cast<float>(x0)) * 65536.0f));
-        for (int x = x0; x < x1; ++x, u += fdu, v += fdv) {
-            const int ui = std::clamp(u >> 16, 0, pixels->width);
-            const int vi = std::clamp(v >> 16, 0, pixels->height);
-            const auto fu = static_cast<Uint32>((u >> 8) & 0xff);
-            const auto fv = static_cast<Uint32>((v >> 8) & 0xff);
-            const Uint32* p = src + static_cast<std::ptrdiff_t>(vi) * pw + ui;
-#if defined(__SSE2__)
-            out[x] = Bilinear(p, pw, fu, fv, lanes);
-#else
-            const Uint32 colour = Lerp(Lerp(p[0], p[1], fu), Lerp(p[pw], p[pw + 1], fu), fv);
-            out[x] = modulated ? Modulate(colour, mod) : colour;
-#endif
-        }
-    }
-    SDL_UnlockTexture(m_Turned.get());
-    // Copied in bands of rows, each as wide as what it shows, so the corners the turn leaves
-    // empty are not blended.
-    for (std::size_t b = 0; b < m_Bands.size(); ++b) {
-        const auto [left, right] = m_Bands[b];
-        if (right <= left) {
-            continue;
-        }
-        const int top = static_cast<int>(b) * kBandRows;
-        const SDL_Rect part{left, top, right - left, std::min(kBandRows, area.h - top)};
-        const SDL_Rect to{area.x + left, area.y + top, part.w, part.h};
-        Copy(m_Turned.get(), part, to, SDL_ScaleModeNearest, {255, 255, 255, 255}, true);
-    }
 }
 
 } // namespace ui

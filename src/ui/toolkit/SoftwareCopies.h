@@ -2,14 +2,16 @@
 // How the draw list's pictures reach SDL's software renderer quickly. That renderer filters every
 // scaled or tinted copy and every turned one again each frame, slowly; here a copy that stays the
 // same from one frame to the next is scaled and tinted once into a texture of its exact size and
-// then copied pixel for pixel, turned copies are turned in one pass of our own, and large opaque
-// pictures are copied without blending. Textures are told apart through their user data, which
+// then copied pixel for pixel, turned copies are turned in one pass of our own (blended straight
+// into the window's pixels when drawing to the window), and large opaque pictures are copied
+// without blending. Textures are told apart through their user data, which
 // this sets.
 #include "platform/SdlHandles.h"
 #include "ui/toolkit/DrawList.h"
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -19,6 +21,12 @@ class SoftwareCopies {
 public:
     // Starts a frame on `renderer`; everything made for another renderer is dropped.
     void BeginFrame(SDL_Renderer* renderer);
+    // The window's own pixels the renderer draws into, when they can be written directly
+    // (known from BeginFrame on); null otherwise.
+    SDL_Surface* Output() const { return m_Output; }
+    // Where drawing now goes straight into those pixels: the viewport's place in them; nullopt
+    // while the renderer draws into a texture or scales.
+    std::optional<SDL_Rect> StraightViewport() const;
     // Drops what was not drawn for a few seconds of frames (a cached layer redraws a picture
     // only when something over it changes).
     void EndFrame();
@@ -73,8 +81,13 @@ private:
     // draws its queue, so a change waits until what was queued before is drawn.
     void Copy(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& target,
               SDL_ScaleMode mode, SDL_Color color, bool blend);
+    // The turned copy through the streaming texture, copied in bands.
+    struct Turn;
+    void TurnThroughTexture(const Turn& turn, const SDL_Rect& area);
+    void TurnStraight(const Turn& turn, const SDL_Rect& area, const SDL_Rect& viewport);
 
     SDL_Renderer* m_Renderer = nullptr;
+    SDL_Surface* m_Output = nullptr;
     int m_Frame = 0;
     std::uintptr_t m_NextId = 0;
     std::map<PreparedKey, Prepared> m_Prepared;
@@ -88,6 +101,7 @@ private:
     int m_TurnedWidth = 0;
     int m_TurnedHeight = 0;
     std::vector<std::pair<int, int>> m_Bands; // the columns shown in each band of a turned copy
+    std::vector<Uint32> m_Row;                // one row of a turned copy on its way to the window
 };
 
 } // namespace ui

@@ -335,11 +335,19 @@ void UiRoot::Render(SDL_Renderer* renderer, Color clear)
     if (!renderer) {
         return;
     }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0) {
+        // Each texture switch costs an accelerated renderer a draw call; the software one
+        // copies picture by picture anyway.
+        m_DrawList.GroupTextures();
+    }
     int pw = 0, ph = 0;
     SDL_GetRendererOutputSize(renderer, &pw, &ph);
     if (m_Content.w < pw || m_Content.h < ph) {
         // A boxed screen draws whole: the kept picture of the frame covers the entire output.
-        // It is left as it was, still matching its tiles for when the box goes.
+        // A layer of its own is left as it was, still matching its tiles for when the box goes;
+        // a frame kept in the window is drawn over.
+        m_Frames.DrawnOver(nullptr);
         DrawBackdrop(renderer, pw, ph);
         // Clip rectangles are relative to the viewport, so the tree draws as in a window of
         // the content's size.

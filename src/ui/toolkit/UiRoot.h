@@ -113,6 +113,9 @@ public:
     // What the last Render drew.
     const RenderStats& LastRenderStats() const { return m_LastStats; }
     const FrameCache& Frames() const { return m_Frames; }
+    // Something drawn over `area` of the output after Render (pixels; null for all of it): the
+    // next Render draws it again.
+    void DrawnOver(const SDL_Rect* area) { m_Frames.DrawnOver(area); }
 
 private:
     friend class Widget;

@@ -1,5 +1,6 @@
-// The kept layer of a frame: frames drawn through it look exactly like frames drawn whole, while
-// only the tiles whose draw requests changed are drawn again (in the screenshots' hidden window).
+// The kept frame: frames drawn through it (kept in the window's own pixels, or in a layer when
+// drawing into a texture) look exactly like frames drawn whole, while only the tiles whose draw
+// requests changed are drawn again (in the screenshots' hidden window).
 #include "ui/toolkit/FrameCache.h"
 
 #include "platform/SdlHandles.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace ui {
@@ -31,12 +33,16 @@ protected:
         std::string error;
         window = ui_test::OpenScreenshotWindow({"frames", kSize, kSize}, error);
         ASSERT_TRUE(window) << error;
+        reference.reset(SDL_CreateTexture(Renderer(), SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_TARGET, kSize, kSize));
+        ASSERT_TRUE(reference) << SDL_GetError();
     }
     void TearDown() override
     {
         frames.Release();
         copies.Release();
         straight.Release();
+        reference.reset();
         textures.clear();
         window.reset();
     }
@@ -66,21 +72,28 @@ protected:
         SDL_RenderReadPixels(Renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), kSize * 4);
         return out;
     }
-    // The list drawn through the kept layer, and then drawn whole: the pixels of both.
-    std::pair<std::vector<SDL_Color>, std::vector<SDL_Color>> DrawBoth(DrawList& list)
+    // The list drawn through the kept frame into `target` (null: the window), and drawn whole
+    // into a texture of its own, which leaves the kept frame as it was: the pixels of both.
+    std::pair<std::vector<SDL_Color>, std::vector<SDL_Color>>
+    DrawBoth(DrawList& list, SDL_Texture* target = nullptr)
     {
         list.Sort();
+        SDL_SetRenderTarget(Renderer(), target);
         frames.Render(Renderer(), list, copies, kClear, kAbove);
         SDL_RenderFlush(Renderer());
         auto kept = Pixels();
+        SDL_SetRenderTarget(Renderer(), reference.get());
         SDL_SetRenderDrawColor(Renderer(), kClear.r, kClear.g, kClear.b, kClear.a);
         SDL_RenderClear(Renderer());
         list.Render(Renderer(), &straight);
         SDL_RenderFlush(Renderer());
-        return {std::move(kept), Pixels()};
+        auto whole = Pixels();
+        SDL_SetRenderTarget(Renderer(), nullptr);
+        return {std::move(kept), std::move(whole)};
     }
 
     std::optional<platform::Window> window;
+    platform::TexturePtr reference; // where frames are drawn whole to compare
     std::vector<platform::TexturePtr> textures;
     SoftwareCopies copies;
     SoftwareCopies straight;
@@ -125,13 +138,18 @@ int RegionArea(const FrameCache& frames)
 }
 
 // Frame after frame of a screen whose parts move, change colour, turn, appear and go: every
-// frame through the layer shows what the same frame drawn whole shows.
-TEST_F(FrameCacheTest, FramesThroughTheLayerLookLikeFramesDrawnWhole)
+// frame kept in the window, or in the layer when drawing into a texture, shows what the same
+// frame drawn whole shows.
+TEST_F(FrameCacheTest, FramesThroughTheKeptFrameLookLikeFramesDrawnWhole)
 {
     SDL_Texture* back = Make(kSize, kSize, 40, 60, 90);
     SDL_Texture* card = Make(90, 120, 200, 150, 60);
     SDL_Texture* icon = Make(40, 40, 30, 200, 30);
-    for (int frame = 0; frame < 12; ++frame) {
+    platform::TexturePtr canvas(SDL_CreateTexture(Renderer(), SDL_PIXELFORMAT_ARGB8888,
+                                                  SDL_TEXTUREACCESS_TARGET, kSize, kSize));
+    ASSERT_TRUE(canvas);
+    for (int frame = 0; frame < 24; ++frame) {
+        SDL_Texture* target = frame < 12 ? nullptr : canvas.get();
         DrawList list;
         list.Push(Picture(back, {0, 0, kSize, kSize}));
         list.Push(Picture(card, {20, 30, 90, 120}));
@@ -149,21 +167,24 @@ TEST_F(FrameCacheTest, FramesThroughTheLayerLookLikeFramesDrawnWhole)
         // Drawn over the layer every frame: an effect flying across it.
         list.Push(Picture(icon, {10.0f + 20 * frame, 260.0f - 15 * frame, 40, 40}, kAbove,
                           12.0f * frame));
-        const auto [kept, whole] = DrawBoth(list);
+        const auto [kept, whole] = DrawBoth(list, target);
         EXPECT_EQ(Mismatches(kept, whole), 0) << "frame " << frame;
+        EXPECT_EQ(frames.KeptInWindow(), target == nullptr) << "frame " << frame;
     }
 }
 
-// A frame like the last redraws nothing of the layer; a small change redraws only the tiles
-// around it, where it was and where it is now; a new output size redraws everything.
+// A frame like the last redraws nothing; a small change redraws only the tiles around it, where
+// it was and where it is now, also when it lies over the screen's depth (the window keeps it
+// all); a new output size redraws everything.
 TEST_F(FrameCacheTest, OnlyTheTilesThatChangedAreDrawnAgain)
 {
     SDL_Texture* back = Make(kSize, kSize, 40, 60, 90);
+    SDL_FRect flying{0, 0, 50, 50};
     const auto frame = [&](SDL_FRect moving) {
         DrawList list;
         list.Push(Picture(back, {0, 0, kSize, kSize}));
         list.Push(Fill(moving, {250, 200, 0, 255}));
-        list.Push(Fill({0, 0, 50, 50}, {0, 0, 0, 255}, kAbove)); // not part of the layer
+        list.Push(Fill(flying, {0, 0, 0, 255}, kAbove)); // over the screen
         return DrawBoth(list);
     };
     frame({40, 40, 20, 20});
@@ -188,6 +209,14 @@ TEST_F(FrameCacheTest, OnlyTheTilesThatChangedAreDrawnAgain)
     EXPECT_TRUE(covers(45, 45)) << "where it was";
     EXPECT_TRUE(covers(205, 225)) << "where it is";
     EXPECT_FALSE(covers(300, 10));
+
+    flying = {250, 0, 50, 50};
+    const auto [keptAbove, wholeAbove] = frame({200, 220, 20, 20});
+    EXPECT_EQ(Mismatches(keptAbove, wholeAbove), 0);
+    EXPECT_LE(RegionArea(frames), 2 * 3 * 3 * FrameCache::kTile * FrameCache::kTile);
+    EXPECT_TRUE(covers(10, 10)) << "where the effect was";
+    EXPECT_TRUE(covers(260, 10)) << "where it is";
+    EXPECT_FALSE(covers(150, 150));
 
     SDL_SetWindowSize(SDL_RenderGetWindow(Renderer()), kSize, kSize - 40);
     SDL_PumpEvents();
@@ -217,6 +246,36 @@ TEST_F(FrameCacheTest, ANewTextureAtAFreedOnesAddressIsDrawn)
         const auto [kept, whole] = DrawBoth(again);
         ASSERT_EQ(Mismatches(kept, whole), 0) << "texture " << i;
     }
+}
+
+// What something else draws over the window (a finger marker, a boxed screen) is drawn over
+// again in the next frame: the part it names, or all of it.
+TEST_F(FrameCacheTest, WhatIsDrawnOverTheWindowIsDrawnAgain)
+{
+    SDL_Texture* back = Make(kSize, kSize, 40, 60, 90);
+    DrawList list;
+    list.Push(Picture(back, {0, 0, kSize, kSize}));
+    list.Push(Fill({100, 100, 40, 40}, {250, 200, 0, 255}));
+    DrawBoth(list);
+    ASSERT_TRUE(frames.KeptInWindow());
+    const auto scribble = [&](const SDL_Rect& area) {
+        SDL_SetRenderDrawColor(Renderer(), 255, 0, 255, 255);
+        SDL_RenderFillRect(Renderer(), &area);
+        SDL_RenderFlush(Renderer());
+    };
+    const SDL_Rect marker{200, 40, 32, 32};
+    scribble(marker);
+    frames.DrawnOver(&marker);
+    auto [kept, whole] = DrawBoth(list);
+    EXPECT_EQ(Mismatches(kept, whole), 0);
+    EXPECT_GT(RegionArea(frames), 0);
+    EXPECT_LE(RegionArea(frames), 4 * FrameCache::kTile * FrameCache::kTile);
+
+    scribble({0, 0, kSize, kSize});
+    frames.DrawnOver(nullptr);
+    std::tie(kept, whole) = DrawBoth(list);
+    EXPECT_EQ(Mismatches(kept, whole), 0);
+    EXPECT_EQ(RegionArea(frames), kSize * kSize);
 }
 
 // Without any request under the kept depth, the frame is drawn straight, as before.

@@ -181,6 +181,88 @@ TEST_F(SoftwareCopiesTest, TurnedPicturesTurnClockwiseMirrorAndFade)
     }
 }
 
+struct StraightCase {
+    const char* name;
+    float left; // of the picture, 120 x 80 pixels
+    float angle;
+    SDL_RendererFlip flip;
+    SDL_Color color;
+    std::optional<SDL_Rect> clip;
+    std::optional<SDL_Rect> viewport; // a boxed screen draws in a part of the window
+};
+
+// Drawn into the window, turned copies are blended straight into its pixels; they must come out
+// as they do through a texture copied by the renderer, to the bit.
+TEST_F(SoftwareCopiesTest, TurnedCopiesInTheWindowMatchThoseDrawnThroughATexture)
+{
+    SDL_Texture* texture = Make(48, 32, [](int x, int y) {
+        return SDL_Color{static_cast<Uint8>(x * 5), static_cast<Uint8>(y * 7), 200,
+                         static_cast<Uint8>(std::min(255, (x + y) * 6))};
+    });
+    platform::TexturePtr canvas(SDL_CreateTexture(Renderer(), SDL_PIXELFORMAT_ARGB8888,
+                                                  SDL_TEXTUREACCESS_TARGET, 300, 300));
+    ASSERT_TRUE(canvas);
+    const StraightCase cases[] = {
+        {"a little", 70.0f, 7.5f, SDL_FLIP_NONE, {255, 255, 255, 255}, {}, {}},
+        {"far round, tinted and faded", 70.0f, 211.0f, SDL_FLIP_NONE, {90, 255, 160, 128}, {}, {}},
+        {"mirrored both ways",
+         70.0f,
+         33.0f,
+         static_cast<SDL_RendererFlip>(SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL),
+         {255, 255, 255, 255},
+         {},
+         {}},
+        {"cut by a clip",
+         70.0f,
+         60.0f,
+         SDL_FLIP_NONE,
+         {255, 255, 255, 255},
+         SDL_Rect{0, 0, 90, 300},
+         {}},
+        {"over the edge", -20.0f, -45.0f, SDL_FLIP_NONE, {255, 255, 255, 255}, {}, {}},
+        {"in a boxed view",
+         70.0f,
+         120.0f,
+         SDL_FLIP_NONE,
+         {200, 200, 255, 230},
+         {},
+         SDL_Rect{40, 10, 200, 260}},
+    };
+    for (const auto& c : cases) {
+        const auto draw = [&](SDL_Texture* target) {
+            SDL_SetRenderTarget(Renderer(), target);
+            SDL_RenderSetViewport(Renderer(), nullptr);
+            SDL_SetRenderDrawColor(Renderer(), 30, 60, 90, 255);
+            SDL_RenderClear(Renderer());
+            SDL_RenderSetViewport(Renderer(), c.viewport ? &*c.viewport : nullptr);
+            DrawList list;
+            // Something queued before the turned copy, which must lie under it.
+            list.Push(Copy(texture, {60, 70, 48, 32}));
+            DrawCommand cmd = Copy(texture, {c.left, 80, 120, 80}, c.color);
+            cmd.angle = c.angle;
+            cmd.flip = c.flip;
+            if (c.clip) {
+                cmd.clip = list.AddClip(*c.clip);
+            }
+            list.Push(cmd);
+            list.Render(Renderer(), &copies);
+            SDL_RenderFlush(Renderer());
+            SDL_RenderSetViewport(Renderer(), nullptr);
+            auto pixels = Pixels({0, 0, 300, 300});
+            SDL_SetRenderTarget(Renderer(), nullptr);
+            return pixels;
+        };
+        const auto straight = draw(nullptr);
+        ASSERT_NE(copies.Output(), nullptr) << "the window's pixels can be written";
+        const auto through = draw(canvas.get());
+        int differ = 0;
+        for (std::size_t i = 0; i < straight.size(); ++i) {
+            differ += Difference(straight[i], through[i]) != 0 ? 1 : 0;
+        }
+        EXPECT_EQ(differ, 0) << c.name;
+    }
+}
+
 // Turned copies are clipped like every other copy.
 TEST_F(SoftwareCopiesTest, TurnedPicturesStayInsideTheirClip)
 {
