@@ -7,14 +7,23 @@ ReceiveInvestment|AddGems|RemoveGems|AddAutomation|AddNewSlot|MakeMachine|Select
 OnManual_ButtonPressed|OnWorkerWakeUp_ButtonPressed|StopAutomation|ActivateBoost|CancelBoost|\
 ClaimSingleQuestReward|RerollQuest|UnlockNextLevel|IncreaseHomesteadLevel|PunchCard|\
 OpenTreasureChest|GrantRestartRewards|ResetProgress|LoadFromImportString|RestoreImportBackup|RestoreBackup|\
-SetComfortSetting|\
+SetComfortSetting|SetMusicEnabled|SetSFXEnabled|SetNotificationsEnabled|\
+SetScreenReaderEnabled|SetVoiceNotificationForVideoAd|\
 AddProduct|UnlockLocationForPlayer|OnUserChoseToWatchAd|OnUserDeclinedToWatchAd")
+    set(switches "SetMusicEnabled|SetSFXEnabled|SetNotificationsEnabled|SetComfortSetting|\
+SetScreenReaderEnabled|SetVoiceNotificationForVideoAd|EnableMusic|EnableSFX")
     set(offences "")
     foreach(root IN LISTS ROOTS)
         file(GLOB_RECURSE files "${root}/*.h" "${root}/*.cpp")
         foreach(f IN LISTS files)
             file(STRINGS "${f}" hits REGEX "(\\.|->)(${changes})[ \t]*\\(")
             foreach(hit IN LISTS hits)
+                string(STRIP "${hit}" hit)
+                string(APPEND offences "\n  ${f}: ${hit}")
+            endforeach()
+            # The options' switches are statics, so their shortcut is a call through the class.
+            file(STRINGS "${f}" statics REGEX "(OptionsMenu|GameAudio)::(${switches})[ \t]*\\(")
+            foreach(hit IN LISTS statics)
                 string(STRIP "${hit}" hit)
                 string(APPEND offences "\n  ${f}: ${hit}")
             endforeach()
@@ -42,4 +51,11 @@ file(WRITE "${planted}/Screen.cpp" "void Buy(Gameplay* game) { game->BuyStorage(
 add_test(NAME actions.only_way_to_change_the_game_catches_a_shortcut
     COMMAND ${CMAKE_COMMAND} "-DROOTS=${planted}" -P "${CMAKE_CURRENT_LIST_FILE}")
 set_tests_properties(actions.only_way_to_change_the_game_catches_a_shortcut PROPERTIES
+    LABELS unit WILL_FAIL TRUE)
+
+set(planted_static "${CMAKE_CURRENT_BINARY_DIR}/actions_only_planted_static")
+file(WRITE "${planted_static}/Menu.cpp" "void Toggle(bool on) { OptionsMenu::SetMusicEnabled(on); }\n")
+add_test(NAME actions.only_way_to_change_the_game_catches_a_static_switch
+    COMMAND ${CMAKE_COMMAND} "-DROOTS=${planted_static}" -P "${CMAKE_CURRENT_LIST_FILE}")
+set_tests_properties(actions.only_way_to_change_the_game_catches_a_static_switch PROPERTIES
     LABELS unit WILL_FAIL TRUE)

@@ -13,6 +13,9 @@ if(TARGET hollowmere)
     target_compile_definitions(hm_reminder_tests PRIVATE
         HM_NOTIFICATION_STAND_IN="$<TARGET_FILE:hm_notification_daemon_stand_in>"
         HM_GAME_EXECUTABLE="$<TARGET_FILE:hollowmere>")
+    # The window game quit after a played game, whose save the headless driver prepares.
+    add_dependencies(hm_reminder_tests hollowmere-sim)
+    target_compile_definitions(hm_reminder_tests PRIVATE HM_SIM="$<TARGET_FILE:hollowmere-sim>")
     gtest_discover_tests(hm_reminder_tests PROPERTIES LABELS scenario TIMEOUT 60
         DISCOVERY_TIMEOUT 60)
 endif()

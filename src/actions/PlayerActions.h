@@ -35,11 +35,13 @@ template <class Action> OutcomeOf<Action> Perform(const GameParts& parts, const 
 }
 
 // Any one action, for tables of them (the driver's commands, tests, replays).
-using PlayerAction = std::variant<BuyLocation, BuyBuilding, SelectProduct, BuyRecipe, Automate, Tap,
-                                  RefreshWorker, RefreshAll, BuyStorage, Sell, Grant, StartBoost,
-                                  CancelBoost, ClaimQuest, RerollQuest, BuildHomestead, OpenGift,
-                                  OpenChest, WatchAd, DeclineAd, RestartWithRewards, ImportSave,
-                                  RestoreReplacedSave, RestoreBackup, SetComfortSetting>;
+using PlayerAction =
+    std::variant<BuyLocation, BuyBuilding, SelectProduct, BuyRecipe, Automate, Tap, RefreshWorker,
+                 RefreshAll, BuyStorage, Sell, Grant, StartBoost, CancelBoost, ClaimQuest,
+                 RerollQuest, BuildHomestead, OpenGift, OpenChest, WatchAd, DeclineAd,
+                 RestartWithRewards, ImportSave, RestoreReplacedSave, RestoreBackup,
+                 SetComfortSetting, SetMusicEnabled, SetSFXEnabled, SetNotificationsEnabled,
+                 SetScreenReaderEnabled, SetVideoAdAnnouncement>;
 
 // Performs whichever action it holds; nothing when it was done, else why it was refused.
 MaybeRefusal Perform(const GameParts& parts, const PlayerAction& action);

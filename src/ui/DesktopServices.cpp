@@ -25,13 +25,12 @@ DesktopServices::DesktopServices(UiRoot& root, const std::filesystem::path& data
         m_Handoff->WithdrawAll();
     }
     Orvane_AccessibilityManager::LoadState();
-    // Sound first: where the audio driver allows one device only, the game's sound keeps it and
-    // the voice goes to speech-dispatcher or the log.
+    // Sound first: the bundled voice speaks through the game's one sound device.
     auto mixer = platform::AudioMixer::Open();
-    const bool soundDevice = mixer != nullptr;
+    platform::AudioMixer* sound = mixer.get();
     m_Audio = std::make_unique<SoundPlayer>(std::move(mixer), soundsDir);
     m_Speech = std::make_unique<platform::InstalledSpeech>(platform::CreateSpeech(
-        platform::SpeechChoiceFromEnvironment(), std::chrono::milliseconds(1500), soundDevice));
+        platform::SpeechChoiceFromEnvironment(), std::chrono::milliseconds(1500), sound));
     m_Access = std::make_unique<AccessibleInterface>(root);
     m_Notifications = std::make_unique<platform::InstalledDesktopNotifications>();
     engine::Services::SetAnalytics(std::make_unique<AnalyticsFile>(dataDir));
@@ -54,9 +53,10 @@ DesktopServices::~DesktopServices()
         m_Handoff->HandOff(waiting);
     }
     m_Notifications.reset();
-    m_Audio.reset();
     m_Access.reset();
+    // The voice may speak through the sound device, so it goes first.
     m_Speech.reset();
+    m_Audio.reset();
 }
 
 void DesktopServices::Frame(float unscaledDeltaSeconds)

@@ -1,16 +1,12 @@
 #include "ui/SoundPlayer.h"
 
 #include "engine/Log.h"
-#include "engine/PreferenceStore.h"
 #include "options/GameAudio.h"
 
 #include <utility>
 
 namespace ui {
 namespace {
-
-constexpr const char* kMusicKey = "Option_MusicEnabled";
-constexpr const char* kSFXKey = "Option_SFXEnabled";
 
 SoundPlayer*& Registered()
 {
@@ -85,25 +81,6 @@ void SoundPlayer::ApplyMusic(bool enabled)
     } else {
         m_Mixer->PauseMusic(false);
     }
-}
-
-void SoundPlayer::SetMusicEnabled(bool enabled)
-{
-    engine::PreferenceStore::Instance().SetInt(kMusicKey, enabled ? 1 : 0);
-    ::GameAudio::EnableMusic(enabled);
-}
-
-void SoundPlayer::SetSFXEnabled(bool enabled)
-{
-    engine::PreferenceStore::Instance().SetInt(kSFXKey, enabled ? 1 : 0);
-    ::GameAudio::EnableSFX(enabled);
-}
-
-void SoundPlayer::LoadSwitches()
-{
-    const engine::PreferenceStore& store = engine::PreferenceStore::Instance();
-    ::GameAudio::EnableMusic(store.GetInt(kMusicKey, 1) == 1);
-    ::GameAudio::EnableSFX(store.GetInt(kSFXKey, 1) == 1);
 }
 
 } // namespace ui

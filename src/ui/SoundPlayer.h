@@ -1,7 +1,7 @@
 #pragma once
 // The game's sound component: plays effects by name while the effects switch is on and is the
 // music source that the music switch starts and pauses. The switches themselves are the
-// switchboard's statics (options/GameAudio.h) and the stored options.
+// switchboard's statics (options/GameAudio.h), switched by the options' player actions.
 #include "platform/audio/AudioMixer.h"
 
 #include <filesystem>
@@ -29,13 +29,6 @@ public:
     // The music source's track; it plays, looping, while music is on.
     void SetMusicTrack(std::filesystem::path track);
     bool IsMusicPlaying() const;
-
-    // What the options' toggles do: store "Option_MusicEnabled" / "Option_SFXEnabled" as 1 or 0
-    // (flushed with the store's next flush) and switch the switchboard.
-    static void SetMusicEnabled(bool enabled);
-    static void SetSFXEnabled(bool enabled);
-    // The stored switches; exactly 1 is on, a missing key is on.
-    static void LoadSwitches();
 
     // Effects let through the switch (tests count them even without a device).
     int EffectsPlayed() const { return m_EffectsPlayed; }

@@ -97,7 +97,8 @@ actions::Payment AnyPayment()
     return engine::Random::Range(0, 4) == 0 ? actions::Payment::Gems : actions::Payment::Gold;
 }
 
-void Act(const GameParts& parts, Database& db)
+// Returns whether the action put another save in place, which the game then catches up.
+bool Act(const GameParts& parts, Database& db)
 {
     using L = Database::LocationTypes;
     Gameplay& game = parts.game;
@@ -157,13 +158,12 @@ void Act(const GameParts& parts, Database& db)
         actions::Perform(parts, actions::Grant{5000, 5});
         break;
     case 23: // the game's own export, pasted back
-        actions::Perform(parts, actions::ImportSave{SaveGame::saveGame->SaveToExportString()});
-        break;
+        return !actions::Perform(parts,
+                                 actions::ImportSave{SaveGame::saveGame->SaveToExportString()})
+                    .Refused();
     case 24: // rarely, a restart with its rewards
-        if (engine::Random::Range(0, 8) == 0) {
-            actions::Perform(parts, actions::RestartWithRewards{});
-        }
-        break;
+        return engine::Random::Range(0, 8) == 0 &&
+               !actions::Perform(parts, actions::RestartWithRewards{}).Refused();
     case 25: // a day passes: the next full save keeps the day's backup in its flush
         engine::Clock::Advance(std::chrono::hours(24));
         game.SaveGameSoon();
@@ -173,13 +173,14 @@ void Act(const GameParts& parts, Database& db)
             !backups.empty()) {
             const auto pick = static_cast<std::size_t>(
                 engine::Random::Range(0, static_cast<int>(backups.size())));
-            actions::Perform(parts, actions::RestoreBackup{backups[pick].id});
+            return !actions::Perform(parts, actions::RestoreBackup{backups[pick].id}).Refused();
         }
         break;
     default:
         game.SaveGameSoon();
         break;
     }
+    return false;
 }
 
 } // namespace
@@ -215,7 +216,11 @@ int main(int argc, char** argv)
     actions::Perform(parts, actions::Grant{2000, 40});
     game.SaveGame_Full();
     for (;;) {
-        Act(parts, host.Catalogue());
+        // The game's loading cover takes no touches while it catches up, so neither does the
+        // player here: else a long catch-up would let restores pile up with no save between.
+        if (Act(parts, host.Catalogue())) {
+            host.FinishCatchup();
+        }
         host.StepFrames(engine::Random::Range(1, 4));
     }
 }

@@ -1,10 +1,15 @@
 #include "platform/audio/AudioMixer.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -81,6 +86,39 @@ TEST_F(AudioMixerTest, MusicStartsPausesAndStops)
     EXPECT_TRUE(mixer->IsMusicPlaying());
     mixer->StopMusic();
     EXPECT_FALSE(mixer->IsMusicPlaying());
+}
+
+// The voice arrives converted to the device's own format and rate, after what was waiting, and
+// plays on while the effects are silenced.
+TEST_F(AudioMixerTest, TheVoiceIsMixedIntoTheSameDeviceInItsFormat)
+{
+    auto mixer = platform::AudioMixer::Open();
+    if (!mixer) {
+        GTEST_SKIP() << "no audio device, not even the dummy one";
+    }
+    int rate = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
+    // A quarter of a second of a tone at half the device's rate, queued in two parts.
+    const std::vector<std::int16_t> tone(static_cast<std::size_t>(rate / 8), 8000);
+    EXPECT_TRUE(mixer->QueueVoice(tone, rate / 2));
+    EXPECT_TRUE(mixer->QueueVoice(tone, rate / 2));
+    EXPECT_TRUE(mixer->IsVoicePlaying());
+    mixer->StopEffects();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (mixer->IsVoicePlaying() && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_FALSE(mixer->IsVoicePlaying());
+    const double frameBytes = channels * SDL_AUDIO_BITSIZE(format) / 8.0;
+    EXPECT_NEAR(static_cast<double>(mixer->VoiceBytesMixed()) / frameBytes, rate / 2.0,
+                rate / 100.0);
+
+    EXPECT_TRUE(mixer->QueueVoice(tone, rate / 2));
+    mixer->ClearVoice();
+    EXPECT_FALSE(mixer->IsVoicePlaying());
+    EXPECT_TRUE(mixer->QueueVoice({}, rate));
 }
 
 TEST_F(AudioMixerTest, AMissingFolderLoadsNothing)

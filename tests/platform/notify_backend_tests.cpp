@@ -104,11 +104,13 @@ struct BusCase {
     std::map<std::string, std::string> environment;
     bool busFileExists;
     bool available;
+    // A process started with this environment may still find one.
+    bool findableLater;
 };
 
 class SessionBus : public ::testing::TestWithParam<BusCase> {};
 
-TEST_P(SessionBus, OnlyAnExistingSessionBusCounts)
+TEST_P(SessionBus, OnlyAnExistingBusCountsNowWhileARuntimeFolderMayHaveOneLater)
 {
     const BusCase& c = GetParam();
     const auto getenv = [&c](const char* name) -> const char* {
@@ -124,16 +126,18 @@ TEST_P(SessionBus, OnlyAnExistingSessionBusCounts)
     for (const std::string& path : asked) {
         EXPECT_EQ(path, "/run/user/1000/bus");
     }
+    EXPECT_EQ(platform::SessionBusFindableLater(getenv), c.findableLater);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Environments, SessionBus,
     ::testing::Values(
-        BusCase{"Nothing", {}, true, false},
-        BusCase{"Address", {{"DBUS_SESSION_BUS_ADDRESS", "unix:path=/x"}}, false, true},
-        BusCase{"EmptyAddress", {{"DBUS_SESSION_BUS_ADDRESS", ""}}, false, false},
-        BusCase{"RuntimeBus", {{"XDG_RUNTIME_DIR", "/run/user/1000"}}, true, true},
-        BusCase{"RuntimeWithoutBus", {{"XDG_RUNTIME_DIR", "/run/user/1000"}}, false, false}),
+        BusCase{"Nothing", {}, true, false, false},
+        BusCase{"Address", {{"DBUS_SESSION_BUS_ADDRESS", "unix:path=/x"}}, false, true, true},
+        BusCase{"EmptyAddress", {{"DBUS_SESSION_BUS_ADDRESS", ""}}, false, false, false},
+        BusCase{"RuntimeBus", {{"XDG_RUNTIME_DIR", "/run/user/1000"}}, true, true, true},
+        BusCase{"RuntimeWithoutBus", {{"XDG_RUNTIME_DIR", "/run/user/1000"}}, false, false, true},
+        BusCase{"EmptyRuntime", {{"XDG_RUNTIME_DIR", ""}}, true, false, false}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(LibnotifySender, WithoutADesktopItWarnsOnceAndShowsNothing)

@@ -1,5 +1,6 @@
 #include "engine/NumberFormat.h"
 #include "engine/testing/LogCapture.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/speech/EspeakSpeech.h"
 #include "platform/speech/Speech.h"
 #include "platform/speech/SpeechDispatcherSpeech.h"
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -117,7 +119,8 @@ TEST(EspeakVoice, OnlyOneAtATime)
 TEST(EspeakSpeech, PlaysUntilStopped)
 {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
-    auto speech = platform::EspeakSpeech::Open();
+    auto sound = platform::AudioMixer::Open();
+    auto speech = sound ? platform::EspeakSpeech::Open(*sound) : nullptr;
     if (!speech) {
         GTEST_SKIP() << "no espeak-ng voice or audio device";
     }
@@ -127,6 +130,37 @@ TEST(EspeakSpeech, PlaysUntilStopped)
     EXPECT_TRUE(speech->IsSpeaking());
     speech->Stop();
     EXPECT_FALSE(speech->IsSpeaking());
+}
+
+// The dummy driver opens one device only, as many real ones do: the game's sound holds it, and
+// the voice is still heard, mixed into that same device to its end.
+TEST(EspeakSpeech, SpeaksThroughTheGamesOneSoundDevice)
+{
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    auto sound = platform::AudioMixer::Open();
+    if (!sound || !platform::EspeakVoice::Open()) {
+        GTEST_SKIP() << "no espeak-ng voice or audio device";
+    }
+    auto backend = platform::CreateSpeech(platform::SpeechChoice::Espeak, 1000ms, sound.get());
+    ASSERT_EQ(backend->Name(), "espeak-ng");
+    backend->Say("Play, button", false);
+    backend->Say("Options, button", false);
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (backend->IsSpeaking() && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_FALSE(backend->IsSpeaking()) << "the device never played the voice to its end";
+    // Two short phrases: well over half a second of the device's own sound.
+    EXPECT_GT(sound->VoiceBytesMixed(), 44100u * 2u * 2u / 2u);
+    backend.reset();
+    EXPECT_FALSE(sound->IsVoicePlaying());
+}
+
+TEST(SpeechChain, WithoutTheGamesSoundTheBundledVoiceIsNotTried)
+{
+    ScopedEnv address("SPEECHD_ADDRESS", "unix_socket:/nonexistent/hollowmere/speechd.sock");
+    EXPECT_EQ(platform::CreateSpeech(platform::SpeechChoice::Espeak, 1000ms, nullptr)->Name(),
+              "log");
 }
 
 TEST(SpeechDispatcher, AbsentDaemonFallsBackQuickly)

@@ -1,5 +1,6 @@
 // A reminder still waiting when the game quits arrives at its time with the game gone, at a
-// notification server, and one withdrawn by the next start never arrives.
+// notification server, and one withdrawn by the next start never arrives. Where no session bus
+// could ever be reached, the quitting game leaves no deliverer behind.
 #include "platform/notify/ReminderHandoff.h"
 #include "support/ChildProcess.h"
 #include "support/TempPath.h"
@@ -9,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -106,6 +109,93 @@ TEST_F(ReminderHandoffTest, TheNextStartWithdrawsWhatIsStillWaiting)
     EXPECT_EQ(Handoff().WithdrawAll(), 0);
     std::ofstream(Handoff().ListFile()) << "[{\"pid\": 1}, \"junk\", {\"unit\": \"other.timer\"}";
     EXPECT_EQ(Handoff().WithdrawAll(), 0);
+}
+
+// The real game in a window, quit by the desktop after a played game: a princess's gift opened
+// and a building automated, so that both reminders wait when it goes.
+class WindowGameQuit : public ReminderHandoffTest {
+protected:
+    void SetUp() override
+    {
+        ReminderHandoffTest::SetUp();
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
+            m_Runtime = runtime;
+        }
+        // Neither a user timer of systemd nor a bus of the desktop this test may run on.
+        unsetenv("XDG_RUNTIME_DIR");
+        data = folder / "data";
+        fs::create_directories(data);
+        std::ofstream(folder / "play.txt")
+            << "open " << data.string() << "\nopen-gift\nadd-money 100000\n"
+            << "buy-location Lumberyard\nselect Lumberyard 0 Logs\nautomate Lumberyard 0\n"
+            << "advance 5\nsave\n";
+        test_support::ChildProcess sim({HM_SIM, (folder / "play.txt").string()});
+        ASSERT_EQ(sim.Wait(), 0) << sim.Output();
+    }
+    void TearDown() override
+    {
+        // Whatever the test saw, nothing it made outlives it.
+        platform::ReminderHandoff(data, HM_GAME_EXECUTABLE,
+                                  platform::ReminderHandoff::Backend::DetachedProcess)
+            .WithdrawAll();
+        if (m_Runtime) {
+            setenv("XDG_RUNTIME_DIR", m_Runtime->c_str(), 1);
+        }
+        ReminderHandoffTest::TearDown();
+    }
+
+    // Plays until the stored game is loaded, then the desktop closes the game.
+    void PlayAndQuit()
+    {
+        test_support::ChildProcess game(
+            {HM_GAME_EXECUTABLE, "--data-dir", data.string(), "--debug", "Load&Save"});
+        // The title screen loads the game a second time, as the game to play.
+        const auto end = std::chrono::steady_clock::now() + 30s;
+        while (Count(ReadAll(data / "hollowmere.log"), "Loading Save_Statistics") < 2 &&
+               std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(100ms);
+        }
+        std::this_thread::sleep_for(500ms);
+        EXPECT_EQ(game.Terminate(), 0) << game.Output();
+    }
+
+    static int Count(const std::string& text, const std::string& what)
+    {
+        int n = 0;
+        for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+            ++n;
+        }
+        return n;
+    }
+
+    fs::path data;
+
+private:
+    std::optional<std::string> m_Runtime;
+};
+
+TEST_F(WindowGameQuit, WithoutAnyWayToTheDesktopNoDelivererIsLeftBehind)
+{
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    PlayAndQuit();
+    EXPECT_FALSE(fs::exists(data / "reminders.json")) << ReadAll(data / "reminders.json");
+    EXPECT_NE(ReadAll(data / "hollowmere.log").find("2 waiting reminders end with the game"),
+              std::string::npos)
+        << ReadAll(data / "hollowmere.log");
+}
+
+TEST_F(WindowGameQuit, WithASessionBusBothRemindersAreHandedOver)
+{
+    PlayAndQuit();
+    const auto handed = nlohmann::json::parse(ReadAll(data / "reminders.json"), nullptr, false);
+    ASSERT_TRUE(handed.is_array()) << ReadAll(data / "hollowmere.log");
+    EXPECT_EQ(handed.size(), 2u);
+    EXPECT_EQ(platform::ReminderHandoff(data, HM_GAME_EXECUTABLE,
+                                        platform::ReminderHandoff::Backend::DetachedProcess)
+                  .WithdrawAll(),
+              2);
 }
 
 } // namespace

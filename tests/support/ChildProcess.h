@@ -82,6 +82,12 @@ public:
         m_Pid = -1;
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+    // Asks the child to end (SIGTERM, as a desktop closing it does) and waits; its exit status.
+    int Terminate()
+    {
+        kill(m_Pid, SIGTERM);
+        return Wait();
+    }
     // Kills the child; the last generation it acknowledged (0 without any), and whether it was
     // still running (a child that ended by itself failed).
     std::pair<int, bool> Kill()

@@ -112,4 +112,22 @@ TEST(SimScriptTest, ComfortSettingsAreSwitchedAndStoredAndAnUnchangedOneIsRefuse
     EXPECT_FALSE(stored.Accessibility_LargerText);
 }
 
+TEST(SimScriptTest, SoundAndReminderSwitchesAreStoredAndAnUnchangedOneIsRefused)
+{
+    std::ostringstream out, errors;
+    SimScript sim(out);
+    std::istringstream script("music off\nmusic off\neffects off\neffects maybe\n"
+                              "notifications off\nnotifications on off\nmusic on\n");
+    EXPECT_EQ(sim.RunAll(script, errors), 3);
+    const std::string text = errors.str();
+    for (const char* expected : {"line 2: music: music is already off", "line 4: effects: usage",
+                                 "line 6: notifications: usage"}) {
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    }
+    const engine::PreferenceStore& store = engine::PreferenceStore::Instance();
+    EXPECT_EQ(store.GetInt("Option_MusicEnabled", -1), 1);
+    EXPECT_EQ(store.GetInt("Option_SFXEnabled", -1), 0);
+    EXPECT_EQ(store.GetInt("Option_NotificationsEnabled", -1), 0);
+}
+
 } // namespace

@@ -1,7 +1,9 @@
 #include "ui/SoundPlayer.h"
 
+#include "core/Localization.h"
 #include "engine/PreferenceStore.h"
 #include "options/GameAudio.h"
+#include "options/OptionsMenu.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -20,7 +22,8 @@ protected:
     }
     ~SoundPlayerTest() override
     {
-        ::GameAudio::ResetStatics();
+        OptionsMenu::ResetStatics();
+        Localization::Reset();
         engine::PreferenceStore::SetInstance(nullptr);
     }
     static engine::PreferenceStore& Store() { return engine::PreferenceStore::Instance(); }
@@ -31,13 +34,13 @@ TEST_F(SoundPlayerTest, EffectsFollowTheirSwitchAndItIsStored)
     ui::SoundPlayer audio(platform::AudioMixer::Open());
     EXPECT_EQ(ui::SoundPlayer::Instance(), &audio);
     audio.PlayEffect("tap");
-    ui::SoundPlayer::SetSFXEnabled(false);
+    OptionsMenu::SetSFXEnabled(false);
     EXPECT_FALSE(audio.PlayEffect("coin"));
     EXPECT_EQ(audio.EffectsPlayed(), 1);
     EXPECT_EQ(Store().GetInt("Option_SFXEnabled", -1), 0);
     // Music is a switch of its own.
     EXPECT_TRUE(::GameAudio::m_MusicEnabled);
-    ui::SoundPlayer::SetSFXEnabled(true);
+    OptionsMenu::SetSFXEnabled(true);
     EXPECT_EQ(Store().GetInt("Option_SFXEnabled", -1), 1);
     audio.PlayEffect("sale");
     EXPECT_EQ(audio.EffectsPlayed(), 2);
@@ -52,11 +55,11 @@ TEST_F(SoundPlayerTest, MusicPausesAndResumesWithItsSwitch)
     ui::SoundPlayer audio(std::move(mixer));
     audio.SetMusicTrack(ui::SoundPlayer::DefaultSoundsFolder() / "level_up.wav");
     EXPECT_TRUE(audio.IsMusicPlaying());
-    ui::SoundPlayer::SetMusicEnabled(false);
+    OptionsMenu::SetMusicEnabled(false);
     EXPECT_FALSE(audio.IsMusicPlaying());
     EXPECT_EQ(Store().GetInt("Option_MusicEnabled", -1), 0);
     EXPECT_TRUE(::GameAudio::m_SFXEnabled);
-    ui::SoundPlayer::SetMusicEnabled(true);
+    OptionsMenu::SetMusicEnabled(true);
     EXPECT_TRUE(audio.IsMusicPlaying());
 }
 
@@ -69,12 +72,12 @@ TEST_F(SoundPlayerTest, StoredSwitchesAreOnOnlyWhenExactlyOne)
     for (const auto& c : cases) {
         Store().SetInt("Option_MusicEnabled", c.stored);
         Store().SetInt("Option_SFXEnabled", c.stored);
-        ui::SoundPlayer::LoadSwitches();
+        OptionsMenu::LoadOptions();
         EXPECT_EQ(::GameAudio::m_MusicEnabled, c.on) << c.stored;
         EXPECT_EQ(::GameAudio::m_SFXEnabled, c.on) << c.stored;
     }
     Store().DeleteAll();
-    ui::SoundPlayer::LoadSwitches();
+    OptionsMenu::LoadOptions();
     EXPECT_TRUE(::GameAudio::m_MusicEnabled);
     EXPECT_TRUE(::GameAudio::m_SFXEnabled);
 }

@@ -45,6 +45,15 @@ std::optional<std::int32_t> Slot(const Words& words, std::size_t i)
     return i < words.size() ? ParseNumber<std::int32_t>(words[i]) : std::nullopt;
 }
 
+// "on" or "off" at i, nothing else.
+std::optional<bool> OnOff(const Words& words, std::size_t i)
+{
+    if (i >= words.size() || (words[i] != "on" && words[i] != "off")) {
+        return std::nullopt;
+    }
+    return words[i] == "on";
+}
+
 // "gems" after the arguments pays with gems; nothing pays with gold; anything else is wrong.
 std::optional<Payment> PaidWith(const Words& words, std::size_t i)
 {
@@ -321,11 +330,30 @@ std::vector<ActionCommand> MakeTable()
         "turn a comfort setting of the accessibility page on or off",
         [argc](ActionContext& c, const Words& w, const std::string& usage) -> Result {
             const auto setting = argc(w) == 2 ? ComfortSettingFromWord(w[1]) : std::nullopt;
-            if (!setting || (w[2] != "on" && w[2] != "off")) {
+            const auto on = OnOff(w, 2);
+            if (!setting || !on) {
                 return usage;
             }
-            return Act(c, actions::SetComfortSetting{*setting, w[2] == "on"});
+            return Act(c, actions::SetComfortSetting{*setting, *on});
         });
+    const auto addSwitch = [&add, argc](std::string_view word, std::string_view help,
+                                        auto makeAction) {
+        add(word, "<on|off>", help,
+            [argc, makeAction](ActionContext& c, const Words& w, const std::string& usage) {
+                const auto on = argc(w) == 1 ? OnOff(w, 1) : std::nullopt;
+                return !on ? Result(usage) : Act(c, makeAction(*on));
+            });
+    };
+    addSwitch("music", "turn the music on or off",
+              [](bool on) { return actions::SetMusicEnabled{on}; });
+    addSwitch("effects", "turn the sound effects on or off",
+              [](bool on) { return actions::SetSFXEnabled{on}; });
+    addSwitch("notifications", "allow reminders while the game is away, or not",
+              [](bool on) { return actions::SetNotificationsEnabled{on}; });
+    addSwitch("reader", "turn the screen reader on or off",
+              [](bool on) { return actions::SetScreenReaderEnabled{on}; });
+    addSwitch("video-announcement", "let the reader announce a video on offer, or not",
+              [](bool on) { return actions::SetVideoAdAnnouncement{on}; });
     add("add-gems", "<count>", "grant gems (to set up a scenario)",
         [argc](ActionContext& c, const Words& w, const std::string& usage) -> Result {
             const auto count = argc(w) == 1 ? ParseNumber<std::uint32_t>(w[1]) : std::nullopt;

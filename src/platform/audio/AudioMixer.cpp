@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/VoiceStream.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -41,11 +42,20 @@ std::unique_ptr<AudioMixer> AudioMixer::Open()
         return nullptr;
     }
     Mix_AllocateChannels(kChannels);
-    return std::unique_ptr<AudioMixer>(new AudioMixer());
+    std::unique_ptr<AudioMixer> mixer(new AudioMixer());
+    int rate = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    mixer->m_Voice = std::make_unique<VoiceStream>(format, channels, rate);
+    Mix_SetPostMix(&VoiceStream::PostMix, mixer->m_Voice.get());
+    return mixer;
 }
 
 AudioMixer::~AudioMixer()
 {
+    // The device's thread stops reaching the voice before it goes.
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     // Chunks and music must go while the device is still open.
@@ -149,6 +159,26 @@ void AudioMixer::StopMusic()
 bool AudioMixer::IsMusicPlaying() const
 {
     return Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
+}
+
+bool AudioMixer::QueueVoice(std::span<const std::int16_t> samples, int rate)
+{
+    return m_Voice->Queue(samples, rate);
+}
+
+void AudioMixer::ClearVoice()
+{
+    m_Voice->Clear();
+}
+
+bool AudioMixer::IsVoicePlaying() const
+{
+    return m_Voice->IsPlaying();
+}
+
+std::size_t AudioMixer::VoiceBytesMixed() const
+{
+    return m_Voice->BytesMixed();
 }
 
 } // namespace platform

@@ -1,9 +1,12 @@
 #pragma once
 // Sound playback through SDL2_mixer: named effects loaded once and played on free channels,
-// and one music track. Without an audio device the game runs silent.
+// one music track, and the screen reader's voice, all on one device. Without an audio device the
+// game runs silent.
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -11,6 +14,8 @@ struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
 
 namespace platform {
+
+class VoiceStream;
 
 class AudioMixer {
 public:
@@ -38,6 +43,14 @@ public:
     void StopMusic();
     bool IsMusicPlaying() const;
 
+    // The voice: 16-bit mono samples at `rate`, mixed over music and effects whatever the sound
+    // switches say, after what is still waiting. False when they cannot be played.
+    bool QueueVoice(std::span<const std::int16_t> samples, int rate);
+    void ClearVoice();
+    bool IsVoicePlaying() const;
+    // Voice bytes mixed into the device so far.
+    std::size_t VoiceBytesMixed() const;
+
 private:
     AudioMixer() = default;
 
@@ -50,6 +63,7 @@ private:
 
     std::map<std::string, std::unique_ptr<Mix_Chunk, ChunkDeleter>, std::less<>> m_Effects;
     std::unique_ptr<Mix_Music, MusicDeleter> m_Music;
+    std::unique_ptr<VoiceStream> m_Voice;
 };
 
 } // namespace platform

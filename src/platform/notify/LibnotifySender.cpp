@@ -33,6 +33,22 @@ bool SessionBusAvailable()
                                });
 }
 
+bool SessionBusFindableLater(const EnvironmentLookup& getenv)
+{
+    for (const char* name : {"DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"}) {
+        const char* value = getenv(name);
+        if (value != nullptr && *value != '\0') {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SessionBusFindableLater()
+{
+    return SessionBusFindableLater([](const char* name) { return std::getenv(name); });
+}
+
 LibnotifySender::LibnotifySender(BusCheck busCheck)
     : m_BusCheck(busCheck ? std::move(busCheck) : BusCheck([] { return SessionBusAvailable(); }))
 {

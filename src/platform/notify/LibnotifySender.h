@@ -20,6 +20,10 @@ using PathExists = std::function<bool(const std::filesystem::path&)>;
 // other way to find one would start a bus of its own, which a game must not do.
 bool SessionBusAvailable(const EnvironmentLookup& getenv, const PathExists& exists);
 bool SessionBusAvailable();
+// A process started with this environment may find a session bus some day: one is named, or
+// $XDG_RUNTIME_DIR is set, where one may yet start to listen. Without either it never can.
+bool SessionBusFindableLater(const EnvironmentLookup& getenv);
+bool SessionBusFindableLater();
 
 class LibnotifySender final : public NotificationSender {
 public:

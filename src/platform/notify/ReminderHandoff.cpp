@@ -106,6 +106,14 @@ bool ReminderHandoff::UseSystemd() const
 
 int ReminderHandoff::HandOff(std::span<const HandedReminder> reminders)
 {
+    // A deliverer keeps the environment it is started with; without any way to a session bus it
+    // could never show its reminder and would only wait, for hours, for nothing.
+    if (!reminders.empty() && !SessionBusFindableLater()) {
+        engine::log::Warning("[Notifications] No desktop session bus; the {} waiting reminders "
+                             "end with the game",
+                             reminders.size());
+        return 0;
+    }
     nlohmann::json list = nlohmann::json::array();
     const bool systemd = UseSystemd();
     int handed = 0;

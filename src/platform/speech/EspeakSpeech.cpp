@@ -2,7 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/NumberFormat.h"
-#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioMixer.h"
 
 #include <atomic>
 #include <espeak-ng/speak_lib.h>
@@ -95,44 +95,25 @@ bool EspeakVoice::SetLanguage(std::string_view code)
     return espeak_SetVoiceByProperties(&wanted) == EE_OK;
 }
 
-// --- played through SDL
+// --- played through the game's sound device
 
-std::unique_ptr<EspeakSpeech> EspeakSpeech::Open()
+std::unique_ptr<EspeakSpeech> EspeakSpeech::Open(AudioMixer& sound)
 {
     auto voice = EspeakVoice::Open();
     if (!voice) {
         return nullptr;
     }
-    std::string error;
-    if (!StartAudioSubsystem(error)) {
-        engine::log::Warning("[Accessibility] No audio for the voice: {}", error);
-        return nullptr;
-    }
-    SDL_AudioSpec wanted{};
-    wanted.freq = voice->SampleRate();
-    wanted.format = AUDIO_S16SYS;
-    wanted.channels = 1;
-    wanted.samples = 1024;
-    // No changes allowed: SDL converts to whatever the device plays.
-    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-    if (device == 0) {
-        engine::log::Warning("[Accessibility] No audio device for the voice: {}", SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
-    }
-    SDL_PauseAudioDevice(device, 0);
-    return std::unique_ptr<EspeakSpeech>(new EspeakSpeech(std::move(voice), device));
+    return std::unique_ptr<EspeakSpeech>(new EspeakSpeech(std::move(voice), sound));
 }
 
-EspeakSpeech::EspeakSpeech(std::unique_ptr<EspeakVoice> voice, SDL_AudioDeviceID device)
-    : m_Voice(std::move(voice)), m_Device(device)
+EspeakSpeech::EspeakSpeech(std::unique_ptr<EspeakVoice> voice, AudioMixer& sound)
+    : m_Voice(std::move(voice)), m_Sound(sound)
 {
 }
 
 EspeakSpeech::~EspeakSpeech()
 {
-    SDL_CloseAudioDevice(m_Device);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    Stop();
 }
 
 void EspeakSpeech::Say(std::string_view text, bool interrupt)
@@ -141,23 +122,19 @@ void EspeakSpeech::Say(std::string_view text, bool interrupt)
         Stop();
     }
     const std::vector<std::int16_t> samples = m_Voice->Synthesize(text);
-    if (samples.empty()) {
-        return;
-    }
-    const auto bytes = static_cast<Uint32>(samples.size() * sizeof(std::int16_t));
-    if (SDL_QueueAudio(m_Device, samples.data(), bytes) != 0) {
-        engine::log::Warning("[Accessibility] The voice could not play: {}", SDL_GetError());
+    if (!samples.empty()) {
+        m_Sound.QueueVoice(samples, m_Voice->SampleRate());
     }
 }
 
 void EspeakSpeech::Stop()
 {
-    SDL_ClearQueuedAudio(m_Device);
+    m_Sound.ClearVoice();
 }
 
 bool EspeakSpeech::IsSpeaking() const
 {
-    return SDL_GetQueuedAudioSize(m_Device) > 0;
+    return m_Sound.IsVoicePlaying();
 }
 
 void EspeakSpeech::SetLanguage(std::string_view language)

@@ -1,15 +1,16 @@
 #pragma once
-// The bundled voice: espeak-ng synthesises each text into a buffer that an SDL audio device
-// plays. Used when no speech daemon answers.
+// The bundled voice: espeak-ng synthesises each text into a buffer that the game's own sound
+// device plays over the music and effects. Used when no speech daemon answers.
 #include "platform/speech/SpeechBackend.h"
 
-#include <SDL.h>
 #include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
 
 namespace platform {
+
+class AudioMixer;
 
 // espeak-ng in synchronous mode. The library keeps one global state, so at most one exists;
 // the engine itself starts with the first and stays up until the process ends.
@@ -34,9 +35,11 @@ private:
 
 class EspeakSpeech final : public SpeechBackend {
 public:
-    // Null when the voice or the audio device cannot be opened.
-    static std::unique_ptr<EspeakSpeech> Open();
+    // Speaks through `sound`, which must outlive it; null when espeak-ng has no voice.
+    static std::unique_ptr<EspeakSpeech> Open(AudioMixer& sound);
     ~EspeakSpeech() override;
+    EspeakSpeech(const EspeakSpeech&) = delete;
+    EspeakSpeech& operator=(const EspeakSpeech&) = delete;
 
     void Say(std::string_view text, bool interrupt) override;
     void Stop() override;
@@ -45,10 +48,10 @@ public:
     std::string_view Name() const override { return "espeak-ng"; }
 
 private:
-    EspeakSpeech(std::unique_ptr<EspeakVoice> voice, SDL_AudioDeviceID device);
+    EspeakSpeech(std::unique_ptr<EspeakVoice> voice, AudioMixer& sound);
 
     std::unique_ptr<EspeakVoice> m_Voice;
-    SDL_AudioDeviceID m_Device;
+    AudioMixer& m_Sound;
 };
 
 } // namespace platform

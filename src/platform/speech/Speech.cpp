@@ -26,7 +26,7 @@ SpeechChoice SpeechChoiceFromEnvironment()
 }
 
 std::unique_ptr<SpeechBackend>
-CreateSpeech(SpeechChoice choice, std::chrono::milliseconds daemonTimeout, bool soundDevice)
+CreateSpeech(SpeechChoice choice, std::chrono::milliseconds daemonTimeout, AudioMixer* sound)
 {
     std::unique_ptr<SpeechBackend> backend;
     if (choice == SpeechChoice::Auto || choice == SpeechChoice::SpeechDispatcher) {
@@ -34,8 +34,8 @@ CreateSpeech(SpeechChoice choice, std::chrono::milliseconds daemonTimeout, bool 
         backend =
             SpeechDispatcherSpeech::Connect(daemonTimeout, spawn && std::string(spawn) == "1");
     }
-    if (!backend && choice != SpeechChoice::Log && soundDevice) {
-        backend = EspeakSpeech::Open();
+    if (!backend && choice != SpeechChoice::Log && sound != nullptr) {
+        backend = EspeakSpeech::Open(*sound);
     }
     if (!backend) {
         backend = std::make_unique<LogSpeech>();

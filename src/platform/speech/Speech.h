@@ -1,7 +1,7 @@
 #pragma once
 // Picks the screen reader's voice: speech-dispatcher when its daemon answers, else espeak-ng
-// through SDL audio, else the log. HM_SPEECH=speechd|espeak|log forces one (tests, bug
-// reports); HM_SPEECHD_AUTOSPAWN=1 lets the first connection attempt start the daemon.
+// through the game's sound device, else the log. HM_SPEECH=speechd|espeak|log forces one (tests,
+// bug reports); HM_SPEECHD_AUTOSPAWN=1 lets the first connection attempt start the daemon.
 #include "platform/speech/SpeechBackend.h"
 
 #include <chrono>
@@ -10,18 +10,20 @@
 
 namespace platform {
 
+class AudioMixer;
+
 enum class SpeechChoice { Auto, SpeechDispatcher, Espeak, Log };
 
 // From HM_SPEECH; Auto when unset or unknown.
 SpeechChoice SpeechChoiceFromEnvironment();
 
 // The first voice of the chain from `choice` on that works; never null (the log always does).
-// Without a sound device (the game's sound found none) espeak-ng is not tried: it would only
-// fail the same way again.
+// espeak-ng speaks through `sound`, the game's one device, which must outlive the voice; without
+// one (the game found no sound device) it is not tried.
 std::unique_ptr<SpeechBackend>
 CreateSpeech(SpeechChoice choice = SpeechChoice::Auto,
              std::chrono::milliseconds daemonTimeout = std::chrono::milliseconds(1500),
-             bool soundDevice = true);
+             AudioMixer* sound = nullptr);
 
 // Installs a voice into engine::Services for its lifetime and puts the default back after;
 // it must go before SDL quits.

@@ -34,6 +34,13 @@ constexpr ui::Color kOffRed{0.815f, 0.0f, 0.0f, 1.0f};
 constexpr ui::Vec2 kPageSwitchSize{440, 62};
 constexpr float kPageSwitchStep = 70.0f;
 
+// A switch and its off marker showing what is in force.
+void ShowSwitch(ui::Toggle& toggle, ui::Sprite& offMarker, bool on)
+{
+    toggle.SetOn(on, false);
+    offMarker.SetVisible(!on);
+}
+
 struct ComfortTile {
     const char* name;
     const char* icon;
@@ -356,43 +363,41 @@ void OptionsMenuWindow::Init()
 
 void OptionsMenuWindow::ShowSwitchStates()
 {
-    m_MusicEnabled->SetOn(GameAudio::m_MusicEnabled, false);
-    m_MusicOffSprite->SetVisible(!GameAudio::m_MusicEnabled);
-    m_SFXEnabled->SetOn(GameAudio::m_SFXEnabled, false);
-    m_SFXOffSprite->SetVisible(!GameAudio::m_SFXEnabled);
-    m_NotificationsEnabled->SetOn(Gameplay::m_NotificationsAllowed, false);
-    m_NotificationsOffSprite->SetVisible(!Gameplay::m_NotificationsAllowed);
-    const bool reader = Orvane_AccessibilityManager::IsEnabled();
-    m_AccesibilityEnabled->SetOn(reader, false);
-    m_AccessibilityOffSprite->SetVisible(!reader);
+    ShowSwitch(*m_MusicEnabled, *m_MusicOffSprite, GameAudio::m_MusicEnabled);
+    ShowSwitch(*m_SFXEnabled, *m_SFXOffSprite, GameAudio::m_SFXEnabled);
+    ShowSwitch(*m_NotificationsEnabled, *m_NotificationsOffSprite,
+               Gameplay::m_NotificationsAllowed);
+    ShowSwitch(*m_AccesibilityEnabled, *m_AccessibilityOffSprite,
+               Orvane_AccessibilityManager::IsEnabled());
 }
 
 void OptionsMenuWindow::ToggleMusic()
 {
-    const bool on = m_MusicEnabled->IsOn();
-    OptionsMenu::SetMusicEnabled(on);
-    m_MusicOffSprite->SetVisible(!on);
+    game_actions::Perform(actions::SetMusicEnabled{m_MusicEnabled->IsOn()});
+    // Without a running game the switch shows what is in force.
+    ShowSwitch(*m_MusicEnabled, *m_MusicOffSprite, GameAudio::m_MusicEnabled);
 }
 
 void OptionsMenuWindow::ToggleSFX()
 {
-    const bool on = m_SFXEnabled->IsOn();
-    OptionsMenu::SetSFXEnabled(on);
-    m_SFXOffSprite->SetVisible(!on);
+    game_actions::Perform(actions::SetSFXEnabled{m_SFXEnabled->IsOn()});
+    // Without a running game the switch shows what is in force.
+    ShowSwitch(*m_SFXEnabled, *m_SFXOffSprite, GameAudio::m_SFXEnabled);
 }
 
 void OptionsMenuWindow::ToggleNotifications()
 {
-    const bool on = m_NotificationsEnabled->IsOn();
-    m_NotificationsOffSprite->SetVisible(!on);
-    OptionsMenu::SetNotificationsEnabled(on);
+    game_actions::Perform(actions::SetNotificationsEnabled{m_NotificationsEnabled->IsOn()});
+    // Without a running game the switch shows what is in force.
+    ShowSwitch(*m_NotificationsEnabled, *m_NotificationsOffSprite,
+               Gameplay::m_NotificationsAllowed);
 }
 
 void OptionsMenuWindow::ToggleAccessibility()
 {
     if (!m_AccesibilityEnabled->IsOn()) {
         m_AccessibilityOffSprite->SetVisible(true);
-        OptionsMenu::SetScreenReaderEnabled(false);
+        game_actions::Perform(actions::SetScreenReaderEnabled{false});
         return;
     }
     if (Orvane_AccessibilityManager::IsEnabled()) {
@@ -417,7 +422,7 @@ void OptionsMenuWindow::ToggleAccessibility()
 
 void OptionsMenuWindow::OnAccessibilityConfirmed()
 {
-    OptionsMenu::SetScreenReaderEnabled(true);
+    game_actions::Perform(actions::SetScreenReaderEnabled{true});
     m_AccessibilityOffSprite->SetVisible(false);
     scene_reload::ReloadFirstScene();
 }
@@ -456,7 +461,7 @@ void OptionsMenuWindow::OnStatisticsButton()
 
 void OptionsMenuWindow::ToggleVoiceNotificationForVideoAd()
 {
-    OptionsMenu::SetVoiceNotificationForVideoAd(m_VoiceNotificationToggle->IsOn());
+    game_actions::Perform(actions::SetVideoAdAnnouncement{m_VoiceNotificationToggle->IsOn()});
 }
 
 void OptionsMenuWindow::ToggleComfortSetting(ComfortSetting setting)
