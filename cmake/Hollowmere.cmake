@@ -35,5 +35,14 @@ function(hm_test_suite name dir label)
     add_executable(${name} ${found})
     target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main hm_warnings)
     target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+    # Parsing the test framework, the standard library and the JSON and SDL headers is most of a
+    # test file's compile time; parsed once per suite, a two-core build is minutes shorter.
+    set(heavy <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp> <algorithm> <chrono>
+        <filesystem> <functional> <map> <memory> <optional> <ranges> <string> <unordered_map>
+        <variant> <vector>)
+    if("${ARGN}" MATCHES "hm_ui|hm_platform")
+        list(APPEND heavy <SDL.h>)
+    endif()
+    target_precompile_headers(${name} PRIVATE ${heavy})
     gtest_discover_tests(${name} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
 endfunction()

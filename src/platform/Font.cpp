@@ -100,28 +100,51 @@ std::optional<Font> Font::Open(std::span<const FontFace> faces, int pixelSize, s
     Font font;
     font.m_OwnsTtf = true;
     font.m_Size = pixelSize > 0 ? pixelSize : 1;
-    for (std::size_t i = 0; i < faces.size(); ++i) {
-        FontPtr face(
-            TTF_OpenFontIndex(faces[i].file.string().c_str(), font.m_Size, faces[i].index));
-        if (face) {
-            font.m_Faces.push_back(std::move(face));
-            continue;
-        }
-        const std::string why = fmt::format("The font {} could not be opened: {}",
-                                            faces[i].file.string(), TTF_GetError());
-        if (i == 0) {
-            error = why;
-            engine::log::Error("[Platform] {}", error);
-            return std::nullopt;
-        }
-        engine::log::Warning("[Platform] {}; its scripts fall back to boxes.", why);
+    font.m_Files.assign(faces.begin(), faces.end());
+    font.m_Faces.resize(faces.size());
+    font.m_Tried.assign(faces.size(), false);
+    if (font.Face(0) == nullptr) {
+        error = fmt::format("The font {} could not be opened: {}", faces[0].file.string(),
+                            TTF_GetError());
+        engine::log::Error("[Platform] {}", error);
+        return std::nullopt;
     }
     return font;
 }
 
+TTF_Font* Font::Face(std::size_t index) const
+{
+    if (index >= m_Faces.size()) {
+        return nullptr;
+    }
+    if (!m_Tried[index]) {
+        m_Tried[index] = true;
+        const FontFace& file = m_Files[index];
+        m_Faces[index].reset(TTF_OpenFontIndex(file.file.string().c_str(), m_Size, file.index));
+        if (!m_Faces[index] && index > 0) {
+            engine::log::Warning("[Platform] The font {} could not be opened: {}; its scripts "
+                                 "fall back to boxes.",
+                                 file.file.string(), TTF_GetError());
+        }
+    }
+    return m_Faces[index].get();
+}
+
+bool Font::Provides(std::size_t face, char32_t cp) const
+{
+    TTF_Font* font = Face(face);
+    return font != nullptr && TTF_GlyphIsProvided32(font, static_cast<Uint32>(cp)) != 0;
+}
+
+std::size_t Font::OpenFaces() const
+{
+    return static_cast<std::size_t>(std::count_if(m_Faces.begin(), m_Faces.end(),
+                                                  [](const FontPtr& f) { return f != nullptr; }));
+}
+
 Font::Font(Font&& other) noexcept
     : m_OwnsTtf(std::exchange(other.m_OwnsTtf, false)), m_Faces(std::move(other.m_Faces)),
-      m_Size(other.m_Size)
+      m_Files(std::move(other.m_Files)), m_Tried(std::move(other.m_Tried)), m_Size(other.m_Size)
 {
 }
 
@@ -131,6 +154,8 @@ Font& Font::operator=(Font&& other) noexcept
         Release();
         m_OwnsTtf = std::exchange(other.m_OwnsTtf, false);
         m_Faces = std::move(other.m_Faces);
+        m_Files = std::move(other.m_Files);
+        m_Tried = std::move(other.m_Tried);
         m_Size = other.m_Size;
     }
     return *this;
@@ -144,6 +169,8 @@ Font::~Font()
 void Font::Release()
 {
     m_Faces.clear();
+    m_Files.clear();
+    m_Tried.clear();
     if (std::exchange(m_OwnsTtf, false)) {
         TTF_Quit();
     }
@@ -155,8 +182,9 @@ bool Font::SetSize(int pixelSize)
     if (m_Faces.empty() || pixelSize == m_Size) {
         return !m_Faces.empty();
     }
+    // Faces not open yet open at the new size when they are first needed.
     for (const FontPtr& face : m_Faces) {
-        if (TTF_SetFontSize(face.get(), pixelSize) != 0) {
+        if (face && TTF_SetFontSize(face.get(), pixelSize) != 0) {
             engine::log::Warning("[Platform] Font size {} refused: {}", pixelSize, TTF_GetError());
             return false;
         }
@@ -177,9 +205,7 @@ std::vector<Font::Run> Font::Runs(std::string_view utf8) const
     while (at < utf8.size()) {
         const std::size_t start = at;
         const char32_t cp = NextCodePoint(utf8, at);
-        const auto provides = [&](std::size_t face) {
-            return TTF_GlyphIsProvided32(m_Faces[face].get(), static_cast<Uint32>(cp)) != 0;
-        };
+        const auto provides = [&](std::size_t face) { return Provides(face, cp); };
         // Spaces and signs that the running face also has stay in its run, so that a mixed
         // text is cut as little as possible.
         if (!runs.empty() && provides(runs.back().face)) {
@@ -263,9 +289,10 @@ std::vector<char32_t> Font::MissingGlyphs(std::string_view utf8) const
     std::size_t at = 0;
     while (at < utf8.size()) {
         const char32_t cp = NextCodePoint(utf8, at);
-        const bool drawn = std::any_of(m_Faces.begin(), m_Faces.end(), [&](const FontPtr& face) {
-            return TTF_GlyphIsProvided32(face.get(), static_cast<Uint32>(cp)) != 0;
-        });
+        bool drawn = false;
+        for (std::size_t face = 0; face < m_Faces.size() && !drawn; ++face) {
+            drawn = Provides(face, cp);
+        }
         if (!drawn && cp != U'\n') {
             missing.push_back(cp);
         }

@@ -39,7 +39,9 @@ public:
     static std::optional<Font> Open(const std::filesystem::path& file, int pixelSize,
                                     std::string& error);
     // The first face is the font; each glyph it lacks is drawn from the first later face that
-    // has it. Later faces that cannot be opened are logged and left out.
+    // has it. Later faces are opened only when a text needs a glyph the ones before lack (most
+    // texts never open the large CJK collection); one that cannot be opened is logged then and
+    // left out.
     static std::optional<Font> Open(std::span<const FontFace> faces, int pixelSize,
                                     std::string& error);
 
@@ -50,6 +52,8 @@ public:
     ~Font();
 
     TTF_Font* Handle() const { return m_Faces.empty() ? nullptr : m_Faces.front().get(); }
+    // How many faces of the chain are open so far.
+    std::size_t OpenFaces() const;
     int Size() const { return m_Size; }
     // Changes the size in place; cached text textures notice and render again.
     bool SetSize(int pixelSize);
@@ -69,9 +73,15 @@ private:
     };
     // The text cut where the face that draws it changes.
     std::vector<Run> Runs(std::string_view utf8) const;
+    // Face `index` of the chain, opened on first use; null when it cannot be opened.
+    TTF_Font* Face(std::size_t index) const;
+    bool Provides(std::size_t face, char32_t cp) const;
 
     bool m_OwnsTtf = false;
-    std::vector<FontPtr> m_Faces;
+    // One entry per face of the chain; later ones stay null until a glyph is looked up in them.
+    mutable std::vector<FontPtr> m_Faces;
+    std::vector<FontFace> m_Files;
+    mutable std::vector<bool> m_Tried;
     int m_Size = 0;
 };
 

@@ -7,5 +7,8 @@ namespace platform {
 // library otherwise raises its threshold for that after the first large block is freed and
 // keeps later ones in its heap, where a closed screen's pictures stay resident.
 void ReturnLargeBlocksWhenFreed();
+// Gives the free pages inside the heap back: small blocks freed here and there (texts drawn
+// anew, copies dropped) otherwise keep whole pages resident. Takes a few milliseconds.
+void ReturnFreedMemory();
 
 } // namespace platform

@@ -106,12 +106,17 @@ GameApp::GameApp(GameAppOptions options) : m_Options(std::move(options))
     GameWindow::ResetPanelDepth();
     GameWorld::ResetStatics();
     AwayReportWindow::ResetStatics();
+    m_Root = std::make_unique<ui::UiRoot>(
+        ui::UiResources::FromAssets(m_Options.assetsDir, m_Options.pictureCache));
+    if (m_Options.startPixels) {
+        Resize(m_Options.startPixels->x, m_Options.startPixels->y);
+    }
     if (m_Options.withGame) {
         // The whole game as the host assembles it; the title screen continues it once the
         // screens exist.
         GameHostOptions host;
         host.storeFile = m_Options.storeFile;
-        host.seed = std::random_device{}();
+        host.seed = m_Options.seed ? *m_Options.seed : std::random_device{}();
         host.catalogueFolder = m_Options.assetsDir / "data";
         host.localizationFolder = m_Options.assetsDir / "localization";
         host.continueGame = false;
@@ -130,8 +135,6 @@ GameApp::GameApp(GameAppOptions options) : m_Options(std::move(options))
             m_Options.storeFile ? std::make_unique<engine::PreferenceStore>(*m_Options.storeFile)
                                 : std::make_unique<engine::PreferenceStore>());
     }
-    m_Root = std::make_unique<ui::UiRoot>(
-        ui::UiResources::FromAssets(m_Options.assetsDir, m_Options.pictureCache));
     // The screen stays drawn in a layer of its own; effects, menus and windows draw over it.
     m_Root->SetCachedLayerDepth(ScreenSystem::kScreenEffectsDepth);
     // While the reader is on, amounts are written out so that they can be spoken.
@@ -235,11 +238,14 @@ void GameApp::Start(SDL_Renderer* renderer)
     }
     m_Started = true;
 
-    Localization::Reset();
-    LocalizationLoader loader;
-    loader.m_LocalizationFiles =
-        LocalizationLoader::TablesInFolder(m_Options.assetsDir / "localization");
-    loader.LoadLocalizationFiles();
+    // The game's host has read the same tables already.
+    if (!m_Host) {
+        Localization::Reset();
+        LocalizationLoader loader;
+        loader.m_LocalizationFiles =
+            LocalizationLoader::TablesInFolder(m_Options.assetsDir / "localization");
+        loader.LoadLocalizationFiles();
+    }
 
     ChooseLanguage();
 
@@ -291,6 +297,10 @@ void GameApp::Start(SDL_Renderer* renderer)
 void GameApp::Resize(int pixelWidth, int pixelHeight, int windowWidth, int windowHeight)
 {
     m_Root->Resize(pixelWidth, pixelHeight, windowWidth, windowHeight);
+    // Until the title is drawn, its pictures are made beside whatever else comes before.
+    if (!m_Started && m_Options.startPixels) {
+        MainScreen::PrefetchPictures(*m_Root);
+    }
 }
 
 void GameApp::Frame(const std::vector<SDL_Event>& input, bool backKey, float dt)
@@ -357,6 +367,11 @@ void GameApp::Render(SDL_Renderer* renderer)
     m_Root->Resources().fonts.SetLanguage(Localization::GetLanguage());
     m_Root->SetComfort(PlayersComfort());
     m_Root->Render(renderer, ui::Color::Rgb(0x10, 0x10, 0x24));
+    // Now and then the heap's free pages go back to the system (a few milliseconds, once in
+    // ten seconds of play).
+    if (++m_FramesDrawn % kFramesBetweenTrims == 0) {
+        platform::ReturnFreedMemory();
+    }
 }
 
 int GameApp::RunInWindow(platform::Window& window, GameAppOptions options, int frames,
@@ -372,6 +387,13 @@ int GameApp::RunInWindow(platform::Window& window, GameAppOptions options, int f
     } else if (options.playTouches) {
         touches = TouchSimulatorPlayer::Player(std::move(*options.playTouches));
     }
+    if (touches) {
+        // The seed the test games play with, so a recording replays there as it was played.
+        options.seed = GameHostOptions{}.seed;
+    }
+    // A window put back where the last start left it may take another size before the title
+    // opens; its pictures are then made again at that size.
+    options.startPixels = window.OutputSize();
     GameApp app(std::move(options));
     // Voice, screen reader, sound, reminders: before the first screen, so it can be read.
     ui::DesktopServices desktop(app.Root(), dataDir, sounds, frames <= 0);
@@ -456,7 +478,10 @@ int GameApp::RunInWindow(platform::Window& window, GameAppOptions options, int f
             break;
         }
         window.Present();
-        dt = limiter.EndFrame();
+        const float measured = limiter.EndFrame();
+        // Recording and playing touches step the game by whole frames: a touch lands on the same
+        // frame of the same game however fast the machine draws.
+        dt = touches ? 1.0f / engine::Time::kTargetFrameRate : measured;
     }
     if (remember) {
         keeper.Remember();

@@ -9,6 +9,7 @@
 #include "ui/toolkit/UiRoot.h"
 
 #include <SDL.h>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -42,6 +43,9 @@ struct GameAppOptions {
     std::optional<std::filesystem::path> storeFile;
     // Where rasterised pictures are kept between runs; none when empty.
     std::filesystem::path pictureCache;
+    // The window's drawable size at start, when known: the title's pictures are then made on a
+    // thread of their own while the game loads (again at a later size given before Start).
+    std::optional<SDL_Point> startPixels;
     // Resource paths built once out of sight before the first frame. Only what the title may
     // show at once: the map view's large pictures come when it opens (from the picture cache
     // after the first start), not before the title is drawn.
@@ -58,6 +62,9 @@ struct GameAppOptions {
     std::filesystem::path recordTouches;
     // --play-touches FILE, read: played back in place of the pointer.
     std::optional<TouchSimulator_Recording> playTouches;
+    // Chance (chests, offers) from this seed, so that a recorded play comes out the same again;
+    // a new seed each start when unset.
+    std::optional<std::uint64_t> seed;
 };
 
 class GameApp {
@@ -144,4 +151,6 @@ private:
     bool m_Started = false;
     // A failing save is told once, until saving works again.
     bool m_ToldSaveFailing = false;
+    static constexpr int kFramesBetweenTrims = 600;
+    int m_FramesDrawn = 0;
 };

@@ -56,6 +56,11 @@ void GameWindow::Start()
         heading != nullptr && heading != first && screen_speech::IsEnabled()) {
         screen_speech::Say(heading->AccessibleText());
     }
+    if (ui::Widget* message = Message(); message != nullptr && screen_speech::IsEnabled()) {
+        if (const std::string text = message->AccessibleText(); !text.empty()) {
+            screen_speech::Say(text);
+        }
+    }
     if (first != nullptr && Root() != nullptr) {
         screen_speech::Select(*first);
     }

@@ -36,4 +36,6 @@ protected:
     // The window's title, read on opening before the focused element, so a listener knows
     // where the focus landed.
     virtual ui::Widget* Heading() { return nullptr; }
+    // What the window has to say, read after its title: a message window's text.
+    virtual ui::Widget* Message() { return nullptr; }
 };

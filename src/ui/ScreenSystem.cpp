@@ -397,6 +397,7 @@ engine::Routine ScreenSystem::OpenNewScreen(ScreenId screen)
         engine::log::Error("Loading screen resource '{}' failed.", path);
     } else {
         m_CurrentScreen = created->Handle();
+        DismissLoadingScreen();
         if (GameScreen* part = ScreenPart(created)) {
             part->m_ScreenId = screen;
             part->Open();
@@ -446,10 +447,28 @@ engine::Routine ScreenSystem::OpenNewScreen(ScreenId screen)
     }
 }
 
+void ScreenSystem::DismissLoadingScreen()
+{
+    // The cover is for a start whose first screen is not there yet. Screens are built whole in
+    // the frame they open, so the first one is drawn from its first frame, not under the cover.
+    if (!m_Scheduler.IsInvoking(this, "FadeOutLoadingScreen")) {
+        return;
+    }
+    m_Scheduler.CancelInvoke(this, "FadeOutLoadingScreen");
+    if (ui::Widget* cover = m_LoadingScreen.Get()) {
+        cover->SetVisible(false);
+        cover->Destroy();
+    }
+    m_LoadingScreen.Reset();
+}
+
 void ScreenSystem::UnloadScreen()
 {
-    // Screens are built in code; their sprites stay cached for the next visit, so there is
-    // nothing to release beyond the destroyed tree.
+    // Screens are built in code, so the destroyed tree is all of them but their pictures: the
+    // large ones go once the next screen shows it no longer draws them.
+    if (m_ScreenToUnload != ScreenId::None) {
+        m_Root.Resources().sprites.ReleaseLargeLeftBehind();
+    }
 }
 
 void ScreenSystem::ScreenChanged_Accessibility()

@@ -212,6 +212,7 @@ private:
     void BuildLayers();
     ui::Widget* CreateOptional(std::string_view path, ui::Widget& parent);
     void UnloadScreen();
+    void DismissLoadingScreen();
     // Shows or hides one window kind: creates `path` on the overlay layer and calls `init`.
     ui::Widget* ShowWindow(ui::WidgetHandle<>& handle, bool bShow, std::string_view path, bool blur,
                            const std::function<void(ui::Widget&)>& init);

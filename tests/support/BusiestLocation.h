@@ -27,8 +27,11 @@ struct BusiestLocation {
     std::unique_ptr<GameHost> host;
     std::unique_ptr<GameApp> app;
     int frame = 0;
+    // Each frame waits until it has been drawn, as a window's swap does (see the memory bench).
+    bool finishFrames = false;
 
-    BusiestLocation(bool accelerated, int width, int height) : screen(accelerated, width, height)
+    BusiestLocation(bool accelerated, int width, int height, bool finish = false)
+        : screen(accelerated, width, height), finishFrames(finish)
     {
         GameHostOptions hostOptions;
         hostOptions.localizationFolder = std::filesystem::path(HM_ASSETS_DIR) / "localization";
@@ -98,6 +101,12 @@ struct BusiestLocation {
         // Presented as the game presents: without it the accelerated renderer's rasteriser
         // gathers frame after frame of work (and memory) unfinished.
         SDL_RenderPresent(screen.renderer);
+        if (finishFrames) {
+            Uint32 pixel = 0;
+            const SDL_Rect one{0, 0, 1, 1};
+            SDL_RenderReadPixels(screen.renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel,
+                                 sizeof(pixel));
+        }
         ++frame;
     }
 };

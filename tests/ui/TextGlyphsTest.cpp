@@ -1,6 +1,7 @@
 // Every text of every language draws with the game's fonts: no glyph falls back to a box.
 #include "core/Localization.h"
 #include "engine/NumberFormat.h"
+#include "engine/testing/LogCapture.h"
 #include "support/TextTables.h"
 #include "ui/toolkit/Markup.h"
 #include "ui/toolkit/Resources.h"
@@ -82,6 +83,33 @@ TEST_F(GameFonts, MixedTextsDrawEachScriptFromTheFaceThatHasIt)
     EXPECT_EQ(drawn->w, chain->Measure(mixed).x);
     EXPECT_GT(chain->Measure("金").x, chain->Measure("l").x * 2);
     EXPECT_GE(drawn->h, chain->LineHeight());
+}
+
+// The fallback faces cost time and memory (the CJK collection most): a text opens only those it
+// needs, and one that cannot be opened is told when it is first needed, not before.
+TEST_F(GameFonts, FallbackFacesOpenWhenATextNeedsThem)
+{
+    const auto& faces = m_Resources.fonts.Faces(ui::FontStyle::Regular);
+    ASSERT_GE(faces.size(), 3u) << "the CJK face is not installed";
+    const std::vector<platform::FontFace> chain{
+        faces.front(), {"/nonexistent/Missing.ttf", 0}, faces.back()};
+    engine::testing::LogCapture log;
+    std::string error;
+    auto font = platform::Font::Open(chain, 24, error);
+    ASSERT_TRUE(font) << error;
+    EXPECT_GT(font->Measure("Gold 12").x, 0);
+    ASSERT_TRUE(font->SetSize(30));
+    EXPECT_EQ(font->OpenFaces(), 1u);
+    EXPECT_FALSE(log.Contains("Missing.ttf"));
+
+    EXPECT_TRUE(font->MissingGlyphs("Gold 金").empty());
+    EXPECT_TRUE(font->Render("Gold 金"));
+    EXPECT_EQ(font->OpenFaces(), 2u);
+    EXPECT_EQ(log.Count(engine::log::Level::Warning, "Missing.ttf"), 1);
+    // The face opened late has the size set before it.
+    auto cjk = platform::Font::Open(faces.back().file, 30, error);
+    ASSERT_TRUE(cjk) << error;
+    EXPECT_EQ(font->Measure("金").x, cjk->Measure("金").x);
 }
 
 } // namespace

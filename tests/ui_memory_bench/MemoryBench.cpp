@@ -3,6 +3,12 @@
 // measured the same way. Each runs in a child process of its own, so neither inherits the
 // other's pages; both renderers are measured, a few runs each, and the medians printed.
 //
+// A window's swap waits for the frame before it to be drawn. The hidden window of the offscreen
+// video driver presents into nothing: Mesa's software rasteriser then queues frame after frame
+// of drawing unfinished, with every texture copy they refer to, past 1.5 GB in ten seconds. So
+// each frame is finished by reading back one pixel, as a swap would; the row "unfinished" shows
+// what happens without.
+//
 //   hm_ui_memory_bench [RUNS]
 #include "platform/Font.h"
 #include "support/BenchWindow.h"
@@ -48,20 +54,21 @@ long Minimal(bool accelerated)
     return font ? ResidentKb() : -1;
 }
 
-long Play(bool accelerated)
+long Play(bool accelerated, bool finish)
 {
-    test_support::BusiestLocation stage(accelerated, kWidth, kHeight);
+    test_support::BusiestLocation stage(accelerated, kWidth, kHeight, finish);
     for (int i = 0; i < kPlayFrames; ++i) {
         stage.Frame();
     }
     return ResidentKb();
 }
 
-// Runs this program again as `--child WHAT ACCELERATED` and reads the kilobytes it prints.
-long InChild(const char* self, const char* what, bool accelerated)
+// Runs this program again as `--child WHAT RENDERER` (RENDERER 0 software, 1 accelerated, 2
+// accelerated with its frames left unfinished) and reads the kilobytes it prints.
+long InChild(const char* self, const char* what, int renderer)
 {
     const std::string command = std::string("'") + self + "' --child " + what + " " +
-                                (accelerated ? "1" : "0") + " 2>/dev/null";
+                                std::to_string(renderer) + " 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {
         return -1;
@@ -88,24 +95,27 @@ double MedianMb(std::vector<long> kb)
 int main(int argc, char** argv)
 {
     if (argc == 4 && std::string(argv[1]) == "--child") {
-        const bool accelerated = std::string(argv[3]) == "1";
-        const long kb = std::string(argv[2]) == "play" ? Play(accelerated) : Minimal(accelerated);
+        const int renderer = std::atoi(argv[3]);
+        const bool accelerated = renderer != 0;
+        const long kb = std::string(argv[2]) == "play" ? Play(accelerated, renderer != 2)
+                                                       : Minimal(accelerated);
         std::printf("rss_kb %ld\n", kb);
         return kb > 0 ? 0 : 1;
     }
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     std::printf("%-12s %12s %12s %12s\n", "renderer", "minimal_mb", "play_mb", "above_mb");
-    for (const bool accelerated : {false, true}) {
+    constexpr std::array<const char*, 3> kNames{"software", "accelerated", "unfinished"};
+    for (int renderer = 0; renderer < static_cast<int>(kNames.size()); ++renderer) {
         std::vector<long> minimal;
         std::vector<long> play;
         for (int i = 0; i < runs; ++i) {
-            minimal.push_back(InChild(argv[0], "minimal", accelerated));
-            play.push_back(InChild(argv[0], "play", accelerated));
+            minimal.push_back(InChild(argv[0], "minimal", renderer));
+            play.push_back(InChild(argv[0], "play", renderer));
         }
         const double m = MedianMb(minimal);
         const double p = MedianMb(play);
-        std::printf("%-12s %12.1f %12.1f %12.1f\n", accelerated ? "accelerated" : "software", m, p,
-                    p - m);
+        std::printf("%-12s %12.1f %12.1f %12.1f\n", kNames.at(static_cast<std::size_t>(renderer)),
+                    m, p, p - m);
     }
     return 0;
 }

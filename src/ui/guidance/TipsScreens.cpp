@@ -3,6 +3,7 @@
 #include "accessibility/Orvane_AccessibilityManager.h"
 #include "core/Localization.h"
 #include "ui/AccessibleWidgets.h"
+#include "ui/GameWindow.h"
 #include "ui/ScreenSpeech.h"
 #include "ui/ScreenSystem.h"
 #include "ui/guidance/HelpArrow.h"
@@ -291,6 +292,10 @@ void TipsScreens::Frame(float dt)
     const TipsScreen screen = CurrentScreen();
     m_ScreenFrames = screen == m_LastScreen ? m_ScreenFrames + 1 : 0;
     m_LastScreen = screen;
+    ui::Widget* overlay = ScreenSystem::GetOverlayLayer();
+    const GameWindow* window = overlay != nullptr ? GameWindow::Topmost(*overlay) : nullptr;
+    m_WindowFrames = window == m_LastWindow ? m_WindowFrames + 1 : 0;
+    m_LastWindow = window;
     if (!m_FocusTarget) {
         return;
     }
@@ -299,12 +304,14 @@ void TipsScreens::Frame(float dt)
         m_FocusTarget = nullptr;
         return;
     }
-    // A new screen first reads its name; the arrow's target comes after it.
-    if (ScreenSystem::IsConfirmationWindowOpen() || m_ScreenFrames < kSettleFrames) {
+    // A new screen or window first reads its name and takes its own first focus; the arrow's
+    // target comes after it.
+    if (ScreenSystem::IsConfirmationWindowOpen() || m_ScreenFrames < kSettleFrames ||
+        m_WindowFrames < kSettleFrames) {
         return;
     }
     ui::Widget* target = m_FocusTarget();
-    // Laid out and in sight: a window that opened this frame takes its own first focus first.
+    // Laid out and in sight.
     if (target == nullptr || !target->IsVisibleInTree() || target->ActualSize().x <= 0.0f) {
         return;
     }
@@ -330,9 +337,11 @@ void TipsScreens::Frame(float dt)
     if (focus == nullptr) {
         return;
     }
-    // Rows a screen built late join the reader's elements before the focus lands on one.
+    // Rows a screen built late join the reader's elements before the focus lands on one, and so
+    // do pooled cards whose element still belongs to the screen they were last shown on.
+    const ui::WidgetElement* element = ui::AccessibleInterface::ElementOf(*focus);
     if (ui::AccessibleInterface::Instance() != nullptr &&
-        ui::AccessibleInterface::ElementOf(*focus) == nullptr) {
+        (element == nullptr || element->Layer() == nullptr)) {
         for (ui::Widget* w = focus->Parent(); w != nullptr; w = w->Parent()) {
             if (ui::AccessibleInterface::LayerOf(*w) != nullptr) {
                 ui::AccessibleInterface::AttachSubtree(*w);

@@ -42,4 +42,7 @@ private:
     float m_FocusWait = 0.0f;
     TipsScreen m_LastScreen = TipsScreen::None;
     int m_ScreenFrames = 0;
+    // The window on top, compared only, and how long it has been on top.
+    const void* m_LastWindow = nullptr;
+    int m_WindowFrames = 0;
 };

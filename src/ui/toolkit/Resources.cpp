@@ -1,11 +1,13 @@
 #include "ui/toolkit/Resources.h"
 
 #include "engine/Log.h"
+#include "ui/toolkit/SvgCrop.h"
 
 #include <SDL_image.h>
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <fmt/format.h>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -35,6 +37,8 @@ constexpr int kSteadyFrames = 3;
 // Pictures of at least this many pixels are dropped after this many frames unused.
 constexpr int kLargeArea = 512 * 512;
 constexpr int kUnusedFrames = 180;
+// After a screen closed, large pictures not drawn again within this many frames are dropped.
+constexpr int kSettleFrames = 10;
 
 int StepUp(int pixels)
 {
@@ -56,6 +60,82 @@ platform::SurfacePtr Resample(SDL_Surface* source, int width, int height)
         SDL_BlitScaled(rgba.get(), nullptr, out.get(), nullptr);
     }
     return out;
+}
+
+// `part` (fractions of the picture) of `whole`; null when SDL cannot make it.
+platform::SurfacePtr Cut(SDL_Surface* whole, const Rect& part, int width, int height)
+{
+    platform::SurfacePtr out(
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
+    if (whole == nullptr || !out) {
+        return nullptr;
+    }
+    SDL_Rect from{static_cast<int>(std::lround(part.x * static_cast<float>(whole->w))),
+                  static_cast<int>(std::lround(part.y * static_cast<float>(whole->h))), width,
+                  height};
+    SDL_SetSurfaceBlendMode(whole, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(whole, &from, out.get(), nullptr);
+    return out;
+}
+
+// The SVG `file` (or `part` of it) at width x height, from the picture cache when it holds it,
+// else rasterised and kept there. Touches nothing but the file, the cache folder and what it
+// returns, so that it can run on a thread of its own.
+platform::SurfacePtr Rasterise(PictureCache& cache, const std::filesystem::path& file, int width,
+                               int height, const std::optional<Rect>& part)
+{
+    std::string content;
+    {
+        std::ifstream in(file, std::ios::binary);
+        content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (!in && !in.eof()) {
+            content.clear();
+        }
+    }
+    if (content.empty()) {
+        return nullptr;
+    }
+    // A part is a document of its own, so the cache tells it apart by content.
+    bool whole = !part;
+    if (part) {
+        if (auto cropped = CropSvg(content, *part)) {
+            content = std::move(*cropped);
+        } else {
+            whole = true;
+        }
+    }
+    const int fullWidth = whole && part ? static_cast<int>(std::ceil(width / part->w)) : width;
+    const int fullHeight = whole && part ? static_cast<int>(std::ceil(height / part->h)) : height;
+    const auto entry = cache.EntryFor(file, content, fullWidth, fullHeight);
+    platform::SurfacePtr surface = cache.Read(entry);
+    if (!surface) {
+        if (SDL_RWops* rw = SDL_RWFromConstMem(content.data(), static_cast<int>(content.size()))) {
+            surface.reset(IMG_LoadSizedSVG_RW(rw, fullWidth, fullHeight));
+            SDL_RWclose(rw);
+        }
+        if (surface) {
+            cache.Write(entry, surface.get());
+        }
+    }
+    // A document whose part cannot be narrowed is made whole and cut.
+    if (surface && whole && part) {
+        surface = Cut(surface.get(), *part, width, height);
+    }
+    return surface;
+}
+
+// The key of a sprite drawn in part: the name with the part after it.
+std::string KeyName(std::string_view name, const std::optional<Rect>& part)
+{
+    if (!part) {
+        return std::string(name);
+    }
+    return fmt::format("{}@{:.5f},{:.5f},{:.5f},{:.5f}", name, part->x, part->y, part->w, part->h);
+}
+
+bool IsKeyOf(const std::string& key, std::string_view name)
+{
+    return key.starts_with(name) && (key.size() == name.size() || key[name.size()] == '@');
 }
 
 } // namespace
@@ -90,7 +170,10 @@ SpriteRegistry::SpriteRegistry(const std::filesystem::path& dir)
 void SpriteRegistry::Register(std::string name, std::filesystem::path file)
 {
     // A new file for a known name replaces its cached textures.
-    std::erase_if(m_Textures, [&](const auto& entry) { return std::get<0>(entry.first) == name; });
+    std::erase_if(m_Textures,
+                  [&](const auto& entry) { return IsKeyOf(std::get<0>(entry.first), name); });
+    std::erase_if(m_Prefetched,
+                  [&](const auto& entry) { return IsKeyOf(std::get<0>(entry.first), name); });
     m_NaturalSizes.erase(name);
     m_Reported.erase(name);
     m_Files[std::move(name)] = std::move(file);
@@ -143,13 +226,50 @@ void SpriteRegistry::ReleaseTextures()
 
 void SpriteRegistry::EndFrame()
 {
+    const auto dropLarge = [this](int usedBefore) {
+        std::erase_if(m_Textures, [usedBefore](const auto& entry) {
+            const Loaded& l = entry.second;
+            return l.texture && l.width * l.height >= kLargeArea && l.lastUsed < usedBefore;
+        });
+    };
+    if (m_LeftBehindSince >= 0 && m_Frame - m_LeftBehindSince >= kSettleFrames) {
+        dropLarge(m_LeftBehindSince);
+        m_LeftBehindSince = -1;
+    }
     ++m_Frame;
     const int unused = m_Frame - kUnusedFrames;
-    std::erase_if(m_Textures, [unused](const auto& entry) {
-        const Loaded& l = entry.second;
-        return l.texture && l.width * l.height >= kLargeArea && l.lastUsed < unused;
-    });
+    dropLarge(unused);
     std::erase_if(m_Asked, [unused](const auto& entry) { return entry.second.frame < unused; });
+    std::erase_if(m_Prefetched,
+                  [unused](const auto& entry) { return entry.second.frame < unused; });
+}
+
+void SpriteRegistry::ReleaseLargeLeftBehind()
+{
+    // The closed screen was last drawn in an earlier frame; what the next screen shares with it
+    // is drawn again before the sweep and stays.
+    m_LeftBehindSince = m_Frame;
+}
+
+void SpriteRegistry::Prefetch(std::string_view name, int pixelWidth, int pixelHeight,
+                              std::optional<Rect> part)
+{
+    const auto file = FileOf(name);
+    if (!file || !IsSvg(*file) || pixelWidth <= 0 || pixelHeight <= 0) {
+        return;
+    }
+    const int width = std::min(pixelWidth, 4096);
+    const int height = std::min(pixelHeight, 4096);
+    auto key = std::make_tuple(KeyName(name, part), width, height);
+    if (m_Textures.contains(key) || m_Prefetched.contains(key)) {
+        return;
+    }
+    // The thread keeps its own copy of the cache's settings: nothing of this registry is shared.
+    auto made = std::async(std::launch::async,
+                           [cache = m_Cache, file = *file, width, height, part]() mutable {
+                               return Rasterise(cache, file, width, height, part);
+                           });
+    m_Prefetched.emplace(std::move(key), Prefetched{std::move(made), m_Frame});
 }
 
 std::size_t SpriteRegistry::CachedTextureCount() const
@@ -200,7 +320,7 @@ SpriteRegistry::Image SpriteRegistry::Placeholder(SDL_Renderer* renderer)
 }
 
 SpriteRegistry::Image SpriteRegistry::Get(SDL_Renderer* renderer, std::string_view name,
-                                          int pixelWidth, int pixelHeight)
+                                          int pixelWidth, int pixelHeight, std::optional<Rect> part)
 {
     if (!PrepareRenderer(renderer)) {
         return {};
@@ -214,6 +334,9 @@ SpriteRegistry::Image SpriteRegistry::Get(SDL_Renderer* renderer, std::string_vi
     }
     const bool svg = IsSvg(*file);
     bool sized = svg && pixelWidth > 0 && pixelHeight > 0;
+    if (!sized) {
+        part.reset(); // only an SVG drawn at a size is rasterised in part
+    }
     if (!svg && pixelWidth > 0 && pixelHeight > 0) {
         // Bitmaps are kept at the exact size they are shown at, so that drawing copies pixels
         // instead of stretching them (which the software renderer does slowly) every frame.
@@ -246,7 +369,7 @@ SpriteRegistry::Image SpriteRegistry::Get(SDL_Renderer* renderer, std::string_vi
     };
     const int keyWidth = keySize(pixelWidth);
     const int keyHeight = keySize(pixelHeight);
-    const auto key = std::make_tuple(std::string(name), keyWidth, keyHeight);
+    const auto key = std::make_tuple(KeyName(name, part), keyWidth, keyHeight);
     if (const auto it = m_Textures.find(key); it != m_Textures.end()) {
         if (!it->second.texture) {
             return Placeholder(renderer);
@@ -256,9 +379,13 @@ SpriteRegistry::Image SpriteRegistry::Get(SDL_Renderer* renderer, std::string_vi
     }
 
     platform::SurfacePtr surface;
-    if (sized && svg) {
-        surface = Rasterise(*file, keyWidth, keyHeight);
-    } else {
+    if (const auto prefetched = m_Prefetched.find(key); prefetched != m_Prefetched.end()) {
+        surface = prefetched->second.picture.get();
+        m_Prefetched.erase(prefetched);
+    }
+    if (!surface && sized && svg) {
+        surface = Rasterise(m_Cache, *file, keyWidth, keyHeight, part);
+    } else if (!surface) {
         surface.reset(IMG_Load(file->string().c_str()));
         if (surface && sized) {
             surface = Resample(surface.get(), keyWidth, keyHeight);
@@ -291,35 +418,6 @@ SpriteRegistry::Image SpriteRegistry::Get(SDL_Renderer* renderer, std::string_vi
     const Image image{loaded.texture.get(), loaded.width, loaded.height, false};
     m_Textures.emplace(key, std::move(loaded));
     return image;
-}
-
-platform::SurfacePtr SpriteRegistry::Rasterise(const std::filesystem::path& file, int width,
-                                               int height)
-{
-    std::string content;
-    {
-        std::ifstream in(file, std::ios::binary);
-        content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (!in && !in.eof()) {
-            content.clear();
-        }
-    }
-    if (content.empty()) {
-        return nullptr;
-    }
-    const auto entry = m_Cache.EntryFor(file, content, width, height);
-    if (auto cached = m_Cache.Read(entry)) {
-        return cached;
-    }
-    platform::SurfacePtr surface;
-    if (SDL_RWops* rw = SDL_RWFromConstMem(content.data(), static_cast<int>(content.size()))) {
-        surface.reset(IMG_LoadSizedSVG_RW(rw, width, height));
-        SDL_RWclose(rw);
-    }
-    if (surface) {
-        m_Cache.Write(entry, surface.get());
-    }
-    return surface;
 }
 
 Vec2 SpriteRegistry::NaturalSize(SDL_Renderer* renderer, std::string_view name)

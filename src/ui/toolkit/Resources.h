@@ -7,6 +7,7 @@
 #include "ui/toolkit/PictureCache.h"
 
 #include <filesystem>
+#include <future>
 #include <map>
 #include <optional>
 #include <set>
@@ -42,16 +43,27 @@ public:
     // SVGs are rasterised at that size; one whose size changes from frame to frame (a growing
     // widget) at that size rounded up to a step of 32 pixels, so that it does not rasterise
     // every frame, until its size has stayed put for a few frames. An unknown or unreadable sprite
-    // logs once and yields a magenta and black placeholder.
-    Image Get(SDL_Renderer* renderer, std::string_view name, int pixelWidth, int pixelHeight);
+    // logs once and yields a magenta and black placeholder. With `part` (fractions of the
+    // picture), an SVG is rasterised for that part alone, at the size asked for.
+    Image Get(SDL_Renderer* renderer, std::string_view name, int pixelWidth, int pixelHeight,
+              std::optional<Rect> part = std::nullopt);
+    // Starts rasterising the SVG `name` at that size on a thread of its own, so that the first
+    // Get at that size finds it made (the title's landscape while the game loads). Bitmaps and
+    // unknown names are left to Get; a picture not asked for within a few seconds is dropped.
+    void Prefetch(std::string_view name, int pixelWidth, int pixelHeight,
+                  std::optional<Rect> part = std::nullopt);
+
     // Size of the sprite's file in its own pixels ({0, 0} when unknown or not loaded yet).
     Vec2 NaturalSize(SDL_Renderer* renderer, std::string_view name);
     // A white pixel for solid fills.
     SDL_Texture* White(SDL_Renderer* renderer);
 
-    // Ends a frame of drawing: large pictures not drawn for a few seconds are dropped (a closed
-    // screen's background, the map hidden behind a location) and loaded again when next drawn.
+    // Ends a frame of drawing: large pictures not drawn for a few seconds are dropped (the map
+    // hidden behind a location) and loaded again when next drawn.
     void EndFrame();
+    // A screen closed: the large pictures that are not drawn again within the next few frames
+    // (its background, while the next screen fades in) are dropped then, not seconds later.
+    void ReleaseLargeLeftBehind();
 
     // Keeps rasterised SVGs in `cache` between runs (none by default).
     void SetPictureCache(PictureCache cache) { m_Cache = std::move(cache); }
@@ -74,13 +86,18 @@ private:
         int changed = -1000; // the last frame it was asked at another size than before
     };
     Image Placeholder(SDL_Renderer* renderer);
-    platform::SurfacePtr Rasterise(const std::filesystem::path& file, int width, int height);
     bool PrepareRenderer(SDL_Renderer* renderer);
 
     std::unordered_map<std::string, std::filesystem::path> m_Files;
     std::map<std::tuple<std::string, int, int>, Loaded> m_Textures; // (name, w, h); bitmaps 0, 0
+    struct Prefetched {
+        std::future<platform::SurfacePtr> picture;
+        int frame = 0; // the frame it was started in
+    };
+    std::map<std::tuple<std::string, int, int>, Prefetched> m_Prefetched;
     std::map<std::string, Asked, std::less<>> m_Asked; // the size each SVG was asked for last
     int m_Frame = 0;
+    int m_LeftBehindSince = -1; // the frame a screen closed in; -1 when none waits
     std::map<std::string, Vec2, std::less<>> m_NaturalSizes;
     std::set<std::string, std::less<>> m_Reported;
     platform::TexturePtr m_White;

@@ -98,7 +98,7 @@ void Sprite::Draw(DrawContext& ctx)
     }
     const auto image =
         sprites.Get(ctx.renderer, m_Sprite, static_cast<int>(std::ceil(target.w * ctx.pixelScale)),
-                    static_cast<int>(std::ceil(target.h * ctx.pixelScale)));
+                    static_cast<int>(std::ceil(target.h * ctx.pixelScale)), m_Part);
     if (!image.texture) {
         return;
     }

@@ -20,6 +20,9 @@ public:
     void ClearSlices() { m_Slices.reset(); }
     void SetPreserveAspect(bool preserve) { m_PreserveAspect = preserve; }
     void SetFlip(bool horizontal, bool vertical);
+    // Only this part of the picture (fractions of it) is drawn over the widget; an SVG is then
+    // rasterised for that part alone.
+    void SetPart(std::optional<Rect> part) { m_Part = part; }
 
     AccessibleRole Role() const override { return AccessibleRole::Image; }
     void Draw(DrawContext& ctx) override;
@@ -30,6 +33,7 @@ private:
     float m_BorderScale = 1.0f;
     bool m_PreserveAspect = false;
     SDL_RendererFlip m_Flip = SDL_FLIP_NONE;
+    std::optional<Rect> m_Part;
 };
 
 } // namespace ui

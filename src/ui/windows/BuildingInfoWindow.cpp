@@ -455,6 +455,18 @@ void BuildingInfoWindow::Close()
     }
 }
 
+void BuildingInfoWindow::OnBack()
+{
+    if (m_Closing) {
+        return;
+    }
+    const LocationTypes location = m_LocationType;
+    ScreenSystem::ShowBuildingInfoWindow(false, nullptr, nullptr);
+    if (TipsManagement* tips = TipsManagement::Instance()) {
+        tips->OnBuildingInfoWindowClosed(location);
+    }
+}
+
 void BuildingInfoWindow::CloseTweenDone()
 {
     const LocationTypes location = m_LocationType;

@@ -61,8 +61,9 @@ public:
                        std::int32_t ingredientCount);
     void SetAutomationText();
     void Close();
-    // The back key drops the window and the product chosen in it.
-    void OnBack() override { ScreenSystem::ShowBuildingInfoWindow(false, nullptr, nullptr); }
+    // The back key drops the window and the product chosen in it; the tutorial still hears that
+    // it closed, so that its next step comes on the screen below.
+    void OnBack() override;
     void CloseTweenDone();
     void OnBuyAutomationForGold();
     void OnBuyAutomationForGems();

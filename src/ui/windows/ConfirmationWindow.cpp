@@ -86,6 +86,11 @@ ui::Widget* ConfirmationWindow::FirstFocus()
     return m_OKButton_Right;
 }
 
+ui::Widget* ConfirmationWindow::Message()
+{
+    return m_TextLabel;
+}
+
 void ConfirmationWindow::Init(const std::string& heading, const std::string& text,
                               bool showCancelButton, GenericCallbackFunc onOKCallback,
                               GenericCallbackFunc onCancelCallback)

@@ -50,6 +50,7 @@ public:
 
     ui::Widget* FirstFocus() override;
     ui::Widget* Heading() override;
+    ui::Widget* Message() override;
 
 protected:
     // Builds the frame and the parts both variants share.

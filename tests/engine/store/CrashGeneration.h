@@ -68,7 +68,10 @@ inline CrashVerdict JudgeSnapshot(const CrashSnapshot& snapshot, std::size_t val
             return {false, generation, "missing " + CrashKey(k)};
         }
         if (value->second != CrashValue(generation, k, valueBytes)) {
-            return {false, generation, CrashKey(k) + " is not of generation " + text};
+            // Appended in place: GCC 12 reads a temporary's concatenation as out of bounds.
+            std::string why = CrashKey(k);
+            why.append(" is not of generation ").append(text);
+            return {false, generation, why};
         }
     }
     return {true, generation, {}};

@@ -261,6 +261,32 @@ TEST_F(TipsTest, ASecondLumberyardBuildingQueuesTheBoostHintForTheNextManualWork
     EXPECT_FALSE(view.arrow.has_value());
 }
 
+// Off the map the castle cannot be pointed at: wherever the second building is bought, and on
+// every location or market screen until the map, the arrow shows the way back to the map.
+TEST_F(TipsTest, TheBoostStepPointsTheWayToTheMapFromEveryScreen)
+{
+    StartTutorial();
+    BuyLumberyard();
+    ChooseLogs();
+    ASSERT_EQ(view.screen, TipsScreen::Location);
+    game().BuyBuilding(L::Lumberyard);
+    ASSERT_EQ(tips->GetCurrentStep(), Step::Tut_06_Boosts);
+    ExpectArrow(TipsScreen::Location, Target::BackButton);
+
+    view.screen = TipsScreen::Market;
+    tips->OnMarketEntered();
+    ExpectArrow(TipsScreen::Market, Target::BackButton);
+    view.screen = TipsScreen::Location;
+    tips->LocationScreenOpened(L::Farm);
+    ExpectArrow(TipsScreen::Location, Target::BackButton);
+    view.screen = TipsScreen::MapView;
+    tips->GotoWorldMap();
+    ExpectArrow(TipsScreen::MapView, Target::Castle, "TapTheCastle");
+    // The pending arrow stays the castle's boost button throughout.
+    EXPECT_EQ(tips->GetPendingScreen(), TipsScreen::Quests);
+    EXPECT_EQ(tips->GetPendingTarget(), Target::CastleBoostButton);
+}
+
 TEST_F(TipsTest, PlaceHintsShowOnceAndWaitForReaderDelay)
 {
     struct Case {

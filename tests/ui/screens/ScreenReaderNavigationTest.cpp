@@ -107,8 +107,9 @@ TEST_F(ScreenReaderOnTitle, AWindowThatOpensSaysWhereTheFocusIsAndKeysGoOnFromTh
         "Sell all", "Sell every good?", true, [&confirmed] { confirmed = true; }, nullptr);
     Step(30);
     ASSERT_TRUE(ScreenSystem::IsConfirmationWindowOpen());
-    // Before any key the reader names the window and is inside it, on its first answer.
-    EXPECT_EQ(Said(), "Sell all|OK, button|");
+    // Before any key the reader names the window, reads its question and is inside it, on its
+    // first answer.
+    EXPECT_EQ(Said(), "Sell all|Sell every good?|OK, button|");
     const Orvane_BaseElement* focus = Orvane_AccessibilityManager::GetFocusedElement();
     ASSERT_NE(focus, nullptr);
     EXPECT_EQ(focus->Layer(),

@@ -1,6 +1,7 @@
 // Screen switching with its frame of delay, the hidden-screen path, the back key and the dark
 // layer, on the real screen system without a window.
 #include "UiTestApp.h"
+#include "engine/Time.h"
 #include "engine/testing/LogCapture.h"
 #include "ui/GameScreen.h"
 #include "ui/screens/main/MainScreen.h"
@@ -261,19 +262,46 @@ TEST(ScreenSystem, PlayFadesToTheMapView)
     EXPECT_EQ(ScreenSystem::GetCurrentScreenID(), ScreenId::MapView);
 }
 
-TEST(ScreenSystem, TheTitleTakesATapWhileTheLoadingCoverStillShows)
+TEST(ScreenSystem, TheTitleShowsFromItsFirstFrameAndTakesATapAtOnce)
 {
     App app;
-    app.Step(2);
+    app.Step(1);
     ASSERT_EQ(ScreenSystem::GetCurrentScreenID(), ScreenId::Main);
-    auto* cover = ui_test::Find(app.Root(), "LoadingScreen");
-    ASSERT_NE(cover, nullptr);
-    ASSERT_TRUE(cover->IsVisibleInTree());
+    EXPECT_EQ(ui_test::Find(app.Root(), "LoadingScreen"), nullptr)
+        << "no loading cover over a title that is ready";
     auto* play = ui_test::Find<ui::Button>(app.Root(), "PlayButton");
     ASSERT_NE(play, nullptr);
     app.Tap(*play);
     app.StepSeconds(0.9f);
     EXPECT_EQ(ScreenSystem::GetCurrentScreenID(), ScreenId::MapView);
+}
+
+TEST(ScreenSystem, TheLoadingCoverStaysUntilItsFadeWhenNoFirstScreenOpens)
+{
+    ui::UiRoot root(ui::UiResources{});
+    engine::RoutineScheduler scheduler;
+    GameApp::RegisterInterfaceResources(ScreenSystem::Resources());
+    ScreenSystem::Resources().Unregister(MainScreen::kResourcePath);
+    {
+        engine::testing::LogCapture log;
+        ScreenSystem system(root, scheduler, {});
+        system.Awake();
+        const auto step = [&](float seconds) {
+            for (float t = 0; t < seconds; t += ui_test::kFrame) {
+                engine::Time::BeginFrame(ui_test::kFrame);
+                system.Update();
+                scheduler.Update();
+                root.Update(ui_test::kFrame);
+            }
+        };
+        step(0.2f);
+        ui::Widget* cover = ui_test::Find(root, "LoadingScreen");
+        ASSERT_NE(cover, nullptr);
+        EXPECT_TRUE(cover->IsVisibleInTree());
+        step(1.5f); // half a second, then its fade
+        EXPECT_FALSE(cover->IsVisibleInTree());
+    }
+    MainScreen::Register(ScreenSystem::Resources());
 }
 
 TEST(ScreenSystem, TabletAspectAndSafeArea)

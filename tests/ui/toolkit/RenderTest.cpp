@@ -197,6 +197,83 @@ TEST_F(Render, SvgSpritesAreRasterisedPerSizeAndCached)
     fs::remove_all(dir);
 }
 
+// A closed screen's large pictures go once the next screen has shown for a few frames without
+// them; what the next screen draws too, and small pictures, stay.
+TEST_F(Render, LargePicturesLeftBehindByAClosedScreenAreReleased)
+{
+    const fs::path dir = GreenDisc("hm_left_behind");
+    auto& sprites = root->Resources().sprites;
+    sprites.Register("shared", *sprites.FileOf("disc"));
+    sprites.Register("small", *sprites.FileOf("disc"));
+    auto& closed = root->Tree().Add<Widget>("closed");
+    closed.Add<Sprite>("disc").Place(Anchor::TopLeft(), {0, 0}, {600, 600});
+    closed.Add<Sprite>("small").Place(Anchor::TopLeft(), {0, 0}, {64, 64});
+    root->Tree().Add<Sprite>("shared").Place(Anchor::TopLeft(), {0, 0}, {600, 600});
+    Frame();
+    ASSERT_EQ(sprites.CachedTextureCount(), 3u);
+    closed.Destroy();
+    Frame();
+    sprites.ReleaseLargeLeftBehind();
+    for (int i = 0; i < 5; ++i) {
+        Frame();
+    }
+    EXPECT_EQ(sprites.CachedTextureCount(), 3u) << "released before the next screen settled";
+    for (int i = 0; i < 10; ++i) {
+        Frame();
+    }
+    EXPECT_EQ(sprites.CachedTextureCount(), 2u);
+    EXPECT_EQ(PixelAt(300, 300).g, 255) << "the shared picture still draws";
+    fs::remove_all(dir);
+}
+
+// A picture made ahead on its own thread is the one drawn: no second rasterising.
+TEST_F(Render, APrefetchedPictureIsDrawnAtItsSize)
+{
+    const fs::path dir = GreenDisc("hm_prefetch");
+    auto& sprites = root->Resources().sprites;
+    sprites.Prefetch("disc", 120, 120);
+    sprites.Prefetch("no_such_sprite", 120, 120);
+    root->Tree().Add<Sprite>("disc").Place(Anchor::TopLeft(), {0, 0}, {120, 120});
+    Frame();
+    EXPECT_EQ(sprites.CachedTextureCount(), 1u);
+    EXPECT_EQ(PixelAt(60, 60).g, 255);
+    EXPECT_EQ(PixelAt(60, 60).r, 0);
+    fs::remove_all(dir);
+}
+
+// A sprite drawn in part shows only that part of its picture over the whole widget, whether the
+// picture's frame can be narrowed (rasterised in part) or not (made whole and cut).
+TEST_F(Render, ASpriteDrawnInPartShowsOnlyThatPart)
+{
+    const fs::path dir = test_support::UniqueTempPath("hm_part");
+    fs::create_directories(dir);
+    const char* halves = R"svg(<rect width="10" height="20" fill="#ff0000"/>)svg"
+                         R"svg(<rect x="10" width="10" height="20" fill="#00ff00"/></svg>)svg";
+    const std::pair<const char*, std::string> cases[] = {
+        {"narrowed", R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20" )svg"
+                     R"svg(viewBox="0 0 20 20">)svg"},
+        {"cut", R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20">)svg"},
+    };
+    auto& sprites = root->Resources().sprites;
+    for (const auto& [what, head] : cases) {
+        const fs::path file = dir / (std::string(what) + ".svg");
+        std::ofstream(file) << head << halves;
+        sprites.Register(what, file);
+        auto& sprite = root->Tree().Add<Sprite>(what);
+        sprite.Place(Anchor::TopLeft(), {0, 0}, {100, 200});
+        sprite.SetPart(Rect{0.5f, 0.0f, 0.5f, 1.0f});
+        Frame();
+        for (const int x : {2, 50, 97}) {
+            const SDL_Color c = PixelAt(x, 100);
+            EXPECT_EQ(c.g, 255) << what << " at " << x;
+            EXPECT_EQ(c.r, 0) << what << " at " << x;
+        }
+        sprite.Destroy();
+        Frame();
+    }
+    fs::remove_all(dir);
+}
+
 TEST_F(Render, NothingUnderAnOpaqueCoverIsDrawnOrRasterised)
 {
     const fs::path dir = GreenDisc("hm_cover");

@@ -12,13 +12,15 @@ namespace world_map_test {
 
 class ScreenshotRig {
 public:
-    ScreenshotRig(const ui_test::ScreenSize& size, std::string prefix)
+    // `guidance`: the tutorial's hints and arrows on the screens.
+    ScreenshotRig(const ui_test::ScreenSize& size, std::string prefix, bool guidance = false)
         : m_Size(size), m_Prefix(std::move(prefix)),
           m_Window(ui_test::OpenScreenshotWindow(size, m_Error))
     {
         if (m_Window) {
             const SDL_Point pixels = m_Window->OutputSize();
-            m_Game.emplace(pixels.x, pixels.y, false, m_Window->Renderer());
+            m_Game.emplace(pixels.x, pixels.y, false, m_Window->Renderer(), std::string{},
+                           std::nullopt, guidance);
         }
     }
 

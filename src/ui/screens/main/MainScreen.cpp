@@ -10,6 +10,7 @@
 #include "ui/windows/WindowStyle.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -26,7 +27,7 @@ MainScreen::MainScreen() : GameScreen("Screen_MainMenu")
     SetFades(0.35f, 0.6f);
 
     m_Background = &Add<ui::Sprite>("title_background", "Background");
-    m_Background->Place(ui::Anchor::Center(), {0, 0}, kBackgroundSize);
+    m_Background->SetAnchor(ui::Anchor::Fill());
     // An opaque landscape over the whole view: the world map behind the title is not drawn.
     m_Background->SetCoversView(true);
 
@@ -110,17 +111,47 @@ std::string MainScreen::AccessibleText() const
     return Localization::Get("GameTitle");
 }
 
-ui::Vec2 MainScreen::BackgroundSize()
+namespace {
+
+ui::Vec2 CoveringSize(ui::Vec2 view)
 {
-    const ui::UiRoot* root = ScreenSystem::GetUICamera();
-    const ui::Vec2 view = root ? root->VirtualSize() : ui::kBaseVirtualSize;
     const float scale = std::max(view.x / kBackgroundSize.x, view.y / kBackgroundSize.y);
     return kBackgroundSize * scale;
 }
 
+// The middle of the landscape that a view of this size shows, in fractions of the picture.
+ui::Rect ShownPart(ui::Vec2 view)
+{
+    const ui::Vec2 covering = CoveringSize(view);
+    const float w = std::min(1.0f, view.x / covering.x);
+    const float h = std::min(1.0f, view.y / covering.y);
+    return {(1.0f - w) / 2, (1.0f - h) / 2, w, h};
+}
+
+} // namespace
+
+ui::Vec2 MainScreen::BackgroundSize()
+{
+    const ui::UiRoot* root = ScreenSystem::GetUICamera();
+    return CoveringSize(root ? root->VirtualSize() : ui::kBaseVirtualSize);
+}
+
+void MainScreen::PrefetchPictures(ui::UiRoot& root)
+{
+    // In pixels as the sprite asks for them when it draws: the view's size, its part of the
+    // landscape.
+    const ui::Vec2 view = root.VirtualSize();
+    const float scale = root.View().scale;
+    root.Resources().sprites.Prefetch("title_background",
+                                      static_cast<int>(std::ceil(view.x * scale)),
+                                      static_cast<int>(std::ceil(view.y * scale)), ShownPart(view));
+}
+
 void MainScreen::LayoutBackground()
 {
-    m_Background->SetSize(BackgroundSize());
+    // Only the part the view shows is rasterised: on a phone the landscape's sides are cut.
+    const ui::UiRoot* root = ScreenSystem::GetUICamera();
+    m_Background->SetPart(ShownPart(root ? root->VirtualSize() : ui::kBaseVirtualSize));
 }
 
 void MainScreen::ResolutionChanged()

@@ -6,6 +6,7 @@
 #include <string>
 
 namespace ui {
+class UiRoot;
 class Button;
 class Label;
 class Sprite;
@@ -21,6 +22,9 @@ public:
     // rather than leaving bars. The loading screen shows it at this size too, so that one
     // rasterised picture serves both.
     static ui::Vec2 BackgroundSize();
+    // Starts making the landscape at the size the title will draw it in `root`'s view, so that
+    // it is ready when the first frame is drawn while the game loads meanwhile.
+    static void PrefetchPictures(ui::UiRoot& root);
 
     // How long the title stays before its fade-out starts (a setting of the screen).
     float m_TitleHoldSeconds = 4.0f;
