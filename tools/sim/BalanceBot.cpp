@@ -1,8 +1,10 @@
 #include "BalanceBot.h"
 
+#include "BotBoosts.h"
 #include "BotChains.h"
 #include "BotHomestead.h"
 #include "BotMeasures.h"
+#include "BotQuests.h"
 #include "BotTaps.h"
 #include "BotVideos.h"
 #include "actions/PlayerActions.h"
@@ -39,6 +41,11 @@ constexpr double kWorkerSeconds = 120.0;
 constexpr double kWorkerPaybackSeconds = 60.0 * 60.0;
 // Share of the money a single purchase may take while saving for a recipe.
 constexpr double kWhileSaving = 0.02;
+// Share of the money a purchase for a running quest may take.
+constexpr double kForQuests = 0.2;
+// The last minutes of a session buy storage for the night, each extension up to this share.
+constexpr double kNightShoppingSeconds = 20.0 * 60.0;
+constexpr double kNightStorageShare = 0.3;
 
 // The player's side of one game: what it looks at once a second and what it does.
 class Player {
@@ -83,7 +90,7 @@ public:
     {
         // Before putting the game away the player starts the worker-time boost and walks round
         // every location once.
-        StartNightShift();
+        m_Boosts.StartNightShift();
         m_Taps.RefillAllWorkers();
         const double before = MadeSoFar();
         const double night = std::min(seconds, kNightSeconds);
@@ -143,30 +150,6 @@ private:
     {
         const ProductData* data = m_Db.GetProductData(product);
         return data != nullptr ? 10.0 * data->m_ProductSalePrice : 0.0;
-    }
-
-    // The worker-time boost in a slot of its own, so that the refilled workers run the night.
-    void StartNightShift()
-    {
-        constexpr const char* kNightShift = "Boost_TirelessWorkers";
-        const QuickBoost* boost = m_Db.GetQuickBoostByID(kNightShift);
-        if (boost == nullptr || !boost->IsUnlocked() || BoostRuns(kNightShift)) {
-            return;
-        }
-        BoostManagement& boosts = m_Game.m_BoostsAndUpgrades;
-        int slot = 0;
-        for (int i = 0; i < boosts.GetBoostSlotCount(); ++i) {
-            const QuickBoostSlot* s = boosts.GetBoostSlot(i);
-            if (s != nullptr && !s->HasQuickBoost()) {
-                slot = i;
-                break;
-            }
-        }
-        if (const QuickBoostSlot* s = boosts.GetBoostSlot(slot);
-            s != nullptr && s->HasQuickBoost()) {
-            Do(actions::CancelBoost{slot});
-        }
-        Do(actions::StartBoost{slot, kNightShift});
     }
 
     void WatchVideos()
@@ -239,51 +222,9 @@ private:
         m_Planner.ChooseProducts(m_Homestead.Needs());
         Sell();
         Buy();
-        StartBoosts();
+        m_Boosts.StartBoosts(m_RoomForNight);
         m_Taps.PlaySecond();
         TrackIncome();
-    }
-
-    // Boosts start free, so every empty slot gets the best one not yet running: dearer sales
-    // first, then faster locations, then the small helpers.
-    void StartBoosts()
-    {
-        static constexpr const char* kPreferred[] = {
-            "Boost_MarketDay",      "Boost_RoyalJewels",     "Boost_ArmsFair",
-            "Boost_DeepShafts",     "Boost_StonecutterRush", "Boost_HarvestTime",
-            "Boost_LumberjackRush", "Boost_DoubleLogs",      "Boost_BagOfGold",
-            "Boost_BuilderDiscount"};
-        BoostManagement& boosts = m_Game.m_BoostsAndUpgrades;
-        for (int i = 0; i < boosts.GetBoostSlotCount(); ++i) {
-            QuickBoostSlot* slot = boosts.GetBoostSlot(i);
-            if (slot == nullptr || slot->HasQuickBoost()) {
-                continue;
-            }
-            // Storage for the night is bought at the storage sale.
-            if (m_RoomForNight && !BoostRuns("Boost_StorageSale")) {
-                Do(actions::StartBoost{i, "Boost_StorageSale"});
-                continue;
-            }
-            for (const char* id : kPreferred) {
-                const QuickBoost* boost = m_Db.GetQuickBoostByID(id);
-                if (boost != nullptr && boost->IsUnlocked() && !BoostRuns(id)) {
-                    Do(actions::StartBoost{i, id});
-                    break;
-                }
-            }
-        }
-    }
-
-    bool BoostRuns(std::string_view id) const
-    {
-        const BoostManagement& boosts = m_Game.m_BoostsAndUpgrades;
-        for (int i = 0; i < boosts.GetBoostSlotCount(); ++i) {
-            const QuickBoostSlot* slot = boosts.GetBoostSlot(i);
-            if (slot != nullptr && slot->HasQuickBoost() && slot->m_BoostID == id) {
-                return true;
-            }
-        }
-        return false;
     }
 
     // Money earned per second of play, over the last few minutes.
@@ -314,14 +255,42 @@ private:
 
     void BuildHomestead()
     {
-        if (!Do(actions::BuildHomestead{actions::Payment::Gold})) {
+        // The goods a level takes were made all the same.
+        double goods = 0.0;
+        for (const auto& [product, count] : m_Homestead.Needs()) {
+            goods += static_cast<double>(count) * BaseValue(product);
+        }
+        if (Do(actions::BuildHomestead{actions::Payment::Gold})) {
+            m_SoldValue += goods;
+            return;
+        }
+        // No gems for a level this round's goods will soon build; and gems go to the homestead
+        // only beyond what the rest of the climb to the Jeweler asks of them.
+        const HomesteadLevels* next = m_Session.Features().GetHomestead().GetNextLevelPrice();
+        const bool soon = m_Homestead.InReach() &&
+                          engine::Clock::UtcNow() - m_RoundStart < std::chrono::hours(24);
+        if (next != nullptr && !soon &&
+            m_Game.GetPlayerGemCount() >= next->GetGemPrice() + ClimbGems()) {
             Do(actions::BuildHomestead{actions::Payment::Gems});
         }
     }
 
+    // Gems buy the locations at the end of the climb, where a gem stands for the most gold: the
+    // gem price of every location still missing.
+    std::uint32_t ClimbGems() const
+    {
+        std::uint32_t missing = 0;
+        for (int v = 3; v <= 10; ++v) {
+            const auto where = static_cast<L>(v);
+            missing += m_Game.OwnsLocation(where) ? 0u : m_Db.GetLocationPrice_Gems(where);
+        }
+        return missing;
+    }
+
     // A restart pays once the round has nothing more to give: all its quests are claimed (or
     // three of them, after two days with nothing left to claim), and the homestead's next level
-    // is not within this round's reach, since the chains it needs would have to be rebuilt.
+    // is not within this round's reach in its first two days, since the chains it needs would
+    // have to be rebuilt.
     bool ShouldRestart() const
     {
         const auto active = m_Db.GetActiveQuests();
@@ -334,7 +303,7 @@ private:
             return false;
         }
         const auto round = engine::Clock::UtcNow() - m_RoundStart;
-        if (m_Homestead.InReach() && round < std::chrono::hours(24)) {
+        if (m_Homestead.InReach() && round < std::chrono::hours(48)) {
             return false;
         }
         if (claimed == active.size()) {
@@ -376,6 +345,7 @@ private:
                 }
             }
         }
+        const std::set<P> selling = m_Quests.Selling();
         const bool crowded = m_Game.m_StorageUsed * 10 >= m_Game.GetStorage() * 9;
         const std::int32_t buffer = std::max(m_Game.GetStorage() / 20, 50);
         for (int v = 1; v < Database::sProductCount; ++v) {
@@ -386,8 +356,9 @@ private:
                 // A full storage would stop every building: part of the hoard goes.
                 keep = crowded ? std::min(it->second, stored / 2) : it->second;
             }
-            // A buffer of ingredients, not a hoard: the storage is shared.
-            if (ingredients.count(product) != 0) {
+            // A buffer of ingredients, not a hoard: the storage is shared. What a running quest
+            // asks to sell goes to the market.
+            if (ingredients.count(product) != 0 && selling.count(product) == 0) {
                 keep = std::max(keep, std::min(stored, crowded ? buffer / 2 : buffer));
             }
             if (stored > keep) {
@@ -437,20 +408,17 @@ private:
             if (m_Game.GetMoney() >= price) {
                 return Do(actions::BuyLocation{cheapest, actions::Payment::Gold});
             }
-            // Gems kept from earlier rounds shorten the climb, unless the homestead's next level
-            // is within their reach.
-            const std::uint32_t gems = m_Game.GetPlayerGemCount();
-            const HomesteadLevels* next = m_Session.Features().GetHomestead().GetNextLevelPrice();
-            const std::uint32_t saved = next != nullptr ? next->GetGemPrice() : 0u;
-            if (m_Game.GetTotalResetCount() > 0 && gems >= m_Db.GetLocationPrice_Gems(cheapest) &&
-                gems < saved && Do(actions::BuyLocation{cheapest, actions::Payment::Gems})) {
+            // From the second round on, gems shorten the climb once they cover it to its end.
+            if (m_Game.GetTotalResetCount() > 0 && m_Game.GetPlayerGemCount() >= ClimbGems() &&
+                Do(actions::BuyLocation{cheapest, actions::Payment::Gems})) {
                 return true;
             }
         }
         // Then the recipe the homestead's next level waits for: until it is bought, only small
         // purchases go on.
         const P recipe = m_Homestead.RecipeToBuy();
-        bool saving = false;
+        // A money quest within reach is a reason to save too.
+        bool saving = m_Quests.SavingUp();
         if (recipe != P::None) {
             if (Afford(m_Db.GetProductRecipePrice(recipe), 1.0)) {
                 return Do(actions::BuyRecipe{recipe});
@@ -460,6 +428,14 @@ private:
         const auto spare = [this, saving](std::uint64_t price, double share) {
             return Afford(price, saving ? std::min(share, kWhileSaving) : share);
         };
+        // Room for the night before the player goes away.
+        const auto storagePrice = static_cast<std::uint64_t>(std::max(m_Game.GetStoragePrice(), 0));
+        if (m_SessionLeft < kNightShoppingSeconds && Afford(storagePrice, kNightStorageShare)) {
+            return Do(actions::BuyStorage{});
+        }
+        if (m_Quests.BuyFor([&spare](std::uint64_t price) { return spare(price, kForQuests); })) {
+            return true;
+        }
         // Workers keep the buildings going while the player looks at another screen or is
         // away: one pays when its building earns it back, or costs a few minutes of income.
         const double income = IncomePerSecond();
@@ -518,7 +494,6 @@ private:
         if (bestSlot != L::None) {
             return Do(actions::BuyBuilding{bestSlot});
         }
-        const auto storagePrice = static_cast<std::uint64_t>(std::max(m_Game.GetStoragePrice(), 0));
         // Room for the homestead's next goods besides the running chains, or a cheap extension.
         std::int64_t hoard = 0;
         for (const auto& [product, count] : m_Homestead.Needs()) {
@@ -553,6 +528,8 @@ private:
     ChainPlanner m_Planner;
     BotHomestead m_Homestead{m_Session, m_Planner};
     BotTaps m_Taps;
+    BotBoosts m_Boosts{m_Session};
+    BotQuests m_Quests{m_Session};
     // Money earned by selling, in total and as it stood at each of the last decisions.
     static constexpr std::size_t kIncomeWindow = 300;
     double m_EarnedTotal = 0.0;
