@@ -10,8 +10,11 @@ if(HM_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
         set(hm_fuzz_flags -fsanitize=address,undefined -fno-sanitize-recover=undefined
             -fno-omit-frame-pointer)
     endif()
-    # The sources the targets reach, compiled with coverage for the fuzzer.
+    # The sources the targets reach, compiled with coverage for the fuzzer; the store's file
+    # comes whole.
+    file(GLOB hm_fuzz_store CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/src/engine/store/*.cpp")
     add_library(hm_fuzz_persistence STATIC
+        ${hm_fuzz_store}
         ${PROJECT_SOURCE_DIR}/src/engine/Clock.cpp
         ${PROJECT_SOURCE_DIR}/src/engine/Json.cpp
         ${PROJECT_SOURCE_DIR}/src/engine/Log.cpp
