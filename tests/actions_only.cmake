@@ -7,11 +7,11 @@ ReceiveInvestment|AddGems|RemoveGems|AddAutomation|AddNewSlot|MakeMachine|Select
 OnManual_ButtonPressed|OnWorkerWakeUp_ButtonPressed|StopAutomation|ActivateBoost|CancelBoost|\
 ClaimSingleQuestReward|RerollQuest|UnlockNextLevel|IncreaseHomesteadLevel|PunchCard|\
 OpenTreasureChest|GrantRestartRewards|ResetProgress|LoadFromImportString|RestoreImportBackup|RestoreBackup|\
-SetComfortSetting|SetMusicEnabled|SetSFXEnabled|SetNotificationsEnabled|\
-SetScreenReaderEnabled|SetVoiceNotificationForVideoAd|\
 AddProduct|UnlockLocationForPlayer|OnUserChoseToWatchAd|OnUserDeclinedToWatchAd")
-    set(switches "SetMusicEnabled|SetSFXEnabled|SetNotificationsEnabled|SetComfortSetting|\
-SetScreenReaderEnabled|SetVoiceNotificationForVideoAd|EnableMusic|EnableSFX")
+    # The options' switches change the game too, and are also statics (caught below).
+    set(switches "SetComfortSetting|SetMusicEnabled|SetSFXEnabled|SetNotificationsEnabled|\
+SetScreenReaderEnabled|SetVoiceNotificationForVideoAd")
+    string(APPEND changes "|${switches}")
     set(offences "")
     foreach(root IN LISTS ROOTS)
         file(GLOB_RECURSE files "${root}/*.h" "${root}/*.cpp")
@@ -22,7 +22,8 @@ SetScreenReaderEnabled|SetVoiceNotificationForVideoAd|EnableMusic|EnableSFX")
                 string(APPEND offences "\n  ${f}: ${hit}")
             endforeach()
             # The options' switches are statics, so their shortcut is a call through the class.
-            file(STRINGS "${f}" statics REGEX "(OptionsMenu|GameAudio)::(${switches})[ \t]*\\(")
+            file(STRINGS "${f}" statics
+                REGEX "(OptionsMenu|GameAudio)::(${switches}|EnableMusic|EnableSFX)[ \t]*\\(")
             foreach(hit IN LISTS statics)
                 string(STRIP "${hit}" hit)
                 string(APPEND offences "\n  ${f}: ${hit}")
