@@ -21,11 +21,13 @@ constexpr ui::Color kTitleOutline{0.23f, 0.10f, 0.20f, 1.0f};
 constexpr float kTitleAt = 0.17f; // of the view's height
 constexpr ui::Vec2 kTitleSize{520, 120};
 constexpr const char* kBackgroundName = "title_background";
-// The same landscape under a second name, made at half the size: on a first start, with no
-// picture kept from before, it is ready in a fraction of the time and drawn until the sharp one
-// is.
+// The same landscape under a second name, made at half the size: ready in a fraction of the time
+// on a first start (no picture kept from before) and a quarter of the pixels to hand to the
+// renderer, it is drawn in the first frames and until the sharp one is made.
 constexpr const char* kQuickBackgroundName = "title_background_quick";
 constexpr float kQuickDetail = 0.5f;
+// The sharp picture's texture is made after the first frames, which are drawn as soon as can be.
+constexpr int kLeastQuickFrames = 3;
 // Past this the sharp picture is drawn even if it has to be waited for.
 constexpr float kMostQuickSeconds = 3.0f;
 
@@ -198,11 +200,11 @@ void MainScreen::ChooseFirstBackground()
 {
     ui::UiRoot* root = Root();
     // Only where the quick picture was started beside the sharp one.
-    const bool quick = root != nullptr && root->Resources().sprites.Has(kQuickBackgroundName) &&
-                       !SharpBackgroundReady(*root);
+    const bool quick = root != nullptr && root->Resources().sprites.Has(kQuickBackgroundName);
     m_QuickBackground->SetVisible(quick);
     m_Background->SetVisible(!quick);
     m_QuickSeconds = 0.0f;
+    m_QuickFrames = 0;
 }
 
 void MainScreen::ShowSharpBackground()
@@ -322,7 +324,7 @@ void MainScreen::Update(float dt)
     if (m_LogoTapTimer > 0.0f) {
         m_LogoTapTimer -= dt;
     }
-    if (m_QuickBackground->IsVisible()) {
+    if (m_QuickBackground->IsVisible() && ++m_QuickFrames > kLeastQuickFrames) {
         m_QuickSeconds += dt;
         ui::UiRoot* root = Root();
         if (root == nullptr || m_QuickSeconds > kMostQuickSeconds || SharpBackgroundReady(*root)) {
