@@ -1,20 +1,16 @@
 #include "ui/toolkit/TextureAtlas.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace ui {
 
 namespace {
 
-// Shelves come in heights of this step, so that pictures of about one height share one.
-constexpr int kShelfStep = 8;
-
-struct Shelf {
-    int y = 0;
-    int height = 0;
-    int cursor = 0; // everything right of it is free
-};
+// Pictures in a page are this far apart: each has a border of its edge pixels.
+constexpr int kBorder = 1;
 
 // Copies `picture` to (x, y) of `page` with its edge pixels repeated one pixel all round.
 bool CopyBordered(SDL_Surface* picture, SDL_Surface* page, int x, int y)
@@ -46,80 +42,127 @@ bool CopyBordered(SDL_Surface* picture, SDL_Surface* page, int x, int y)
     return true;
 }
 
+// The picture's pixels in the pages' format, with a hash of them.
+std::optional<std::pair<platform::SurfacePtr, std::uint64_t>> Converted(SDL_Surface* picture)
+{
+    platform::SurfacePtr argb(SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!argb || SDL_MUSTLOCK(argb.get())) {
+        return std::nullopt;
+    }
+    std::uint64_t hash = 0xcbf29ce484222325ull ^ (static_cast<std::uint64_t>(argb->w) << 32 |
+                                                  static_cast<std::uint32_t>(argb->h));
+    for (int y = 0; y < argb->h; ++y) {
+        const auto* row = static_cast<const Uint8*>(argb->pixels) + y * argb->pitch;
+        for (int i = 0; i < argb->w * 4; ++i) {
+            hash = (hash ^ row[i]) * 0x100000001b3ull;
+        }
+    }
+    return std::make_pair(std::move(argb), hash);
+}
+
 } // namespace
 
 struct TextureAtlas::State {
+    struct Entry {
+        SDL_Rect rect{}; // empty until placed, and when it did not fit
+        int users = 0;
+        std::uint64_t hash = 0;
+        platform::SurfacePtr picture; // until its page is made
+    };
     struct Page {
         platform::TexturePtr texture; // null while the page is gathered, or once it is freed
         unsigned serial = 0;          // 0: the place is free
-        int count = 0;                // pictures held
+        int count = 0;                // entries in use
         long long pixels = 0;
-    };
-    // The page gathered during this frame.
-    struct Gathering {
-        platform::SurfacePtr pixels;
-        std::vector<Shelf> shelves;
-        int bottom = 0;
-        int page = -1;
+        std::vector<Entry> entries;
     };
     SDL_Renderer* renderer = nullptr;
     std::vector<Page> pages;
-    std::optional<Gathering> gathering;
+    int gathering = -1; // the page gathered in this frame
     unsigned nextSerial = 1;
     int frame = 0;
     int lastPage = -1000; // the frame the last page was gathered in
 
-    // A footprint of fw x fh pixels; its top left, or nullopt when the page is full.
-    static std::optional<SDL_Point> Place(Gathering& g, int fw, int fh)
+    Page* Find(int index, unsigned serial)
     {
-        // The lowest shelf that takes it without wasting much of its height.
-        const int tallest = fh + std::max(kShelfStep, fh / 4);
-        Shelf* best = nullptr;
-        for (Shelf& shelf : g.shelves) {
-            if (shelf.height >= fh && shelf.height <= tallest && shelf.cursor + fw <= kPageSize &&
-                (best == nullptr || shelf.height < best->height)) {
-                best = &shelf;
-            }
-        }
-        if (best == nullptr) {
-            const int height = (fh + kShelfStep - 1) / kShelfStep * kShelfStep;
-            if (g.bottom + height > kPageSize) {
-                return std::nullopt;
-            }
-            g.shelves.push_back({g.bottom, height, 0});
-            g.bottom += height;
-            best = &g.shelves.back();
-        }
-        const SDL_Point at{best->cursor, best->y};
-        best->cursor += fw;
-        return at;
-    }
-
-    void Free(int index, unsigned serial)
-    {
-        if (index < 0 || static_cast<std::size_t>(index) >= pages.size()) {
-            return;
+        if (index < 0 || static_cast<std::size_t>(index) >= pages.size() || serial == 0) {
+            return nullptr;
         }
         Page& page = pages[static_cast<std::size_t>(index)];
-        if (page.serial != serial || serial == 0) {
+        return page.serial == serial ? &page : nullptr;
+    }
+
+    void Free(int index, unsigned serial, int entry)
+    {
+        Page* page = Find(index, serial);
+        if (page == nullptr || entry < 0 ||
+            static_cast<std::size_t>(entry) >= page->entries.size()) {
             return;
         }
-        // A page gathered now is made at the end of the frame even when emptied before.
-        if (--page.count <= 0 && !(gathering && gathering->page == index)) {
-            page = Page{}; // nothing left in it: its pixels go
+        Entry& e = page->entries[static_cast<std::size_t>(entry)];
+        if (--e.users > 0) {
+            return;
         }
+        e.picture.reset();
+        e.hash = 0;
+        // A page gathered now is made at the end of the frame even when emptied before.
+        if (--page->count <= 0 && gathering != index) {
+            *page = Page{}; // nothing left in it: its pixels go
+        }
+    }
+
+    // Lays the gathered entries out tallest first in rows, in a page about as wide as tall.
+    static SDL_Point Layout(std::vector<Entry>& entries)
+    {
+        long long area = 0;
+        int widest = 0;
+        std::vector<std::size_t> order;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const Entry& e = entries[i];
+            if (e.users > 0 && e.picture) {
+                area += static_cast<long long>(e.picture->w + 2 * kBorder) *
+                        (e.picture->h + 2 * kBorder);
+                widest = std::max(widest, e.picture->w + 2 * kBorder);
+                order.push_back(i);
+            }
+        }
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return entries[a].picture->h > entries[b].picture->h;
+        });
+        const int width =
+            std::clamp(static_cast<int>(std::ceil(std::sqrt(static_cast<double>(area) * 1.1))),
+                       widest, kPageSize);
+        int x = 0, y = 0, rowHeight = 0, used = 0;
+        for (const std::size_t i : order) {
+            Entry& e = entries[i];
+            const int fw = e.picture->w + 2 * kBorder;
+            const int fh = e.picture->h + 2 * kBorder;
+            if (x + fw > width) {
+                x = 0;
+                y += rowHeight;
+                rowHeight = 0;
+            }
+            if (y + fh > kPageSize) {
+                continue; // left out: it keeps its own texture
+            }
+            e.rect = {x + kBorder, y + kBorder, e.picture->w, e.picture->h};
+            x += fw;
+            used = std::max(used, x);
+            rowHeight = std::max(rowHeight, fh);
+        }
+        return {used, y + rowHeight};
     }
 };
 
 TextureAtlas::Slot::~Slot()
 {
     if (const auto state = m_State.lock()) {
-        state->Free(m_Page, m_Serial);
+        state->Free(m_Page, m_Serial, m_Entry);
     }
 }
 
 TextureAtlas::Slot::Slot(Slot&& other) noexcept
-    : m_State(std::move(other.m_State)), m_Page(other.m_Page), m_Rect(other.m_Rect),
+    : m_State(std::move(other.m_State)), m_Page(other.m_Page), m_Entry(other.m_Entry),
       m_Serial(other.m_Serial)
 {
     other.m_State.reset();
@@ -129,11 +172,11 @@ TextureAtlas::Slot& TextureAtlas::Slot::operator=(Slot&& other) noexcept
 {
     if (this != &other) {
         if (const auto state = m_State.lock()) {
-            state->Free(m_Page, m_Serial);
+            state->Free(m_Page, m_Serial, m_Entry);
         }
         m_State = std::move(other.m_State);
         m_Page = other.m_Page;
-        m_Rect = other.m_Rect;
+        m_Entry = other.m_Entry;
         m_Serial = other.m_Serial;
         other.m_State.reset();
     }
@@ -143,11 +186,19 @@ TextureAtlas::Slot& TextureAtlas::Slot::operator=(Slot&& other) noexcept
 SDL_Texture* TextureAtlas::Slot::Texture() const
 {
     const auto state = m_State.lock();
-    if (!state || m_Page < 0 || static_cast<std::size_t>(m_Page) >= state->pages.size()) {
+    const State::Page* page = state ? state->Find(m_Page, m_Serial) : nullptr;
+    if (page == nullptr || !page->texture) {
         return nullptr;
     }
-    const State::Page& page = state->pages[static_cast<std::size_t>(m_Page)];
-    return page.serial == m_Serial ? page.texture.get() : nullptr;
+    const SDL_Rect& r = page->entries[static_cast<std::size_t>(m_Entry)].rect;
+    return r.w > 0 ? page->texture.get() : nullptr;
+}
+
+SDL_Rect TextureAtlas::Slot::Rect() const
+{
+    const auto state = m_State.lock();
+    const State::Page* page = state ? state->Find(m_Page, m_Serial) : nullptr;
+    return page != nullptr ? page->entries[static_cast<std::size_t>(m_Entry)].rect : SDL_Rect{};
 }
 
 TextureAtlas::TextureAtlas() : m_State(std::make_shared<State>()) {}
@@ -174,7 +225,7 @@ bool TextureAtlas::Open() const
         return false;
     }
     const State& state = *m_State;
-    return state.gathering.has_value() || state.frame - state.lastPage >= kFramesBetweenPages;
+    return state.gathering >= 0 || state.frame - state.lastPage >= kFramesBetweenPages;
 }
 
 int TextureAtlas::Frame() const
@@ -198,35 +249,45 @@ std::optional<TextureAtlas::Slot> TextureAtlas::Add(SDL_Renderer* renderer, SDL_
         return std::nullopt;
     }
     State& state = *m_State;
-    if (!state.gathering) {
-        State::Gathering g;
-        g.pixels.reset(
-            SDL_CreateRGBSurfaceWithFormat(0, kPageSize, kPageSize, 32, SDL_PIXELFORMAT_ARGB8888));
-        if (!g.pixels || SDL_MUSTLOCK(g.pixels.get())) {
-            return std::nullopt;
+    auto converted = Converted(picture);
+    if (!converted) {
+        return std::nullopt;
+    }
+    auto& [pixels, hash] = *converted;
+    Slot slot;
+    slot.m_State = m_State;
+    // The same picture already held is shared.
+    for (std::size_t p = 0; p < state.pages.size(); ++p) {
+        State::Page& page = state.pages[p];
+        for (std::size_t e = 0; e < page.entries.size() && page.serial != 0; ++e) {
+            State::Entry& entry = page.entries[e];
+            const bool placed = page.texture ? entry.rect.w > 0 : entry.picture != nullptr;
+            if (entry.users > 0 && placed && entry.hash == hash &&
+                (entry.picture ? entry.picture->w == picture->w && entry.picture->h == picture->h
+                               : entry.rect.w == picture->w && entry.rect.h == picture->h)) {
+                ++entry.users;
+                slot.m_Page = static_cast<int>(p);
+                slot.m_Entry = static_cast<int>(e);
+                slot.m_Serial = page.serial;
+                return slot;
+            }
         }
-        // The place of a freed page, when there is one.
+    }
+    if (state.gathering < 0) {
         const auto free = std::find_if(state.pages.begin(), state.pages.end(),
                                        [](const State::Page& p) { return p.serial == 0; });
-        g.page = static_cast<int>(free - state.pages.begin());
+        state.gathering = static_cast<int>(free - state.pages.begin());
         if (free == state.pages.end()) {
             state.pages.emplace_back();
         }
-        state.pages[static_cast<std::size_t>(g.page)].serial = state.nextSerial++;
-        state.gathering = std::move(g);
+        state.pages[static_cast<std::size_t>(state.gathering)].serial = state.nextSerial++;
         state.lastPage = state.frame;
     }
-    State::Gathering& g = *state.gathering;
-    const auto at = State::Place(g, picture->w + 2, picture->h + 2);
-    if (!at || !CopyBordered(picture, g.pixels.get(), at->x, at->y)) {
-        return std::nullopt;
-    }
-    State::Page& page = state.pages[static_cast<std::size_t>(g.page)];
+    State::Page& page = state.pages[static_cast<std::size_t>(state.gathering)];
+    page.entries.push_back({SDL_Rect{}, 1, hash, std::move(pixels)});
     ++page.count;
-    Slot slot;
-    slot.m_State = m_State;
-    slot.m_Page = g.page;
-    slot.m_Rect = {at->x + 1, at->y + 1, picture->w, picture->h};
+    slot.m_Page = state.gathering;
+    slot.m_Entry = static_cast<int>(page.entries.size()) - 1;
     slot.m_Serial = page.serial;
     return slot;
 }
@@ -238,32 +299,40 @@ void TextureAtlas::EndFrame()
     }
     State& state = *m_State;
     ++state.frame;
-    if (!state.gathering) {
+    if (state.gathering < 0) {
         return;
     }
-    State::Gathering g = std::move(*state.gathering);
-    state.gathering.reset();
-    State::Page& page = state.pages[static_cast<std::size_t>(g.page)];
+    State::Page& page = state.pages[static_cast<std::size_t>(state.gathering)];
+    state.gathering = -1;
     if (page.count <= 0) {
         page = State::Page{};
         return;
     }
-    // Only as tall as its shelves reach: a page keeps no more pixels than its pictures need.
-    int width = 0;
-    for (const Shelf& shelf : g.shelves) {
-        width = std::max(width, shelf.cursor);
+    const SDL_Point size = State::Layout(page.entries);
+    platform::SurfacePtr pixels(
+        size.x > 0 && size.y > 0
+            ? SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_ARGB8888)
+            : nullptr);
+    bool drawn = pixels && !SDL_MUSTLOCK(pixels.get());
+    for (State::Entry& entry : page.entries) {
+        if (drawn && entry.picture && entry.rect.w > 0) {
+            drawn = CopyBordered(entry.picture.get(), pixels.get(), entry.rect.x - kBorder,
+                                 entry.rect.y - kBorder);
+        }
+        entry.picture.reset();
     }
-    page.texture.reset(SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                         SDL_TEXTUREACCESS_STATIC, width, g.bottom));
-    const SDL_Rect used{0, 0, width, g.bottom};
+    if (drawn) {
+        page.texture.reset(SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_STATIC, size.x, size.y));
+    }
     if (!page.texture ||
-        SDL_UpdateTexture(page.texture.get(), &used, g.pixels->pixels, g.pixels->pitch) != 0) {
+        SDL_UpdateTexture(page.texture.get(), nullptr, pixels->pixels, pixels->pitch) != 0) {
         page.texture.reset(); // its pictures keep their own textures
         return;
     }
     SDL_SetTextureBlendMode(page.texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(page.texture.get(), SDL_ScaleModeLinear);
-    page.pixels = static_cast<long long>(width) * g.bottom;
+    page.pixels = static_cast<long long>(size.x) * size.y;
 }
 
 void TextureAtlas::Release()

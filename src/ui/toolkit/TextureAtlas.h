@@ -6,9 +6,10 @@
 //
 // Writing into a texture that queued frames still read from makes a renderer finish them first
 // (Mesa's software rasteriser waits for every one), so a page is written once, whole, as a new
-// texture: pictures are gathered during a frame and their page is made at its end, as large as
-// they need. A page is freed when none of its pictures is left. A picture that keeps changing
-// (a counting timer) never settles and keeps a texture of its own.
+// texture: pictures are gathered during a frame and their page is made at its end, packed
+// tallest first into as few pixels as they need. A picture already held (the same text on many
+// buttons) is held once. A page is freed when none of its pictures is left. A picture that keeps
+// changing (a counting timer) never settles and keeps a texture of its own.
 #include "platform/SdlHandles.h"
 
 #include <SDL.h>
@@ -42,14 +43,14 @@ public:
         // The page; null until the page is made (the end of the frame the picture was added
         // in), or after the atlas dropped its pages.
         SDL_Texture* Texture() const;
-        // The picture's pixels in the page.
-        const SDL_Rect& Rect() const { return m_Rect; }
+        // The picture's pixels in the page (known once Texture() is).
+        SDL_Rect Rect() const;
 
     private:
         friend class TextureAtlas;
         std::weak_ptr<State> m_State;
         int m_Page = -1;
-        SDL_Rect m_Rect{};
+        int m_Entry = -1;
         unsigned m_Serial = 0;
     };
 
@@ -68,9 +69,9 @@ public:
     // Whether pictures may be added in this frame.
     bool Open() const;
     int Frame() const;
-    // Copies `picture` into the page made at the end of this frame; nullopt when it does not
-    // fit, the atlas is not open or the page is full. Pages are made for `renderer`; another
-    // renderer drops every page first.
+    // A place for `picture`: the one of the same picture when one is held, else one in the page
+    // made at the end of this frame; nullopt when it does not fit or the atlas is not open. Pages
+    // are made for `renderer`; another renderer drops every page first.
     std::optional<Slot> Add(SDL_Renderer* renderer, SDL_Surface* picture);
     // Ends a frame of drawing: the page of the pictures added in it is made.
     void EndFrame();

@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace ui {
@@ -56,6 +58,15 @@ protected:
                              part.w * 4);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         return pixels;
+    }
+    // Both pictures added in one frame, whose end makes their page.
+    std::pair<std::optional<TextureAtlas::Slot>, std::optional<TextureAtlas::Slot>>
+    AddInOneFrame(SDL_Surface* a, SDL_Surface* b)
+    {
+        auto first = atlas.Add(renderer.get(), a);
+        auto second = atlas.Add(renderer.get(), b);
+        atlas.EndFrame();
+        return {std::move(first), std::move(second)};
     }
     // Frames go by until the atlas takes pictures again.
     void WaitForOpen()
@@ -113,27 +124,48 @@ TEST_F(TextureAtlasTest, PicturesOfOneFrameShareAPageThatHoldsThemExactly)
 TEST_F(TextureAtlasTest, ANewPageIsMadeOnlyOnceInAWhileAndLargePicturesStayOut)
 {
     const auto small = Picture(8, 8, 3);
+    const auto other = Picture(8, 8, 6);
     const auto large = Picture(TextureAtlas::kMaxSide + 1, 4, 4);
     EXPECT_FALSE(atlas.Add(renderer.get(), large.get()));
     auto first = atlas.Add(renderer.get(), small.get());
     ASSERT_TRUE(first);
     atlas.EndFrame();
     EXPECT_FALSE(atlas.Open());
-    EXPECT_FALSE(atlas.Add(renderer.get(), small.get())) << "the next frame waits";
+    EXPECT_FALSE(atlas.Add(renderer.get(), other.get())) << "the next frame waits";
     WaitForOpen();
-    auto second = atlas.Add(renderer.get(), small.get());
+    auto second = atlas.Add(renderer.get(), other.get());
     ASSERT_TRUE(second);
     atlas.EndFrame();
     EXPECT_EQ(atlas.PageCount(), 2u);
     EXPECT_NE(first->Texture(), second->Texture());
 }
 
+TEST_F(TextureAtlasTest, TheSamePictureIsHeldOnce)
+{
+    const auto p = Picture(30, 20, 7);
+    const auto copy = Picture(30, 20, 7);
+    auto [one, two] = AddInOneFrame(p.get(), copy.get());
+    ASSERT_TRUE(one && two);
+    EXPECT_EQ(one->Rect().x, two->Rect().x);
+    EXPECT_EQ(one->Rect().y, two->Rect().y);
+    EXPECT_EQ(atlas.PagePixels(), 32 * 22);
+    // Later frames share it too, and it stays while anyone holds it.
+    WaitForOpen();
+    auto three = atlas.Add(renderer.get(), p.get());
+    atlas.EndFrame();
+    ASSERT_TRUE(three);
+    EXPECT_EQ(three->Texture(), one->Texture());
+    one.reset();
+    two.reset();
+    EXPECT_NE(three->Texture(), nullptr);
+    EXPECT_EQ(atlas.PageCount(), 1u);
+}
+
 TEST_F(TextureAtlasTest, APageGoesWithItsLastPictureAndSlotsOutliveTheAtlas)
 {
     const auto p = Picture(10, 10, 5);
-    auto one = atlas.Add(renderer.get(), p.get());
-    auto two = atlas.Add(renderer.get(), p.get());
-    atlas.EndFrame();
+    const auto q = Picture(10, 10, 8);
+    auto [one, two] = AddInOneFrame(p.get(), q.get());
     ASSERT_EQ(atlas.PageCount(), 1u);
     one.reset();
     EXPECT_EQ(atlas.PageCount(), 1u);
