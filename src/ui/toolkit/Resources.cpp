@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <fmt/format.h>
 #include <fstream>
@@ -285,6 +286,20 @@ void SpriteRegistry::Prefetch(std::string_view name, int pixelWidth, int pixelHe
                                return Rasterise(cache, file, width, height, part);
                            });
     m_Prefetched.emplace(std::move(key), Prefetched{std::move(made), m_Frame});
+}
+
+bool SpriteRegistry::IsReady(std::string_view name, int pixelWidth, int pixelHeight,
+                             std::optional<Rect> part) const
+{
+    const auto key = std::make_tuple(KeyName(name, part), std::min(pixelWidth, 4096),
+                                     std::min(pixelHeight, 4096));
+    if (m_Textures.contains(key)) {
+        return true;
+    }
+    const auto prefetched = m_Prefetched.find(key);
+    return prefetched != m_Prefetched.end() &&
+           prefetched->second.picture.wait_for(std::chrono::seconds(0)) ==
+               std::future_status::ready;
 }
 
 std::size_t SpriteRegistry::CachedTextureCount() const

@@ -53,6 +53,11 @@ public:
     void Prefetch(std::string_view name, int pixelWidth, int pixelHeight,
                   std::optional<Rect> part = std::nullopt);
 
+    // Whether a Get at that size finds its picture made (a texture, or a prefetch that has
+    // finished) instead of waiting for it or making it.
+    bool IsReady(std::string_view name, int pixelWidth, int pixelHeight,
+                 std::optional<Rect> part = std::nullopt) const;
+
     // Size of the sprite's file in its own pixels ({0, 0} when unknown or unreadable); nothing is
     // kept at that size for it.
     Vec2 NaturalSize(SDL_Renderer* renderer, std::string_view name);

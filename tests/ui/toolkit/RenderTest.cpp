@@ -12,6 +12,7 @@
 #include "ui/toolkit/WidgetTweens.h"
 
 #include <SDL_image.h>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <thread>
 
 namespace ui {
 namespace {
@@ -272,6 +274,36 @@ TEST_F(Render, APrefetchedPictureIsDrawnAtItsSize)
     EXPECT_EQ(sprites.CachedTextureCount(), 1u);
     EXPECT_EQ(PixelAt(60, 60).g, 255);
     EXPECT_EQ(PixelAt(60, 60).r, 0);
+    fs::remove_all(dir);
+}
+
+// A quick picture: made at a share of the size it is drawn at, stretched over the whole widget;
+// whether a picture is ready says if drawing it would wait or make it.
+TEST_F(Render, AQuickPictureIsMadeSmallerAndStretchedAndReadinessIsKnownBeforeDrawing)
+{
+    const fs::path dir = GreenDisc("hm_quick");
+    auto& sprites = root->Resources().sprites;
+    EXPECT_FALSE(sprites.IsReady("disc", 60, 60)) << "neither made nor started";
+    sprites.Prefetch("disc", 60, 60);
+    for (int i = 0; i < 500 && !sprites.IsReady("disc", 60, 60); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(sprites.IsReady("disc", 60, 60)) << "a finished prefetch";
+    EXPECT_FALSE(sprites.IsReady("disc", 120, 120)) << "another size";
+    auto& sprite = root->Tree().Add<Sprite>("disc");
+    sprite.Place(Anchor::TopLeft(), {0, 0}, {120, 120});
+    sprite.SetDetail(0.5f);
+    Frame();
+    EXPECT_EQ(sprites.CachedTextureCount(), 1u) << "the prefetched half-size picture";
+    EXPECT_FALSE(sprites.IsReady("disc", 120, 120));
+    for (const auto& [x, y] : {std::pair{60, 60}, std::pair{110, 60}, std::pair{60, 110}}) {
+        EXPECT_EQ(PixelAt(x, y).g, 255) << x << "," << y << ": drawn over the whole widget";
+    }
+    sprite.SetDetail(1.0f);
+    for (int i = 0; i < 4; ++i) {
+        Frame();
+    }
+    EXPECT_TRUE(sprites.IsReady("disc", 120, 120)) << "made when drawn, its size settled";
     fs::remove_all(dir);
 }
 
