@@ -292,8 +292,9 @@ private:
 
     // A restart pays once the round has nothing more to give: all its quests are claimed (or
     // three of them, after two days with nothing left to claim), and the homestead's next level
-    // is not within this round's reach in its first two days, nor for a session's play after its
-    // chains first could make all of it, since they would have to be rebuilt.
+    // is not within this round's reach in its first two days, nor (from the second round on) for
+    // a session's play after its chains first could make all of it, since they would have to be
+    // rebuilt.
     bool ShouldRestart() const
     {
         const auto active = m_Db.GetActiveQuests();
@@ -564,9 +565,6 @@ std::vector<BotMilestone> BalanceBot::Run()
     host.seed = m_Options.seed;
     host.now = start;
     host.frameSeconds = m_Options.frameSeconds;
-    if (!m_Options.catalogueFolder.empty()) {
-        host.catalogueFolder = m_Options.catalogueFolder;
-    }
     if (!m_Options.catalogueFolder.empty()) {
         host.catalogueFolder = m_Options.catalogueFolder;
     }
