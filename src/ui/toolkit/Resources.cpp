@@ -38,8 +38,10 @@ constexpr int kSteadyFrames = 3;
 // Pictures of at least this many pixels are dropped after this many frames unused.
 constexpr int kLargeArea = 512 * 512;
 constexpr int kUnusedFrames = 180;
-// After a screen closed, large pictures not drawn again within this many frames are dropped.
+// After a screen closed, pictures of at least this many pixels not drawn again within this many
+// frames are dropped: the map's buildings behind a location are small but many.
 constexpr int kSettleFrames = 10;
+constexpr int kLeftBehindArea = 128 * 128;
 
 int StepUp(int pixels)
 {
@@ -241,21 +243,21 @@ void SpriteRegistry::ReleaseTextures()
 
 void SpriteRegistry::EndFrame()
 {
-    const auto dropLarge = [this](int usedBefore) {
-        std::erase_if(m_Textures, [usedBefore](const auto& entry) {
+    const auto drop = [this](int usedBefore, int area) {
+        std::erase_if(m_Textures, [usedBefore, area](const auto& entry) {
             const Loaded& l = entry.second;
-            return l.texture.Texture() != nullptr && l.width * l.height >= kLargeArea &&
+            return l.texture.Texture() != nullptr && l.width * l.height >= area &&
                    l.lastUsed < usedBefore;
         });
     };
     if (m_LeftBehindSince >= 0 && m_Frame - m_LeftBehindSince >= kSettleFrames) {
-        dropLarge(m_LeftBehindSince);
+        drop(m_LeftBehindSince, kLeftBehindArea);
         m_LeftBehindSince = -1;
     }
     ++m_Frame;
     m_Atlas.EndFrame();
     const int unused = m_Frame - kUnusedFrames;
-    dropLarge(unused);
+    drop(unused, kLargeArea);
     std::erase_if(m_Asked, [unused](const auto& entry) { return entry.second.frame < unused; });
     std::erase_if(m_Prefetched,
                   [unused](const auto& entry) { return entry.second.frame < unused; });
@@ -364,6 +366,13 @@ void SpriteRegistry::Settle(SDL_Renderer* renderer, PackedTexture& packed)
     }
 }
 
+void SpriteRegistry::ReportUnknown(std::string_view name)
+{
+    if (m_Reported.emplace(name).second) {
+        engine::log::Warning("[UI] Sprite '{}' is not known; drawing a placeholder", name);
+    }
+}
+
 SpriteRegistry::Image SpriteRegistry::Placeholder(SDL_Renderer* renderer)
 {
     constexpr int kSize = 16;
@@ -394,9 +403,7 @@ SpriteRegistry::Image SpriteRegistry::Get(SDL_Renderer* renderer, std::string_vi
     }
     const auto file = FileOf(name);
     if (!file) {
-        if (m_Reported.emplace(name).second) {
-            engine::log::Warning("[UI] Sprite '{}' is not known; drawing a placeholder", name);
-        }
+        ReportUnknown(name);
         return Placeholder(renderer);
     }
     const bool svg = IsSvg(*file);
@@ -404,14 +411,20 @@ SpriteRegistry::Image SpriteRegistry::Get(SDL_Renderer* renderer, std::string_vi
     if (!sized) {
         part.reset(); // only an SVG drawn at a size is rasterised in part
     }
+    platform::SurfacePtr surface;
     if (!svg && pixelWidth > 0 && pixelHeight > 0) {
         // Bitmaps are kept at the exact size they are shown at, so that drawing copies pixels
         // instead of stretching them (which the software renderer does slowly) every frame.
-        const auto natural = m_NaturalSizes.find(name);
-        if (natural == m_NaturalSizes.end()) {
-            Get(renderer, name, 0, 0);
+        auto known = m_NaturalSizes.find(name);
+        if (known == m_NaturalSizes.end()) {
+            surface.reset(IMG_Load(file->string().c_str()));
+            if (surface) {
+                known = m_NaturalSizes
+                            .emplace(std::string(name), Vec2{static_cast<float>(surface->w),
+                                                             static_cast<float>(surface->h)})
+                            .first;
+            }
         }
-        const auto known = m_NaturalSizes.find(name);
         sized = known != m_NaturalSizes.end() &&
                 (std::abs(known->second.x - static_cast<float>(pixelWidth)) > 1.0f ||
                  std::abs(known->second.y - static_cast<float>(pixelHeight)) > 1.0f);
@@ -447,15 +460,16 @@ SpriteRegistry::Image SpriteRegistry::Get(SDL_Renderer* renderer, std::string_vi
         return {known.texture.Texture(), known.width, known.height, false, known.texture.Source()};
     }
 
-    platform::SurfacePtr surface;
     if (const auto prefetched = m_Prefetched.find(key); prefetched != m_Prefetched.end()) {
         surface = prefetched->second.picture.get();
         m_Prefetched.erase(prefetched);
     }
     if (!surface && sized && svg) {
         surface = Rasterise(m_Cache, *file, keyWidth, keyHeight, part);
-    } else if (!surface) {
-        surface.reset(IMG_Load(file->string().c_str()));
+    } else if (!surface || !svg) {
+        if (!surface) {
+            surface.reset(IMG_Load(file->string().c_str()));
+        }
         if (surface && sized) {
             surface = Resample(surface.get(), keyWidth, keyHeight);
         }
@@ -491,11 +505,22 @@ Vec2 SpriteRegistry::NaturalSize(SDL_Renderer* renderer, std::string_view name)
     if (const auto it = m_NaturalSizes.find(name); it != m_NaturalSizes.end()) {
         return it->second;
     }
-    const Image image = Get(renderer, name, 0, 0);
-    if (image.placeholder || !image.texture) {
+    // Only the size is wanted: a picture kept at this size would mostly never be drawn (an
+    // SVG fitted into its widget is drawn at the widget's size).
+    const auto file = FileOf(name);
+    if (!file) {
+        ReportUnknown(name);
+    }
+    if (renderer == nullptr || !file) {
         return {0, 0};
     }
-    return {static_cast<float>(image.width), static_cast<float>(image.height)};
+    const platform::SurfacePtr surface(IMG_Load(file->string().c_str()));
+    if (!surface) {
+        return {0, 0};
+    }
+    const Vec2 size{static_cast<float>(surface->w), static_cast<float>(surface->h)};
+    m_NaturalSizes.emplace(std::string(name), size);
+    return size;
 }
 
 FontCache::FontCache(std::vector<platform::FontFace> regular, std::vector<platform::FontFace> bold)
