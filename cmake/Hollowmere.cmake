@@ -9,6 +9,12 @@ if(HM_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Unity builds: each library compiles its files in batches, so the standard library's, JSON's and
+# SDL's headers are parsed once per batch instead of once per file (CI's presets turn it on; the
+# clang-tidy configuration keeps one file per compile command).
+option(HM_UNITY "Compile each library's sources in batches" OFF)
+set(HM_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
+
 set(HM_ASSETS_DIR "${PROJECT_SOURCE_DIR}/assets")
 
 # hm_layer(NAME dir... DEPS ...): one static library made of every .cpp under the given folders.
@@ -22,6 +28,8 @@ function(hm_layer name)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE hm_warnings)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ${HM_UNITY}
+        UNITY_BUILD_BATCH_SIZE ${HM_UNITY_BATCH})
     target_compile_definitions(${name} PUBLIC HM_ASSETS_DIR="${HM_ASSETS_DIR}"
         HM_VERSION="${PROJECT_VERSION}")
 endfunction()
