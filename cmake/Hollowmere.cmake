@@ -15,6 +15,14 @@ endif()
 option(HM_UNITY "Compile each library's sources in batches" OFF)
 set(HM_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
 
+# g++ spends a sixth of each compile collecting garbage in its own heap; letting the heap grow to
+# 1 GB before the first collection costs about 100 MB more per compiler and makes each compile a
+# fifth faster. The clang-tidy configuration turns it off: clang does not know the options.
+option(HM_GCC_LARGE_HEAP "Let g++ collect its garbage less often" ON)
+if(HM_GCC_LARGE_HEAP AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(--param=ggc-min-expand=100 --param=ggc-min-heapsize=1048576)
+endif()
+
 set(HM_ASSETS_DIR "${PROJECT_SOURCE_DIR}/assets")
 
 # hm_layer(NAME dir... DEPS ...): one static library made of every .cpp under the given folders.
