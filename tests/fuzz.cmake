@@ -58,7 +58,7 @@ if(HM_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     # compile one file at a time.
     file(STRINGS "${hm_allow}" hm_allow_sources REGEX "^src:")
     foreach(line IN LISTS hm_allow_sources)
-        if(line MATCHES "/src/([a-z]+)/" AND TARGET hm_${CMAKE_MATCH_1})
+        if(line MATCHES "/src/([a-z]+)/")
             set_target_properties(hm_${CMAKE_MATCH_1} PROPERTIES UNITY_BUILD OFF)
         endif()
     endforeach()
