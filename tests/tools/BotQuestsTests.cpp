@@ -53,6 +53,21 @@ TEST_F(BotQuestsTest, BuysTheSlotsARunningQuestAsksForAndNoMore)
     EXPECT_EQ(LumberyardSlots(), 2);
 }
 
+// The slots go with the round: a goal whose whole rest is too dear is not started on, however
+// cheap its next slot.
+TEST_F(BotQuestsTest, StartsOnASlotGoalOnlyWhenAllOfItMayBeSpared)
+{
+    BotQuests quests(*host);
+    Run("Slots_Lumberyard0"); // 25 lumberyard slots, some 400,000 in all
+    const auto upTo = [](std::uint64_t limit) {
+        return [limit](std::uint64_t price) { return price <= limit; };
+    };
+    EXPECT_FALSE(quests.BuyFor(upTo(100'000)));
+    EXPECT_EQ(LumberyardSlots(), 1);
+    EXPECT_TRUE(quests.BuyFor(upTo(1'000'000)));
+    EXPECT_EQ(LumberyardSlots(), 2);
+}
+
 TEST_F(BotQuestsTest, AFinishedSellQuestNoLongerCountsSales)
 {
     BotQuests quests(*host);

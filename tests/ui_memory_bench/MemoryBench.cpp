@@ -9,8 +9,14 @@
 // each frame is finished by reading back one pixel, as a swap would; the row "unfinished" shows
 // what happens without.
 //
+// Beside the minimal program, `drawn_mb` is the same program drawing one full-screen picture for
+// a few frames, each finished likewise: what drawing anything at all costs. On Mesa's software
+// rasteriser that is some 20 MB (its compiler's code and the window's back buffer, which the
+// minimal program's one clear never touches); on the software renderer next to nothing.
+//
 //   hm_ui_memory_bench [RUNS]
 #include "platform/Font.h"
+#include "platform/SdlHandles.h"
 #include "support/BenchWindow.h"
 #include "support/BusiestLocation.h"
 
@@ -42,7 +48,9 @@ long ResidentKb()
     return -1;
 }
 
-long Minimal(bool accelerated)
+// The minimal program; with `draw`, it also draws a picture over the whole window for a few
+// frames, each finished by reading back one pixel.
+long Minimal(bool accelerated, bool draw)
 {
     test_support::BenchWindow screen(accelerated, kWidth, kHeight);
     std::string error;
@@ -50,7 +58,29 @@ long Minimal(bool accelerated)
         std::filesystem::path(HM_ASSETS_DIR) / "fonts" / "DejaVuSans.ttf", 32, error);
     SDL_SetRenderDrawColor(screen.renderer, 0x10, 0x10, 0x24, 255);
     SDL_RenderClear(screen.renderer);
-    SDL_RenderPresent(screen.renderer);
+    if (draw) {
+        const platform::SurfacePtr square(
+            SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888));
+        if (!square) {
+            return -1;
+        }
+        SDL_FillRect(square.get(), nullptr, SDL_MapRGBA(square->format, 200, 80, 40, 128));
+        const platform::TexturePtr picture(
+            SDL_CreateTextureFromSurface(screen.renderer, square.get()));
+        SDL_SetTextureBlendMode(picture.get(), SDL_BLENDMODE_BLEND);
+        constexpr int kFrames = 30;
+        for (int i = 0; i < kFrames; ++i) {
+            SDL_RenderClear(screen.renderer);
+            SDL_RenderCopy(screen.renderer, picture.get(), nullptr, nullptr);
+            SDL_RenderPresent(screen.renderer);
+            Uint32 pixel = 0;
+            const SDL_Rect one{0, 0, 1, 1};
+            SDL_RenderReadPixels(screen.renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel,
+                                 sizeof(pixel));
+        }
+    } else {
+        SDL_RenderPresent(screen.renderer);
+    }
     return font ? ResidentKb() : -1;
 }
 
@@ -63,8 +93,9 @@ long Play(bool accelerated, bool finish)
     return ResidentKb();
 }
 
-// Runs this program again as `--child WHAT RENDERER` (RENDERER 0 software, 1 accelerated, 2
-// accelerated with its frames left unfinished) and reads the kilobytes it prints.
+// Runs this program again as `--child WHAT RENDERER` (WHAT play, minimal or drawn; RENDERER 0
+// software, 1 accelerated, 2 accelerated with its frames left unfinished) and reads the kilobytes
+// it prints.
 long InChild(const char* self, const char* what, int renderer)
 {
     const std::string command = std::string("'") + self + "' --child " + what + " " +
@@ -97,25 +128,30 @@ int main(int argc, char** argv)
     if (argc == 4 && std::string(argv[1]) == "--child") {
         const int renderer = std::atoi(argv[3]);
         const bool accelerated = renderer != 0;
-        const long kb = std::string(argv[2]) == "play" ? Play(accelerated, renderer != 2)
-                                                       : Minimal(accelerated);
+        const std::string what = argv[2];
+        const long kb = what == "play" ? Play(accelerated, renderer != 2)
+                                       : Minimal(accelerated, what == "drawn");
         std::printf("rss_kb %ld\n", kb);
         return kb > 0 ? 0 : 1;
     }
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-    std::printf("%-12s %12s %12s %12s\n", "renderer", "minimal_mb", "play_mb", "above_mb");
+    std::printf("%-12s %12s %12s %12s %12s %12s\n", "renderer", "minimal_mb", "play_mb", "above_mb",
+                "drawn_mb", "above_drawn");
     constexpr std::array<const char*, 3> kNames{"software", "accelerated", "unfinished"};
     for (int renderer = 0; renderer < static_cast<int>(kNames.size()); ++renderer) {
         std::vector<long> minimal;
+        std::vector<long> drawn;
         std::vector<long> play;
         for (int i = 0; i < runs; ++i) {
             minimal.push_back(InChild(argv[0], "minimal", renderer));
+            drawn.push_back(InChild(argv[0], "drawn", renderer));
             play.push_back(InChild(argv[0], "play", renderer));
         }
         const double m = MedianMb(minimal);
+        const double d = MedianMb(drawn);
         const double p = MedianMb(play);
-        std::printf("%-12s %12.1f %12.1f %12.1f\n", kNames.at(static_cast<std::size_t>(renderer)),
-                    m, p, p - m);
+        std::printf("%-12s %12.1f %12.1f %12.1f %12.1f %12.1f\n",
+                    kNames.at(static_cast<std::size_t>(renderer)), m, p, p - m, d, p - d);
     }
     return 0;
 }

@@ -123,6 +123,8 @@ public:
 private:
     static constexpr double kNightSeconds = 8.0 * 3600.0;
     static constexpr double kRebuildSeconds = 2.0 * 3600.0;
+    // Play a round goes on for once its chains can make all the next level asks for.
+    static constexpr double kHoldSeconds = 4.0 * 3600.0;
 
     void Away(double seconds)
     {
@@ -215,6 +217,7 @@ private:
         WatchVideos();
         ClaimQuests();
         BuildHomestead();
+        m_Homestead.TrackReach(m_PlaySeconds());
         if (ShouldRestart()) {
             Restart();
             return;
@@ -289,8 +292,9 @@ private:
 
     // A restart pays once the round has nothing more to give: all its quests are claimed (or
     // three of them, after two days with nothing left to claim), and the homestead's next level
-    // is not within this round's reach in its first two days, since the chains it needs would
-    // have to be rebuilt.
+    // is not within this round's reach in its first two days, nor (from the second round on) for
+    // a session's play after its chains first could make all of it, since they would have to be
+    // rebuilt.
     bool ShouldRestart() const
     {
         const auto active = m_Db.GetActiveQuests();
@@ -303,7 +307,12 @@ private:
             return false;
         }
         const auto round = engine::Clock::UtcNow() - m_RoundStart;
-        if (m_Homestead.InReach() && round < std::chrono::hours(48)) {
+        // The first round's levels ask for goods the next round makes again within hours; a
+        // later round waits a session more for a level it can make, as its chains cost ever more
+        // to rebuild.
+        const bool holding = m_Game.GetTotalResetCount() > 0 &&
+                             m_Homestead.InReachFor(m_PlaySeconds()) < kHoldSeconds;
+        if (m_Homestead.InReach() && (round < std::chrono::hours(48) || holding)) {
             return false;
         }
         if (claimed == active.size()) {
@@ -329,6 +338,7 @@ private:
         }
         m_RoundStart = engine::Clock::UtcNow();
         m_RoundPlayStart = m_PlaySeconds();
+        m_Homestead.NewRound();
         m_Climbed = false;
         CheckMilestones();
     }
@@ -555,6 +565,9 @@ std::vector<BotMilestone> BalanceBot::Run()
     host.seed = m_Options.seed;
     host.now = start;
     host.frameSeconds = m_Options.frameSeconds;
+    if (!m_Options.catalogueFolder.empty()) {
+        host.catalogueFolder = m_Options.catalogueFolder;
+    }
     if (m_Options.watchVideos) {
         // A video is always there to watch, and the player watches it to the end.
         engine::Services::SetRewardedVideo(

@@ -6,6 +6,7 @@
 #include "BotMeasures.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -23,6 +24,9 @@ struct BotOptions {
     bool stopWhenWon = true;
     // Takes every video the game offers, the double-up ones too.
     bool watchVideos = false;
+    // Data files to play with instead of the shipped ones, to try a change of content side by
+    // side with the shipped content.
+    std::filesystem::path catalogueFolder;
     // Called after every hour of active play and after every time away, with the running game
     // (the soak checks its invariants there).
     std::function<void(GameHost&)> hourly;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <set>
+#include <vector>
 
 using L = Database::LocationTypes;
 
@@ -46,11 +47,19 @@ BotHomestead::P BotHomestead::RecipeToBuy() const
 {
     const Database& db = m_Session.Catalogue();
     const Gameplay& game = m_Session.Game();
+    // The whole chain: a diamond ring waits on the raw diamonds' recipe as much as on its own.
     std::set<P> goods;
+    std::vector<P> open;
     for (const auto& [product, count] : Needs()) {
-        goods.insert(product);
-        for (const P ingredient : db.GetIngredientsForProduct(product)) {
-            goods.insert(ingredient);
+        open.push_back(product);
+    }
+    while (!open.empty()) {
+        const P product = open.back();
+        open.pop_back();
+        if (goods.insert(product).second) {
+            for (const P ingredient : db.GetIngredientsForProduct(product)) {
+                open.push_back(ingredient);
+            }
         }
     }
     P best = P::None;
@@ -81,4 +90,16 @@ bool BotHomestead::GoodsReady() const
         }
     }
     return true;
+}
+
+void BotHomestead::TrackReach(double playSeconds)
+{
+    const std::int32_t level = m_Session.Features().GetHomestead().GetCurrentLevel();
+    if (m_ReachedAt && m_ReachLevel != level) {
+        m_ReachedAt.reset();
+    }
+    if (!m_ReachedAt && InReach()) {
+        m_ReachedAt = playSeconds;
+        m_ReachLevel = level;
+    }
 }

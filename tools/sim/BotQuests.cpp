@@ -16,6 +16,29 @@ bool Runs(const Quest& quest, Task task)
     return quest.GetQuestState() == Quest::QuestState::Default && quest.m_TaskType == task;
 }
 
+// What the slots still missing for a slot goal cost together, at today's modifiers. The slots go
+// with the round, so a goal far beyond the round's means is not worth starting on.
+std::uint64_t RestOfSlotGoal(GameHost& session, L where, std::uint64_t target)
+{
+    const Database& db = session.Catalogue();
+    const DepartmentPriceTable* table = db.GetPriceTableForLocation(where);
+    const auto next = static_cast<std::uint64_t>(std::max(db.GetBuildingPrice(where), 0));
+    const std::int32_t first =
+        session.Game().GetSlotCountForLocation(where) - db.GetDefaultBuildingCount(where);
+    if (table == nullptr || table->GetBuildingPrice(first) <= 0) {
+        return next;
+    }
+    // The next slot's price over its table entry carries the rounding and the modifiers.
+    const double factor =
+        static_cast<double>(next) / static_cast<double>(table->GetBuildingPrice(first));
+    double rest = 0.0;
+    const auto last = static_cast<std::int32_t>(target) - db.GetDefaultBuildingCount(where);
+    for (std::int32_t i = first; i < last; ++i) {
+        rest += factor * static_cast<double>(table->GetBuildingPrice(i));
+    }
+    return static_cast<std::uint64_t>(rest);
+}
+
 } // namespace
 
 bool BotQuests::BuyFor(const Spare& spare)
@@ -29,7 +52,8 @@ bool BotQuests::BuyFor(const Spare& spare)
             const L where = quest->m_AffectedDepartment;
             const auto price = static_cast<std::uint64_t>(std::max(db.GetBuildingPrice(where), 0));
             if (game.OwnsLocation(where) && price > 0 && spare(price) &&
-                static_cast<std::uint64_t>(game.GetSlotCountForLocation(where)) < target) {
+                static_cast<std::uint64_t>(game.GetSlotCountForLocation(where)) < target &&
+                spare(RestOfSlotGoal(m_Session, where, target))) {
                 return static_cast<bool>(actions::Perform(parts, actions::BuyBuilding{where}));
             }
         } else if (Runs(*quest, Task::MinStorage)) {

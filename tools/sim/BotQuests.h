@@ -1,7 +1,8 @@
 #pragma once
 // What the balance bot does for the quests it holds, as a diligent player would: it buys the
-// slots, storage and workers a running quest asks for when they cost little, sells what a sell
-// quest counts, and saves up once a money quest is within reach.
+// slots, storage and workers a running quest asks for when they cost little (slots only while
+// the whole of the goal does), sells what a sell quest counts, and saves up once a money quest
+// is within reach.
 #include "core/Database.h"
 
 #include <cstdint>

@@ -29,6 +29,10 @@ int Main(int argc, char** argv)
     botCommand->add_option("--days", bot.days, "days to play (four active hours, twenty away)");
     botCommand->add_option("--seed", bot.seed, "seed of the game's random numbers");
     botCommand->add_flag("--videos", bot.watchVideos, "take every video the game offers");
+    botCommand
+        ->add_option("--catalogue", bot.catalogueFolder,
+                     "play with the data files of this folder instead of the shipped ones")
+        ->check(CLI::ExistingDirectory);
     bool summary = false;
     botCommand->add_flag("--summary", summary,
                          "print one line of measures after the table (for bot-table)");

@@ -120,8 +120,8 @@ bool FrameCache::PrepareLayer(SDL_Renderer* renderer, int width, int height)
         SetSize(width, height);
         m_Whole = true;
     }
-    if (m_Mode == Mode::Straight) {
-        m_Whole = true; // the layer was not kept while everything was drawn straight
+    if (m_Mode != Mode::Layer) {
+        m_Whole = true; // the layer was not kept while the frame was drawn otherwise
     }
     return true;
 }
@@ -229,7 +229,18 @@ RenderStats FrameCache::DrawLayer(SDL_Renderer* renderer, const DrawList& list,
         m_Whole = true; // try again whole next frame
         return stats;
     }
-    for (const SDL_Rect& region : m_Regions) {
+    stats = DrawRegions(renderer, list, pictures, count, m_Regions, clear, hidden);
+    SDL_SetRenderTarget(renderer, output);
+    return stats;
+}
+
+RenderStats FrameCache::DrawRegions(SDL_Renderer* renderer, const DrawList& list,
+                                    SoftwareCopies* pictures, std::size_t count,
+                                    const std::vector<SDL_Rect>& regions, SDL_Color clear,
+                                    bool hidden)
+{
+    RenderStats stats;
+    for (const SDL_Rect& region : regions) {
         SDL_RenderSetClipRect(renderer, &region);
         if (!hidden) {
             SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
@@ -239,7 +250,6 @@ RenderStats FrameCache::DrawLayer(SDL_Renderer* renderer, const DrawList& list,
         stats.Add(list.RenderRange(renderer, pictures, 0, count, &region));
     }
     SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_SetRenderTarget(renderer, output);
     return stats;
 }
 
@@ -288,10 +298,16 @@ RenderStats FrameCache::Render(SDL_Renderer* renderer, const DrawList& list, Sof
                         pictures->Hides(renderer, commands.front(), width, height);
     Mode mode = Mode::Straight;
     if (split > 0 && pictures != nullptr) {
-        const bool window = KeepsWindow(renderer, copies, width, height);
-        if (PrepareLayer(renderer, width, height)) {
-            mode = window ? Mode::Window : Mode::Layer;
+        if (KeepsWindow(renderer, copies, width, height)) {
+            mode = Mode::Window;
+        } else if (PrepareLayer(renderer, width, height)) {
+            mode = Mode::Layer;
         }
+    }
+    if (mode == Mode::Window) {
+        stats = DrawWindow(renderer, list, *pictures, clear, hidden, width, height);
+        pictures->EndFrame();
+        return stats;
     }
     m_Mode = mode;
     if (mode == Mode::Straight) {
@@ -310,47 +326,51 @@ RenderStats FrameCache::Render(SDL_Renderer* renderer, const DrawList& list, Sof
         }
         return stats;
     }
-    const std::uint64_t seed =
-        Mix(Mix(0x51ed270b27a9c1f3ull, (Uint32{clear.r} << 24) | (Uint32{clear.g} << 16) |
-                                           (Uint32{clear.b} << 8) | clear.a),
-            (static_cast<std::uint64_t>(m_Width) << 32) | static_cast<std::uint32_t>(m_Height));
-    m_Hashes.assign(static_cast<std::size_t>(m_TilesX) * m_TilesY, seed);
+    m_Hashes.assign(static_cast<std::size_t>(m_TilesX) * m_TilesY, Seed(clear));
     HashTiles(list, 0, split, copies, m_Hashes);
     CollectRegions(m_Hashes, m_Previous, m_Whole, m_Regions);
     m_Whole = false;
-    if (mode == Mode::Window) {
-        // A tile of the window changes with the layer under it or with what lies over it.
-        m_FrameHashes = m_Hashes;
-        HashTiles(list, split, commands.size(), copies, m_FrameHashes);
-        MarkDrawnOver();
-        CollectRegions(m_FrameHashes, m_FramePrevious, m_FrameWhole, m_FrameRegions);
-        m_FrameWhole = false;
-        std::swap(m_FramePrevious, m_FrameHashes);
-    } else {
-        m_DrawnOver.clear();
-    }
+    m_DrawnOver.clear();
     std::swap(m_Previous, m_Hashes);
     stats = DrawLayer(renderer, list, pictures, split, clear, hidden);
-    if (mode == Mode::Window) {
-        for (const SDL_Rect& region : m_FrameRegions) {
-            SDL_RenderSetClipRect(renderer, &region);
-            SDL_RenderCopy(renderer, m_Layer.get(), &region, &region);
-            ++stats.commands;
-            stats.pixels += static_cast<double>(region.w) * region.h;
-            stats.Add(list.RenderRange(renderer, pictures, split, commands.size(), &region));
-        }
-        SDL_RenderSetClipRect(renderer, nullptr);
-    } else {
-        SDL_RenderSetClipRect(renderer, nullptr);
-        SDL_RenderCopy(renderer, m_Layer.get(), nullptr, nullptr);
-        ++stats.commands;
-        stats.pixels += static_cast<double>(width) * height;
-        stats.Add(list.RenderRange(renderer, pictures, split, commands.size(), nullptr));
-    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_RenderCopy(renderer, m_Layer.get(), nullptr, nullptr);
+    ++stats.commands;
+    stats.pixels += static_cast<double>(width) * height;
+    stats.Add(list.RenderRange(renderer, pictures, split, commands.size(), nullptr));
     if (pictures != nullptr) {
         pictures->EndFrame();
     }
     return stats;
+}
+
+std::uint64_t FrameCache::Seed(SDL_Color clear) const
+{
+    return Mix(Mix(0x51ed270b27a9c1f3ull, (Uint32{clear.r} << 24) | (Uint32{clear.g} << 16) |
+                                              (Uint32{clear.b} << 8) | clear.a),
+               (static_cast<std::uint64_t>(m_Width) << 32) | static_cast<std::uint32_t>(m_Height));
+}
+
+RenderStats FrameCache::DrawWindow(SDL_Renderer* renderer, const DrawList& list,
+                                   SoftwareCopies& pictures, SDL_Color clear, bool hidden,
+                                   int width, int height)
+{
+    // The window keeps the frame, so no layer is kept beside it (a whole frame of pixels): a
+    // changed tile is drawn again from everything over it, screen and effects alike.
+    m_Layer.reset();
+    m_Regions.clear();
+    m_Previous.clear();
+    m_Whole = true;
+    SetSize(width, height);
+    m_Mode = Mode::Window;
+    m_FrameHashes.assign(static_cast<std::size_t>(m_TilesX) * m_TilesY, Seed(clear));
+    HashTiles(list, 0, list.Commands().size(), pictures, m_FrameHashes);
+    MarkDrawnOver();
+    CollectRegions(m_FrameHashes, m_FramePrevious, m_FrameWhole, m_FrameRegions);
+    m_FrameWhole = false;
+    std::swap(m_FramePrevious, m_FrameHashes);
+    return DrawRegions(renderer, list, &pictures, list.Commands().size(), m_FrameRegions, clear,
+                       hidden);
 }
 
 } // namespace ui

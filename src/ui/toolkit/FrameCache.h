@@ -5,10 +5,10 @@
 // depth: the screen, not the effects, menus and windows over it) is kept in a texture of its
 // own, the layer, and redrawn there only where its requests changed.
 //
-// On the software renderer of a window, whose pixels stay from one frame to the next, the whole
-// frame is kept in the window itself too: a tile whose frame changed gets the layer's copy of it
-// and the requests over it; the rest of the window is left alone. Drawing into a texture, the
-// layer is copied to the output whole each frame and the rest drawn over it.
+// On the software renderer of a window, whose pixels stay from one frame to the next, the frame
+// is kept in the window itself instead: a tile whose frame changed is drawn again from all the
+// requests over it, and the rest of the window is left alone. Drawing into a texture, the layer
+// is copied to the output whole each frame and the rest drawn over it.
 //
 // An accelerated renderer draws every frame whole: drawing into a texture and then from it makes
 // its rasteriser finish one before it starts the other (measured on Mesa's software rasteriser,
@@ -55,9 +55,17 @@ private:
     void SetSize(int width, int height);
     // Whether the window's pixels still hold the last frame as drawn; notes them for the next.
     bool KeepsWindow(SDL_Renderer* renderer, const SoftwareCopies& copies, int width, int height);
+    std::uint64_t Seed(SDL_Color clear) const; // of every tile's hash
+    // Draws the changed tiles of the frame kept in the window.
+    RenderStats DrawWindow(SDL_Renderer* renderer, const DrawList& list, SoftwareCopies& pictures,
+                           SDL_Color clear, bool hidden, int width, int height);
     // Draws the layer's changed regions into it; the renderer's target is put back after.
     RenderStats DrawLayer(SDL_Renderer* renderer, const DrawList& list, SoftwareCopies* pictures,
                           std::size_t count, SDL_Color clear, bool hidden);
+    // Draws the first `count` requests into each of `regions` over `clear` (unless `hidden`).
+    RenderStats DrawRegions(SDL_Renderer* renderer, const DrawList& list, SoftwareCopies* pictures,
+                            std::size_t count, const std::vector<SDL_Rect>& regions,
+                            SDL_Color clear, bool hidden);
     bool PrepareLayer(SDL_Renderer* renderer, int width, int height);
     // Tiles something else drew over count as changed.
     void MarkDrawnOver();

@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <fmt/format.h>
 #include <fstream>
@@ -37,8 +38,10 @@ constexpr int kSteadyFrames = 3;
 // Pictures of at least this many pixels are dropped after this many frames unused.
 constexpr int kLargeArea = 512 * 512;
 constexpr int kUnusedFrames = 180;
-// After a screen closed, large pictures not drawn again within this many frames are dropped.
+// After a screen closed, pictures of at least this many pixels not drawn again within this many
+// frames are dropped: the map's buildings behind a location are small but many.
 constexpr int kSettleFrames = 10;
+constexpr int kLeftBehindArea = 128 * 128;
 
 int StepUp(int pixels)
 {
@@ -239,19 +242,19 @@ void SpriteRegistry::ReleaseTextures()
 
 void SpriteRegistry::EndFrame()
 {
-    const auto dropLarge = [this](int usedBefore) {
-        std::erase_if(m_Textures, [usedBefore](const auto& entry) {
+    const auto drop = [this](int usedBefore, int area) {
+        std::erase_if(m_Textures, [usedBefore, area](const auto& entry) {
             const Loaded& l = entry.second;
-            return l.texture && l.width * l.height >= kLargeArea && l.lastUsed < usedBefore;
+            return l.texture && l.width * l.height >= area && l.lastUsed < usedBefore;
         });
     };
     if (m_LeftBehindSince >= 0 && m_Frame - m_LeftBehindSince >= kSettleFrames) {
-        dropLarge(m_LeftBehindSince);
+        drop(m_LeftBehindSince, kLeftBehindArea);
         m_LeftBehindSince = -1;
     }
     ++m_Frame;
     const int unused = m_Frame - kUnusedFrames;
-    dropLarge(unused);
+    drop(unused, kLargeArea);
     std::erase_if(m_Asked, [unused](const auto& entry) { return entry.second.frame < unused; });
     std::erase_if(m_Prefetched,
                   [unused](const auto& entry) { return entry.second.frame < unused; });
@@ -285,6 +288,20 @@ void SpriteRegistry::Prefetch(std::string_view name, int pixelWidth, int pixelHe
     m_Prefetched.emplace(std::move(key), Prefetched{std::move(made), m_Frame});
 }
 
+bool SpriteRegistry::IsReady(std::string_view name, int pixelWidth, int pixelHeight,
+                             std::optional<Rect> part) const
+{
+    const auto key = std::make_tuple(KeyName(name, part), std::min(pixelWidth, 4096),
+                                     std::min(pixelHeight, 4096));
+    if (m_Textures.contains(key)) {
+        return true;
+    }
+    const auto prefetched = m_Prefetched.find(key);
+    return prefetched != m_Prefetched.end() &&
+           prefetched->second.picture.wait_for(std::chrono::seconds(0)) ==
+               std::future_status::ready;
+}
+
 std::size_t SpriteRegistry::CachedTextureCount() const
 {
     return m_Textures.size();
@@ -308,6 +325,13 @@ SDL_Texture* SpriteRegistry::White(SDL_Renderer* renderer)
         }
     }
     return m_White.get();
+}
+
+void SpriteRegistry::ReportUnknown(std::string_view name)
+{
+    if (m_Reported.emplace(name).second) {
+        engine::log::Warning("[UI] Sprite '{}' is not known; drawing a placeholder", name);
+    }
 }
 
 SpriteRegistry::Image SpriteRegistry::Placeholder(SDL_Renderer* renderer)
@@ -340,9 +364,7 @@ SpriteRegistry::Image SpriteRegistry::Get(SDL_Renderer* renderer, std::string_vi
     }
     const auto file = FileOf(name);
     if (!file) {
-        if (m_Reported.emplace(name).second) {
-            engine::log::Warning("[UI] Sprite '{}' is not known; drawing a placeholder", name);
-        }
+        ReportUnknown(name);
         return Placeholder(renderer);
     }
     const bool svg = IsSvg(*file);
@@ -350,14 +372,20 @@ SpriteRegistry::Image SpriteRegistry::Get(SDL_Renderer* renderer, std::string_vi
     if (!sized) {
         part.reset(); // only an SVG drawn at a size is rasterised in part
     }
+    platform::SurfacePtr surface;
     if (!svg && pixelWidth > 0 && pixelHeight > 0) {
         // Bitmaps are kept at the exact size they are shown at, so that drawing copies pixels
         // instead of stretching them (which the software renderer does slowly) every frame.
-        const auto natural = m_NaturalSizes.find(name);
-        if (natural == m_NaturalSizes.end()) {
-            Get(renderer, name, 0, 0);
+        auto known = m_NaturalSizes.find(name);
+        if (known == m_NaturalSizes.end()) {
+            surface.reset(IMG_Load(file->string().c_str()));
+            if (surface) {
+                known = m_NaturalSizes
+                            .emplace(std::string(name), Vec2{static_cast<float>(surface->w),
+                                                             static_cast<float>(surface->h)})
+                            .first;
+            }
         }
-        const auto known = m_NaturalSizes.find(name);
         sized = known != m_NaturalSizes.end() &&
                 (std::abs(known->second.x - static_cast<float>(pixelWidth)) > 1.0f ||
                  std::abs(known->second.y - static_cast<float>(pixelHeight)) > 1.0f);
@@ -391,15 +419,16 @@ SpriteRegistry::Image SpriteRegistry::Get(SDL_Renderer* renderer, std::string_vi
         return {it->second.texture.get(), it->second.width, it->second.height, false};
     }
 
-    platform::SurfacePtr surface;
     if (const auto prefetched = m_Prefetched.find(key); prefetched != m_Prefetched.end()) {
         surface = prefetched->second.picture.get();
         m_Prefetched.erase(prefetched);
     }
     if (!surface && sized && svg) {
         surface = Rasterise(m_Cache, *file, keyWidth, keyHeight, part);
-    } else if (!surface) {
-        surface.reset(IMG_Load(file->string().c_str()));
+    } else if (!surface || !svg) {
+        if (!surface) {
+            surface.reset(IMG_Load(file->string().c_str()));
+        }
         if (surface && sized) {
             surface = Resample(surface.get(), keyWidth, keyHeight);
         }
@@ -438,11 +467,22 @@ Vec2 SpriteRegistry::NaturalSize(SDL_Renderer* renderer, std::string_view name)
     if (const auto it = m_NaturalSizes.find(name); it != m_NaturalSizes.end()) {
         return it->second;
     }
-    const Image image = Get(renderer, name, 0, 0);
-    if (image.placeholder || !image.texture) {
+    // Only the size is wanted: a picture kept at this size would mostly never be drawn (an
+    // SVG fitted into its widget is drawn at the widget's size).
+    const auto file = FileOf(name);
+    if (!file) {
+        ReportUnknown(name);
+    }
+    if (renderer == nullptr || !file) {
         return {0, 0};
     }
-    return {static_cast<float>(image.width), static_cast<float>(image.height)};
+    const platform::SurfacePtr surface(IMG_Load(file->string().c_str()));
+    if (!surface) {
+        return {0, 0};
+    }
+    const Vec2 size{static_cast<float>(surface->w), static_cast<float>(surface->h)};
+    m_NaturalSizes.emplace(std::string(name), size);
+    return size;
 }
 
 FontCache::FontCache(std::vector<platform::FontFace> regular, std::vector<platform::FontFace> bold)

@@ -53,7 +53,13 @@ public:
     void Prefetch(std::string_view name, int pixelWidth, int pixelHeight,
                   std::optional<Rect> part = std::nullopt);
 
-    // Size of the sprite's file in its own pixels ({0, 0} when unknown or not loaded yet).
+    // Whether a Get at that size finds its picture made (a texture, or a prefetch that has
+    // finished) instead of waiting for it or making it.
+    bool IsReady(std::string_view name, int pixelWidth, int pixelHeight,
+                 std::optional<Rect> part = std::nullopt) const;
+
+    // Size of the sprite's file in its own pixels ({0, 0} when unknown or unreadable); nothing is
+    // kept at that size for it.
     Vec2 NaturalSize(SDL_Renderer* renderer, std::string_view name);
     // A white pixel for solid fills.
     SDL_Texture* White(SDL_Renderer* renderer);
@@ -61,8 +67,9 @@ public:
     // Ends a frame of drawing: large pictures not drawn for a few seconds are dropped (the map
     // hidden behind a location) and loaded again when next drawn.
     void EndFrame();
-    // A screen closed: the large pictures that are not drawn again within the next few frames
-    // (its background, while the next screen fades in) are dropped then, not seconds later.
+    // A screen closed: its pictures that are not drawn again within the next few frames (its
+    // background while the next screen fades in; all but the smallest icons) are dropped then,
+    // not seconds later.
     void ReleaseLargeLeftBehind();
 
     // Keeps rasterised SVGs in `cache` between runs (none by default).
@@ -86,6 +93,7 @@ private:
         int changed = -1000; // the last frame it was asked at another size than before
     };
     Image Placeholder(SDL_Renderer* renderer);
+    void ReportUnknown(std::string_view name); // once per name
     bool PrepareRenderer(SDL_Renderer* renderer);
 
     std::unordered_map<std::string, std::filesystem::path> m_Files;

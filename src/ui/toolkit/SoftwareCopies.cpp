@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <limits>
 
 namespace ui {
 
@@ -287,6 +289,7 @@ void SoftwareCopies::DrawUpright(const DrawCommand& cmd, const SDL_Rect& source,
     const bool steady = !fresh && prepared.lastFrame >= m_Frame - 1;
     prepared.lastFrame = m_Frame;
     if (!prepared.texture && steady) {
+        DropStaleSiblings(key);
         prepared.texture = Render(cmd.texture, source, t.w, t.h, c);
         if (prepared.texture && t.w * t.h >= kOpaqueArea) {
             const auto argb = Read(prepared.texture.get(), t.w, t.h);
@@ -317,6 +320,21 @@ void SoftwareCopies::DrawUpright(const DrawCommand& cmd, const SDL_Rect& source,
             Copy(copy, part, {t.x + part.x, t.y + part.y, part.w, part.h}, SDL_ScaleModeNearest,
                  {255, 255, 255, 255}, i < 4);
         }
+    }
+}
+
+void SoftwareCopies::DropStaleSiblings(const PreparedKey& key)
+{
+    // A growing bar or a colour tween asks for a new copy every few frames; the copies of the
+    // steps before are not drawn again.
+    const auto& [texture, x, y, w, h, width, height, tint] = key;
+    constexpr int kLeast = std::numeric_limits<int>::min();
+    auto it = m_Prepared.lower_bound(PreparedKey{texture, x, y, w, h, kLeast, kLeast, 0});
+    while (it != m_Prepared.end() && std::get<0>(it->first) == texture &&
+           std::get<1>(it->first) == x && std::get<2>(it->first) == y &&
+           std::get<3>(it->first) == w && std::get<4>(it->first) == h) {
+        const bool stale = it->first != key && it->second.lastFrame < m_Frame - 1;
+        it = stale ? m_Prepared.erase(it) : std::next(it);
     }
 }
 

@@ -68,6 +68,9 @@ private:
     };
 
     TextureKey KeyOf(SDL_Texture* texture);
+    // Drops the copies of the same part of the same texture at other sizes or tints that were
+    // not drawn in this frame or the last.
+    void DropStaleSiblings(const PreparedKey& key);
     // `source` of `texture` drawn at width x height, tinted, into a texture of its own.
     platform::TexturePtr Render(SDL_Texture* texture, const SDL_Rect& source, int width, int height,
                                 SDL_Color tint);

@@ -96,9 +96,9 @@ void Sprite::Draw(DrawContext& ctx)
                       natural.y * s};
         }
     }
-    const auto image =
-        sprites.Get(ctx.renderer, m_Sprite, static_cast<int>(std::ceil(target.w * ctx.pixelScale)),
-                    static_cast<int>(std::ceil(target.h * ctx.pixelScale)), m_Part);
+    const auto image = sprites.Get(
+        ctx.renderer, m_Sprite, static_cast<int>(std::ceil(target.w * ctx.pixelScale * m_Detail)),
+        static_cast<int>(std::ceil(target.h * ctx.pixelScale * m_Detail)), m_Part);
     if (!image.texture) {
         return;
     }

@@ -23,6 +23,9 @@ public:
     // Only this part of the picture (fractions of it) is drawn over the widget; an SVG is then
     // rasterised for that part alone.
     void SetPart(std::optional<Rect> part) { m_Part = part; }
+    // An SVG rasterised at this share of the size it is drawn at and stretched: a quick first
+    // picture while the sharp one is still being made.
+    void SetDetail(float detail) { m_Detail = detail; }
 
     AccessibleRole Role() const override { return AccessibleRole::Image; }
     void Draw(DrawContext& ctx) override;
@@ -34,6 +37,7 @@ private:
     bool m_PreserveAspect = false;
     SDL_RendererFlip m_Flip = SDL_FLIP_NONE;
     std::optional<Rect> m_Part;
+    float m_Detail = 1.0f;
 };
 
 } // namespace ui

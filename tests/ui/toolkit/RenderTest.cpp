@@ -11,6 +11,8 @@
 #include "ui/toolkit/UiRoot.h"
 #include "ui/toolkit/WidgetTweens.h"
 
+#include <SDL_image.h>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +20,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <thread>
 
 namespace ui {
 namespace {
@@ -197,32 +200,65 @@ TEST_F(Render, SvgSpritesAreRasterisedPerSizeAndCached)
     fs::remove_all(dir);
 }
 
-// A closed screen's large pictures go once the next screen has shown for a few frames without
-// them; what the next screen draws too, and small pictures, stay.
-TEST_F(Render, LargePicturesLeftBehindByAClosedScreenAreReleased)
+// A closed screen's pictures go once the next screen has shown for a few frames without them
+// (the map's many middling building pictures too); what the next screen draws too, and the
+// smallest icons, stay.
+TEST_F(Render, PicturesLeftBehindByAClosedScreenAreReleased)
 {
     const fs::path dir = GreenDisc("hm_left_behind");
     auto& sprites = root->Resources().sprites;
     sprites.Register("shared", *sprites.FileOf("disc"));
     sprites.Register("small", *sprites.FileOf("disc"));
+    sprites.Register("middling", *sprites.FileOf("disc"));
     auto& closed = root->Tree().Add<Widget>("closed");
     closed.Add<Sprite>("disc").Place(Anchor::TopLeft(), {0, 0}, {600, 600});
     closed.Add<Sprite>("small").Place(Anchor::TopLeft(), {0, 0}, {64, 64});
+    closed.Add<Sprite>("middling").Place(Anchor::TopLeft(), {0, 0}, {240, 240});
     root->Tree().Add<Sprite>("shared").Place(Anchor::TopLeft(), {0, 0}, {600, 600});
     Frame();
-    ASSERT_EQ(sprites.CachedTextureCount(), 3u);
+    ASSERT_EQ(sprites.CachedTextureCount(), 4u);
     closed.Destroy();
     Frame();
     sprites.ReleaseLargeLeftBehind();
     for (int i = 0; i < 5; ++i) {
         Frame();
     }
-    EXPECT_EQ(sprites.CachedTextureCount(), 3u) << "released before the next screen settled";
+    EXPECT_EQ(sprites.CachedTextureCount(), 4u) << "released before the next screen settled";
     for (int i = 0; i < 10; ++i) {
         Frame();
     }
     EXPECT_EQ(sprites.CachedTextureCount(), 2u);
     EXPECT_EQ(PixelAt(300, 300).g, 255) << "the shared picture still draws";
+    fs::remove_all(dir);
+}
+
+// A picture fitted into its widget keeps its proportions; learning them keeps no picture at the
+// file's own size, which would never be drawn. A bitmap shown at another size likewise keeps
+// only the copy at that size.
+TEST_F(Render, OnlyThePicturesDrawnAreKept)
+{
+    const fs::path dir = GreenDisc("hm_fitted");
+    const fs::path png = dir / "square.png";
+    {
+        const platform::SurfacePtr square(
+            SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32));
+        SDL_FillRect(square.get(), nullptr, SDL_MapRGBA(square->format, 0, 255, 0, 255));
+        ASSERT_EQ(IMG_SavePNG(square.get(), png.string().c_str()), 0);
+    }
+    auto& sprites = root->Resources().sprites;
+    sprites.Register("square", png);
+    auto& fitted = root->Tree().Add<Sprite>("disc");
+    fitted.Place(Anchor::TopLeft(), {0, 0}, {200, 100});
+    fitted.SetPreserveAspect(true);
+    root->Tree().Add<Sprite>("square").Place(Anchor::TopLeft(), {300, 0}, {64, 64});
+    Frame();
+    Frame();
+    EXPECT_EQ(sprites.CachedTextureCount(), 2u);
+    EXPECT_EQ(sprites.NaturalSize(Renderer(), "disc").x, 10.0f);
+    EXPECT_EQ(sprites.NaturalSize(Renderer(), "square").x, 16.0f);
+    EXPECT_EQ(PixelAt(100, 50).g, 255) << "the fitted disc is drawn in the middle";
+    EXPECT_EQ(PixelAt(20, 50).g, 0) << "and not stretched to the widget's sides";
+    EXPECT_EQ(PixelAt(332, 32).g, 255);
     fs::remove_all(dir);
 }
 
@@ -238,6 +274,36 @@ TEST_F(Render, APrefetchedPictureIsDrawnAtItsSize)
     EXPECT_EQ(sprites.CachedTextureCount(), 1u);
     EXPECT_EQ(PixelAt(60, 60).g, 255);
     EXPECT_EQ(PixelAt(60, 60).r, 0);
+    fs::remove_all(dir);
+}
+
+// A quick picture: made at a share of the size it is drawn at, stretched over the whole widget;
+// whether a picture is ready says if drawing it would wait or make it.
+TEST_F(Render, AQuickPictureIsMadeSmallerAndStretchedAndReadinessIsKnownBeforeDrawing)
+{
+    const fs::path dir = GreenDisc("hm_quick");
+    auto& sprites = root->Resources().sprites;
+    EXPECT_FALSE(sprites.IsReady("disc", 60, 60)) << "neither made nor started";
+    sprites.Prefetch("disc", 60, 60);
+    for (int i = 0; i < 500 && !sprites.IsReady("disc", 60, 60); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(sprites.IsReady("disc", 60, 60)) << "a finished prefetch";
+    EXPECT_FALSE(sprites.IsReady("disc", 120, 120)) << "another size";
+    auto& sprite = root->Tree().Add<Sprite>("disc");
+    sprite.Place(Anchor::TopLeft(), {0, 0}, {120, 120});
+    sprite.SetDetail(0.5f);
+    Frame();
+    EXPECT_EQ(sprites.CachedTextureCount(), 1u) << "the prefetched half-size picture";
+    EXPECT_FALSE(sprites.IsReady("disc", 120, 120));
+    for (const auto& [x, y] : {std::pair{60, 60}, std::pair{110, 60}, std::pair{60, 110}}) {
+        EXPECT_EQ(PixelAt(x, y).g, 255) << x << "," << y << ": drawn over the whole widget";
+    }
+    sprite.SetDetail(1.0f);
+    for (int i = 0; i < 4; ++i) {
+        Frame();
+    }
+    EXPECT_TRUE(sprites.IsReady("disc", 120, 120)) << "made when drawn, its size settled";
     fs::remove_all(dir);
 }
 

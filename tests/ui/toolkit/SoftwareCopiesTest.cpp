@@ -131,6 +131,30 @@ TEST_F(SoftwareCopiesTest, PreparedCopiesLookLikeTheRenderersOwn)
     }
 }
 
+// A bar growing a few pixels every few frames, or a picture fading through a colour tween, asks
+// for a copy at every step; only the copies still drawn are kept. One picture shown at two sizes
+// every frame keeps both.
+TEST_F(SoftwareCopiesTest, CopiesOfEarlierStepsAreNotKept)
+{
+    SDL_Texture* bar = Make(16, 4, [](int, int) { return SDL_Color{40, 200, 40, 255}; });
+    SDL_Texture* icon = Make(16, 16, [](int, int) { return SDL_Color{200, 40, 40, 255}; });
+    for (int step = 0; step < 30; ++step) {
+        const auto width = static_cast<float>(20 + step * 4);
+        const auto fade = static_cast<Uint8>(255 - step * 4);
+        for (int frame = 0; frame < 3; ++frame) {
+            Draw({Copy(bar, {0, 0, width, 8}), Copy(icon, {0, 100, 32, 32}, {255, fade, fade, 255}),
+                  Copy(icon, {100, 100, 48, 48}), Copy(icon, {200, 100, 64, 64})},
+                 true);
+        }
+    }
+    // The bar's last step, the tint's last step, the icon at its two steady sizes.
+    EXPECT_LE(copies.PreparedCount(), 6u);
+    EXPECT_GE(copies.PreparedCount(), 4u);
+    EXPECT_EQ(PixelAt(20 + 29 * 4 - 2, 4).g, 200) << "the bar is drawn at its last width";
+    EXPECT_EQ(PixelAt(124, 124).r, 200);
+    EXPECT_EQ(PixelAt(232, 132).r, 200);
+}
+
 // The renderer reads a texture's filtering only when it draws its queue; a texture shown at its
 // own size and stretched in the same frame must still be stretched smoothly.
 TEST_F(SoftwareCopiesTest, ATextureAtItsSizeAndStretchedInOneFrameKeepsItsFiltering)

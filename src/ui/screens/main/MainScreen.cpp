@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -19,6 +20,16 @@ constexpr ui::Color kTitleGold{1.0f, 0.86f, 0.52f, 1.0f};
 constexpr ui::Color kTitleOutline{0.23f, 0.10f, 0.20f, 1.0f};
 constexpr float kTitleAt = 0.17f; // of the view's height
 constexpr ui::Vec2 kTitleSize{520, 120};
+constexpr const char* kBackgroundName = "title_background";
+// The same landscape under a second name, made at half the size: ready in a fraction of the time
+// on a first start (no picture kept from before) and a quarter of the pixels to hand to the
+// renderer, it is drawn in the first frames and until the sharp one is made.
+constexpr const char* kQuickBackgroundName = "title_background_quick";
+constexpr float kQuickDetail = 0.5f;
+// The sharp picture's texture is made after the first frames, which are drawn as soon as can be.
+constexpr int kLeastQuickFrames = 3;
+// Past this the sharp picture is drawn even if it has to be waited for.
+constexpr float kMostQuickSeconds = 3.0f;
 
 } // namespace
 
@@ -26,10 +37,15 @@ MainScreen::MainScreen() : GameScreen("Screen_MainMenu")
 {
     SetFades(0.35f, 0.6f);
 
-    m_Background = &Add<ui::Sprite>("title_background", "Background");
+    m_Background = &Add<ui::Sprite>(kBackgroundName, "Background");
     m_Background->SetAnchor(ui::Anchor::Fill());
     // An opaque landscape over the whole view: the world map behind the title is not drawn.
     m_Background->SetCoversView(true);
+    m_QuickBackground = &Add<ui::Sprite>(kQuickBackgroundName, "QuickBackground");
+    m_QuickBackground->SetAnchor(ui::Anchor::Fill());
+    m_QuickBackground->SetCoversView(true);
+    m_QuickBackground->SetDetail(kQuickDetail);
+    m_QuickBackground->SetVisible(false);
 
     // The logo picture per language when there is one; otherwise the title in letters.
     m_LogoTexture = &Add<ui::Sprite>("", "Logo");
@@ -136,27 +152,72 @@ ui::Vec2 MainScreen::BackgroundSize()
     return CoveringSize(root ? root->VirtualSize() : ui::kBaseVirtualSize);
 }
 
-void MainScreen::PrefetchPictures(ui::UiRoot& root)
+namespace {
+
+// In pixels as the sprite asks for them when it draws: the view's size at `detail`.
+std::pair<int, int> BackgroundPixels(const ui::UiRoot& root, float detail)
 {
-    // In pixels as the sprite asks for them when it draws: the view's size, its part of the
-    // landscape.
     const ui::Vec2 view = root.VirtualSize();
     const float scale = root.View().scale;
-    root.Resources().sprites.Prefetch("title_background",
-                                      static_cast<int>(std::ceil(view.x * scale)),
-                                      static_cast<int>(std::ceil(view.y * scale)), ShownPart(view));
+    return {static_cast<int>(std::ceil(view.x * scale * detail)),
+            static_cast<int>(std::ceil(view.y * scale * detail))};
+}
+
+bool SharpBackgroundReady(ui::UiRoot& root)
+{
+    const auto [width, height] = BackgroundPixels(root, 1.0f);
+    return root.Resources().sprites.IsReady(kBackgroundName, width, height,
+                                            ShownPart(root.VirtualSize()));
+}
+
+} // namespace
+
+void MainScreen::PrefetchPictures(ui::UiRoot& root)
+{
+    auto& sprites = root.Resources().sprites;
+    const ui::Rect part = ShownPart(root.VirtualSize());
+    const auto [width, height] = BackgroundPixels(root, 1.0f);
+    sprites.Prefetch(kBackgroundName, width, height, part);
+    if (!sprites.Has(kQuickBackgroundName)) {
+        if (const auto file = sprites.FileOf(kBackgroundName)) {
+            sprites.Register(kQuickBackgroundName, *file);
+        }
+    }
+    const auto [quickWidth, quickHeight] = BackgroundPixels(root, kQuickDetail);
+    sprites.Prefetch(kQuickBackgroundName, quickWidth, quickHeight, part);
 }
 
 void MainScreen::LayoutBackground()
 {
     // Only the part the view shows is rasterised: on a phone the landscape's sides are cut.
     const ui::UiRoot* root = ScreenSystem::GetUICamera();
-    m_Background->SetPart(ShownPart(root ? root->VirtualSize() : ui::kBaseVirtualSize));
+    const ui::Rect part = ShownPart(root ? root->VirtualSize() : ui::kBaseVirtualSize);
+    m_Background->SetPart(part);
+    m_QuickBackground->SetPart(part);
+}
+
+void MainScreen::ChooseFirstBackground()
+{
+    ui::UiRoot* root = Root();
+    // Only where the quick picture was started beside the sharp one.
+    const bool quick = root != nullptr && root->Resources().sprites.Has(kQuickBackgroundName);
+    m_QuickBackground->SetVisible(quick);
+    m_Background->SetVisible(!quick);
+    m_QuickSeconds = 0.0f;
+    m_QuickFrames = 0;
+}
+
+void MainScreen::ShowSharpBackground()
+{
+    m_QuickBackground->SetVisible(false);
+    m_Background->SetVisible(true);
 }
 
 void MainScreen::ResolutionChanged()
 {
     LayoutBackground();
+    // The quick picture was made for the size before.
+    ShowSharpBackground();
 }
 
 void MainScreen::Open()
@@ -172,6 +233,7 @@ void MainScreen::Create()
 {
     screen_speech::EnableMagicGestures(true);
     LayoutBackground();
+    ChooseFirstBackground();
     if (ui::UiRoot* root = Root()) {
         root->SetFocus(m_PlayButton);
     }
@@ -261,6 +323,13 @@ void MainScreen::Update(float dt)
 {
     if (m_LogoTapTimer > 0.0f) {
         m_LogoTapTimer -= dt;
+    }
+    if (m_QuickBackground->IsVisible() && ++m_QuickFrames > kLeastQuickFrames) {
+        m_QuickSeconds += dt;
+        ui::UiRoot* root = Root();
+        if (root == nullptr || m_QuickSeconds > kMostQuickSeconds || SharpBackgroundReady(*root)) {
+            ShowSharpBackground();
+        }
     }
     const std::string& language = Localization::GetLanguage();
     if (language == m_CurrentLanguage) {

@@ -23,7 +23,9 @@ public:
     // rasterised picture serves both.
     static ui::Vec2 BackgroundSize();
     // Starts making the landscape at the size the title will draw it in `root`'s view, so that
-    // it is ready when the first frame is drawn while the game loads meanwhile.
+    // it is ready when the first frame is drawn while the game loads meanwhile; and beside it a
+    // quick one at half the size, which the first frames draw, and a first start (nothing kept
+    // from before) until the sharp one is made.
     static void PrefetchPictures(ui::UiRoot& root);
 
     // How long the title stays before its fade-out starts (a setting of the screen).
@@ -63,8 +65,13 @@ protected:
 private:
     void StartGame(float hold);
     void LayoutBackground();
+    void ChooseFirstBackground();
+    void ShowSharpBackground();
 
     ui::Sprite* m_Background = nullptr;
+    ui::Sprite* m_QuickBackground = nullptr;
+    float m_QuickSeconds = 0.0f;
+    int m_QuickFrames = 0;
     ui::Label* m_TitleLabel = nullptr;
     ui::Label* m_SubtitleLabel = nullptr;
 };
