@@ -9,6 +9,20 @@ if(HM_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Unity builds: each library compiles its files in batches, so the standard library's, JSON's and
+# SDL's headers are parsed once per batch instead of once per file (CI's presets turn it on; the
+# clang-tidy configuration keeps one file per compile command).
+option(HM_UNITY "Compile each library's sources in batches" OFF)
+set(HM_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
+
+# g++ spends a sixth of each compile collecting garbage in its own heap; letting the heap grow to
+# 1 GB before the first collection costs about 100 MB more per compiler and makes each compile a
+# fifth faster. The clang-tidy configuration turns it off: clang does not know the options.
+option(HM_GCC_LARGE_HEAP "Let g++ collect its garbage less often" ON)
+if(HM_GCC_LARGE_HEAP AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(--param=ggc-min-expand=100 --param=ggc-min-heapsize=1048576)
+endif()
+
 set(HM_ASSETS_DIR "${PROJECT_SOURCE_DIR}/assets")
 
 # hm_layer(NAME dir... DEPS ...): one static library made of every .cpp under the given folders.
@@ -22,6 +36,8 @@ function(hm_layer name)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE hm_warnings)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ${HM_UNITY}
+        UNITY_BUILD_BATCH_SIZE ${HM_UNITY_BATCH})
     target_compile_definitions(${name} PUBLIC HM_ASSETS_DIR="${HM_ASSETS_DIR}"
         HM_VERSION="${PROJECT_VERSION}")
 endfunction()

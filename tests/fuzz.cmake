@@ -32,6 +32,8 @@ if(HM_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
         ${PROJECT_SOURCE_DIR}/src/persistence/StatisticsRecord.cpp
         ${PROJECT_SOURCE_DIR}/src/options/TouchSimulator_Recording.cpp)
     target_include_directories(hm_fuzz_persistence PUBLIC "${PROJECT_SOURCE_DIR}/src")
+    set_target_properties(hm_fuzz_persistence PROPERTIES UNITY_BUILD ${HM_UNITY}
+        UNITY_BUILD_BATCH_SIZE ${HM_UNITY_BATCH})
     target_compile_options(hm_fuzz_persistence PUBLIC ${hm_fuzz_flags}
         PRIVATE -fsanitize=fuzzer-no-link)
     target_link_options(hm_fuzz_persistence PUBLIC ${hm_fuzz_flags})
@@ -51,6 +53,14 @@ if(HM_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
         target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link ${hm_fuzz_flags}
             "-fsanitize-coverage-allowlist=${hm_allow}" "-DHM_FUZZ_ALLOWLIST=${hm_allow_hash}")
         target_link_options(${lib} PUBLIC ${hm_fuzz_flags})
+    endforeach()
+    # The list names source files, and a unity batch has a name of its own: the folders it lists
+    # compile one file at a time.
+    file(STRINGS "${hm_allow}" hm_allow_sources REGEX "^src:")
+    foreach(line IN LISTS hm_allow_sources)
+        if(line MATCHES "/src/([a-z]+)/")
+            set_target_properties(hm_${CMAKE_MATCH_1} PROPERTIES UNITY_BUILD OFF)
+        endif()
     endforeach()
 
     foreach(name import cloud record catalogue touches)

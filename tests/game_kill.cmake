@@ -16,7 +16,7 @@ if(TARGET hollowmere-sim)
         HM_SIM="$<TARGET_FILE:hollowmere-sim>")
 endif()
 gtest_discover_tests(hm_game_kill_tests TEST_FILTER "-Soak/*" PROPERTIES LABELS scenario
-    TIMEOUT 300 DISCOVERY_TIMEOUT 60)
+    TIMEOUT 300 COST 50 DISCOVERY_TIMEOUT 60)
 # The long run (over a thousand kills) only with the soak label; scripts/soak runs it.
 add_test(NAME GameKill.LongRunFromANewGame
     COMMAND hm_game_kill_tests --gtest_filter=Soak/GameKill.*)
@@ -31,5 +31,5 @@ target_include_directories(hm_gem_kill_tests PRIVATE "${PROJECT_SOURCE_DIR}/test
 add_dependencies(hm_gem_kill_tests hm_gem_kill_child)
 target_compile_definitions(hm_gem_kill_tests PRIVATE
     HM_GEM_KILL_CHILD="$<TARGET_FILE:hm_gem_kill_child>")
-gtest_discover_tests(hm_gem_kill_tests PROPERTIES LABELS scenario TIMEOUT 120
+gtest_discover_tests(hm_gem_kill_tests PROPERTIES LABELS scenario TIMEOUT 120 COST 20
     DISCOVERY_TIMEOUT 60)

@@ -16,6 +16,6 @@ if(TARGET hollowmere)
     # The window game quit after a played game, whose save the headless driver prepares.
     add_dependencies(hm_reminder_tests hollowmere-sim)
     target_compile_definitions(hm_reminder_tests PRIVATE HM_SIM="$<TARGET_FILE:hollowmere-sim>")
-    gtest_discover_tests(hm_reminder_tests PROPERTIES LABELS scenario TIMEOUT 60
+    gtest_discover_tests(hm_reminder_tests PROPERTIES LABELS scenario TIMEOUT 60 COST 20
         DISCOVERY_TIMEOUT 60)
 endif()

@@ -26,7 +26,7 @@ Refusal Unavailable(const char* what)
     return {RefusalReason::NotAvailable, std::string(what) + " is not part of this game"};
 }
 
-Database& Catalogue(const GameParts& parts)
+Database& FeatureCatalogue(const GameParts& parts)
 {
     return *parts.game.GetDatabase();
 }
@@ -39,7 +39,7 @@ QuickBoostSlot* Slot(const GameParts& parts, std::int32_t slot)
 MaybeRefusal FindQuest(const GameParts& parts, const std::string& id, Quest::QuestState state,
                        Quest*& quest)
 {
-    quest = Catalogue(parts).GetQuestByID(id);
+    quest = FeatureCatalogue(parts).GetQuestByID(id);
     if (quest == nullptr) {
         return Refusal{RefusalReason::NoSuchQuest, "no quest " + id};
     }
@@ -63,7 +63,7 @@ MaybeRefusal StartBoost::Check(const GameParts& parts) const
         return Refusal{RefusalReason::SlotBusy,
                        "slot " + std::to_string(slot) + " already runs a boost"};
     }
-    const QuickBoost* boost = Catalogue(parts).GetQuickBoostByID(boostID);
+    const QuickBoost* boost = FeatureCatalogue(parts).GetQuickBoostByID(boostID);
     if (boost == nullptr) {
         return Refusal{RefusalReason::NoSuchBoost, "no quick boost " + boostID};
     }
@@ -103,7 +103,7 @@ MaybeRefusal ClaimQuest::Check(const GameParts& parts) const
 
 void ClaimQuest::Apply(const GameParts& parts) const
 {
-    Database& db = Catalogue(parts);
+    Database& db = FeatureCatalogue(parts);
     db.ClaimSingleQuestReward(*db.GetQuestByID(questID));
 }
 
@@ -116,7 +116,7 @@ MaybeRefusal RerollQuest::Check(const GameParts& parts) const
     if (parts.game.GetPlayerGemCount() < 1) {
         return Refusal{RefusalReason::NotEnoughGems, "not enough gems: 1 needed"};
     }
-    if (Catalogue(parts).CreateListOfPotentialQuests(false).empty()) {
+    if (FeatureCatalogue(parts).CreateListOfPotentialQuests(false).empty()) {
         return Refusal{RefusalReason::NoQuestsAvailable, "no other quest can be offered"};
     }
     return std::nullopt;
@@ -125,7 +125,7 @@ MaybeRefusal RerollQuest::Check(const GameParts& parts) const
 Quest* RerollQuest::Apply(const GameParts& parts) const
 {
     // The exchange is made and saved first; the gem follows, as the quests screen does it.
-    Database& db = Catalogue(parts);
+    Database& db = FeatureCatalogue(parts);
     Quest* offered = db.RerollQuest(*db.GetQuestByID(questID));
     if (offered != nullptr) {
         parts.game.RemoveGems(1, identifiers::GemSpendPurpose::QuestReroll, nullptr);

@@ -10,6 +10,8 @@
 namespace {
 
 using Json = nlohmann::ordered_json;
+using RewardType = BoostBase::RewardType;
+using RequirementType = BoostBase::RequirementType;
 
 // Fails the whole file with a message naming the file and the entry.
 struct Reader {
@@ -98,8 +100,6 @@ bool IsProductionLocation(DatabaseIdentifiers::LocationTypes location)
 
 bool ReadBoost(const Json& object, QuickBoost& boost, Reader& reader, std::string_view entry)
 {
-    using RewardType = BoostBase::RewardType;
-    using RequirementType = BoostBase::RequirementType;
     if (!object.is_object()) {
         return reader.Fail(entry, "must be an object");
     }

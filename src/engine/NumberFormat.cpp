@@ -69,7 +69,7 @@ void Build(Formatters& f, const std::string& culture)
     f.n1 = MakeFormatter(locale, 1);
 }
 
-Formatters& State()
+Formatters& Formatting()
 {
     static Formatters formatters = [] {
         Formatters f;
@@ -195,25 +195,25 @@ void NumberFormat::SetCulture(std::string_view locale)
         culture = kFallbackCulture;
     }
     std::lock_guard lock(Mutex());
-    Build(State(), culture);
+    Build(Formatting(), culture);
 }
 
 const std::string& NumberFormat::Culture()
 {
     std::lock_guard lock(Mutex());
-    return State().culture;
+    return Formatting().culture;
 }
 
 std::string NumberFormat::N0(double value)
 {
     std::lock_guard lock(Mutex());
-    return Format(*State().n0, value);
+    return Format(*Formatting().n0, value);
 }
 
 std::string NumberFormat::N1(double value)
 {
     std::lock_guard lock(Mutex());
-    return Format(*State().n1, value);
+    return Format(*Formatting().n1, value);
 }
 
 std::string NumberFormat::TwoDigits(int value)

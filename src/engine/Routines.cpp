@@ -12,7 +12,7 @@ namespace {
 // Absorbs float rounding in summed frame times, so 60 frames of 1/60 s make one second.
 constexpr double kTimeEpsilon = 1e-6;
 
-std::unique_ptr<RoutineScheduler>& InstanceSlot()
+std::unique_ptr<RoutineScheduler>& SchedulerSlot()
 {
     static std::unique_ptr<RoutineScheduler> instance;
     return instance;
@@ -411,7 +411,7 @@ bool RoutineScheduler::IsInvoking(const void* owner) const
 
 RoutineScheduler& RoutineScheduler::Instance()
 {
-    auto& slot = InstanceSlot();
+    auto& slot = SchedulerSlot();
     if (!slot) {
         slot = std::make_unique<RoutineScheduler>();
     }
@@ -421,7 +421,7 @@ RoutineScheduler& RoutineScheduler::Instance()
 void RoutineScheduler::ResetInstance()
 {
     // Move out first: destructors of routine frames may ask for the instance again.
-    auto old = std::move(InstanceSlot());
+    auto old = std::move(SchedulerSlot());
     old.reset();
 }
 

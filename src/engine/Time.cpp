@@ -14,7 +14,7 @@ struct FrameTime {
     float scale = 1.0f;
 };
 
-FrameTime& State()
+FrameTime& Frame()
 {
     static FrameTime state;
     return state;
@@ -24,27 +24,27 @@ FrameTime& State()
 
 float Time::DeltaTime()
 {
-    return State().delta;
+    return Frame().delta;
 }
 float Time::UnscaledDeltaTime()
 {
-    return State().unscaledDelta;
+    return Frame().unscaledDelta;
 }
 double Time::TimeSinceStart()
 {
-    return State().sinceStart;
+    return Frame().sinceStart;
 }
 double Time::UnscaledTimeSinceStart()
 {
-    return State().unscaledSinceStart;
+    return Frame().unscaledSinceStart;
 }
 std::int64_t Time::FrameCount()
 {
-    return State().frameCount;
+    return Frame().frameCount;
 }
 float Time::TimeScale()
 {
-    return State().scale;
+    return Frame().scale;
 }
 
 void Time::SetTimeScale(float scale)
@@ -53,7 +53,7 @@ void Time::SetTimeScale(float scale)
     if (!std::isfinite(scale) || scale < 0.0f) {
         scale = 0.0f;
     }
-    State().scale = scale;
+    Frame().scale = scale;
 }
 
 void Time::BeginFrame(float unscaledDelta)
@@ -61,7 +61,7 @@ void Time::BeginFrame(float unscaledDelta)
     if (!std::isfinite(unscaledDelta) || unscaledDelta < 0.0f) {
         unscaledDelta = 0.0f;
     }
-    auto& s = State();
+    auto& s = Frame();
     s.unscaledDelta = unscaledDelta;
     s.delta = unscaledDelta * s.scale;
     s.unscaledSinceStart += unscaledDelta;
@@ -71,7 +71,7 @@ void Time::BeginFrame(float unscaledDelta)
 
 void Time::Reset()
 {
-    State() = FrameTime{};
+    Frame() = FrameTime{};
 }
 
 } // namespace engine

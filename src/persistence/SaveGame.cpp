@@ -61,6 +61,8 @@ void SaveGame::Reset()
 
 namespace {
 
+using LocationTypes = DatabaseIdentifiers::LocationTypes;
+
 // One record of the save set: its key, the live record of a save game and a fresh one of its
 // type. `saveRank` is its place in the save order; a record not exported stays on the device.
 struct RecordRow {
@@ -84,7 +86,6 @@ template <class R> RecordRow Row(R SaveGame::*member, std::size_t saveRank, bool
 const std::vector<RecordRow>& RecordTable()
 {
     static const std::vector<RecordRow> table = [] {
-        using LocationTypes = DatabaseIdentifiers::LocationTypes;
         constexpr auto kLocations = static_cast<std::size_t>(DatabaseIdentifiers::sLocationCount);
         constexpr std::size_t kTopLevel = 7;
         std::vector<RecordRow> rows{

@@ -9,7 +9,7 @@
 
 namespace {
 
-Merchant* g_Instance = nullptr;
+Merchant* g_Merchant = nullptr;
 
 using Json = engine::json::Json;
 constexpr std::int32_t kLastProduct = DatabaseIdentifiers::sProductCount - 1;
@@ -109,35 +109,35 @@ std::optional<Merchant::MerchantQuest> Merchant::MerchantQuest::FromJson(std::st
 
 Merchant::Merchant()
 {
-    g_Instance = this;
+    g_Merchant = this;
 }
 
 Merchant::~Merchant()
 {
-    if (g_Instance == this) {
-        g_Instance = nullptr;
+    if (g_Merchant == this) {
+        g_Merchant = nullptr;
     }
 }
 
 Merchant* Merchant::instance()
 {
-    return g_Instance;
+    return g_Merchant;
 }
 
 const Merchant::MerchantQuest* Merchant::GetActiveQuest()
 {
-    if (g_Instance == nullptr || !g_Instance->m_ActiveQuest) {
+    if (g_Merchant == nullptr || !g_Merchant->m_ActiveQuest) {
         return nullptr;
     }
-    return &*g_Instance->m_ActiveQuest;
+    return &*g_Merchant->m_ActiveQuest;
 }
 
 void Merchant::UpdateFromServer()
 {
-    if (g_Instance == nullptr) {
+    if (g_Merchant == nullptr) {
         return;
     }
-    g_Instance->m_ActiveQuest = MerchantQuest::FromJson(OnlineServices::GetMerchantQuestJSON());
+    g_Merchant->m_ActiveQuest = MerchantQuest::FromJson(OnlineServices::GetMerchantQuestJSON());
 }
 
 Merchant::MerchantQuest Merchant::GenerateMerchantQuestForPlayer()

@@ -7,7 +7,7 @@
 
 namespace {
 
-Progression* g_Instance = nullptr;
+Progression* g_Progression = nullptr;
 
 } // namespace
 
@@ -15,19 +15,19 @@ Progression::Progression(Gameplay& game, engine::RoutineScheduler& scheduler, Sc
     : m_Homestead(game, scheduler), m_DailyPunchCard(game), m_TreasureChests(game),
       m_Restarter(scheduler, loader), m_Statistics(game)
 {
-    g_Instance = this;
+    g_Progression = this;
 }
 
 Progression::~Progression()
 {
-    if (g_Instance == this) {
-        g_Instance = nullptr;
+    if (g_Progression == this) {
+        g_Progression = nullptr;
     }
 }
 
 Progression* Progression::Instance()
 {
-    return g_Instance;
+    return g_Progression;
 }
 
 EventSubscriptions Progression::Connect(Gameplay& game)

@@ -6,9 +6,9 @@
 
 namespace {
 
-AdSystem* g_Instance = nullptr;
+AdSystem* g_AdSystem = nullptr;
 
-engine::RewardedVideo& Provider(int index)
+engine::RewardedVideo& VideoProvider(int index)
 {
     return engine::Services::GetRewardedVideo(index);
 }
@@ -55,8 +55,8 @@ std::string_view VideoResultCodeName(AdSystem::VideoResultCodes code)
 
 AdSystem::AdSystem()
 {
-    if (g_Instance == nullptr) {
-        g_Instance = this;
+    if (g_AdSystem == nullptr) {
+        g_AdSystem = this;
     } else {
         engine::log::Warning("[Ad System] A second ad system was created; it stays inactive");
     }
@@ -64,14 +64,14 @@ AdSystem::AdSystem()
 
 AdSystem::~AdSystem()
 {
-    if (g_Instance == this) {
-        g_Instance = nullptr;
+    if (g_AdSystem == this) {
+        g_AdSystem = nullptr;
     }
 }
 
 AdSystem* AdSystem::Instance()
 {
-    return g_Instance;
+    return g_AdSystem;
 }
 
 bool AdSystem::CanRequestAds(engine::ConsentStatus status)
@@ -87,7 +87,7 @@ void AdSystem::Start()
 
 engine::RewardedVideo& AdSystem::ConsentService() const
 {
-    return m_ConsentController != nullptr ? *m_ConsentController : Provider(0);
+    return m_ConsentController != nullptr ? *m_ConsentController : VideoProvider(0);
 }
 
 engine::ConsentStatus AdSystem::ConsentStatus() const
@@ -97,37 +97,37 @@ engine::ConsentStatus AdSystem::ConsentStatus() const
 
 void AdSystem::Log(std::string_view message)
 {
-    if (g_Instance != nullptr && (g_Instance->m_DebugOutput || engine::log::IsDebug("Ad System"))) {
+    if (g_AdSystem != nullptr && (g_AdSystem->m_DebugOutput || engine::log::IsDebug("Ad System"))) {
         engine::log::Info("[Ad System] {}", message);
     }
 }
 
 void AdSystem::LogError(std::string_view message)
 {
-    if (g_Instance != nullptr) {
+    if (g_AdSystem != nullptr) {
         engine::log::Error("[Ad System] {}", message);
     }
 }
 
 bool AdSystem::IsAdAvailable()
 {
-    AdSystem* self = g_Instance;
+    AdSystem* self = g_AdSystem;
     if (self == nullptr) {
         return false;
     }
-    if (self->m_AdSystemIsInitialized && Provider(0).IsReady()) {
+    if (self->m_AdSystemIsInitialized && VideoProvider(0).IsReady()) {
         return true;
     }
     if (!self->m_AdSystemIsInitialized) {
         LogError("The video providers are not initialized");
         return false;
     }
-    return Provider(1).IsReady();
+    return VideoProvider(1).IsReady();
 }
 
 bool AdSystem::IsShowingAd()
 {
-    AdSystem* self = g_Instance;
+    AdSystem* self = g_AdSystem;
     if (self == nullptr) {
         return false;
     }
@@ -152,7 +152,7 @@ void AdSystem::ShowPrivacyOptionsForm()
 
 void AdSystem::ShowVideoAd(ResultCallback resultCallback)
 {
-    AdSystem* self = g_Instance;
+    AdSystem* self = g_AdSystem;
     if (self == nullptr) {
         if (resultCallback) {
             resultCallback(VideoResultCodes::Other);
@@ -168,9 +168,9 @@ void AdSystem::ShowVideoAd(ResultCallback resultCallback)
     }
     self->m_RunInBackground = false;
     self->m_Callback = std::move(resultCallback);
-    if (Provider(0).IsReady()) {
+    if (VideoProvider(0).IsReady()) {
         self->Show(0);
-    } else if (Provider(1).IsReady()) {
+    } else if (VideoProvider(1).IsReady()) {
         self->Show(1);
     } else {
         self->DeliverResult(VideoResultCodes::Other);
@@ -181,7 +181,7 @@ void AdSystem::Show(int provider)
 {
     m_OnScreen[static_cast<std::size_t>(provider)] = true;
     std::weak_ptr<int> alive = m_Alive;
-    Provider(provider).Show([this, alive, provider](engine::VideoResult result) {
+    VideoProvider(provider).Show([this, alive, provider](engine::VideoResult result) {
         if (!alive.expired()) {
             OnVideoDone(provider, result);
         }
@@ -208,7 +208,7 @@ void AdSystem::OnVideoDone(int provider, engine::VideoResult result)
         DeliverResult(VideoResultCodes::PlaybackFailed);
         break;
     }
-    Provider(provider).Load();
+    VideoProvider(provider).Load();
 }
 
 void AdSystem::DeliverResult(VideoResultCodes code)
@@ -238,15 +238,15 @@ void AdSystem::Initialize()
         Log("Test mode: the providers play their test videos");
     }
     for (int provider = 0; provider < kProviderCount; ++provider) {
-        Provider(provider).Load();
+        VideoProvider(provider).Load();
     }
 }
 
 void AdSystem::Preload()
 {
     for (int provider = 0; provider < kProviderCount; ++provider) {
-        if (!Provider(provider).IsReady()) {
-            Provider(provider).Load();
+        if (!VideoProvider(provider).IsReady()) {
+            VideoProvider(provider).Load();
         }
     }
 }

@@ -8,7 +8,7 @@
 
 namespace {
 
-GameAnalytics* g_Instance = nullptr;
+GameAnalytics* g_Analytics = nullptr;
 
 using E = GameAnalytics::GameAnalyticsEvent;
 
@@ -31,20 +31,20 @@ constexpr std::array<std::pair<E, std::string_view>, 12> kNames{{
 
 GameAnalytics::~GameAnalytics()
 {
-    if (g_Instance == this) {
-        g_Instance = nullptr;
+    if (g_Analytics == this) {
+        g_Analytics = nullptr;
     }
 }
 
 void GameAnalytics::Start()
 {
-    g_Instance = this;
+    g_Analytics = this;
     m_AllowAnalytics = !engine::Services::GetAnalytics().IsOptedOut();
 }
 
 GameAnalytics* GameAnalytics::Instance()
 {
-    return g_Instance;
+    return g_Analytics;
 }
 
 void GameAnalytics::LogEvent(GameAnalyticsEvent analyticsEvent,

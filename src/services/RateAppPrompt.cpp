@@ -7,7 +7,7 @@
 
 namespace {
 
-RateAppPrompt* g_Instance = nullptr;
+RateAppPrompt* g_RateAppPrompt = nullptr;
 
 bool OpenPage(const std::string& page, std::string_view what)
 {
@@ -25,42 +25,42 @@ RateAppPrompt::RateAppPrompt(engine::RoutineScheduler& scheduler, RateAppRecord&
     : m_Scheduler(scheduler), m_Record(record), m_Settings(std::move(settings)),
       m_Presenter(presenter)
 {
-    g_Instance = this;
+    g_RateAppPrompt = this;
 }
 
 RateAppPrompt::~RateAppPrompt()
 {
     m_Scheduler.CancelInvoke(this);
-    if (g_Instance == this) {
-        g_Instance = nullptr;
+    if (g_RateAppPrompt == this) {
+        g_RateAppPrompt = nullptr;
     }
 }
 
 RateAppPrompt* RateAppPrompt::Instance()
 {
-    return g_Instance;
+    return g_RateAppPrompt;
 }
 
 bool RateAppPrompt::CanShowWindow()
 {
-    return g_Instance != nullptr && g_Instance->m_Record.GetSuppressRateAppScreen() != 1;
+    return g_RateAppPrompt != nullptr && g_RateAppPrompt->m_Record.GetSuppressRateAppScreen() != 1;
 }
 
 void RateAppPrompt::SetRateWindowSuppression(std::int32_t suppress)
 {
-    if (g_Instance == nullptr) {
+    if (g_RateAppPrompt == nullptr) {
         return;
     }
-    g_Instance->m_Record.SetSuppressRateAppScreen(suppress);
-    g_Instance->m_Record.SaveLowFrequencyRecord();
+    g_RateAppPrompt->m_Record.SetSuppressRateAppScreen(suppress);
+    g_RateAppPrompt->m_Record.SaveLowFrequencyRecord();
 }
 
 void RateAppPrompt::OnRate()
 {
-    if (g_Instance == nullptr) {
+    if (g_RateAppPrompt == nullptr) {
         return;
     }
-    OpenPage(g_Instance->m_Settings.RatePageForThisPlatform(), "rating page");
+    OpenPage(g_RateAppPrompt->m_Settings.RatePageForThisPlatform(), "rating page");
     SetRateWindowSuppression(1);
 }
 

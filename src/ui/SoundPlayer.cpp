@@ -8,7 +8,7 @@
 namespace ui {
 namespace {
 
-SoundPlayer*& Registered()
+SoundPlayer*& RegisteredPlayer()
 {
     static SoundPlayer* instance = nullptr;
     return instance;
@@ -20,10 +20,10 @@ SoundPlayer::SoundPlayer(std::unique_ptr<platform::AudioMixer> mixer,
                          const std::filesystem::path& sounds)
     : m_Mixer(std::move(mixer))
 {
-    if (Registered()) {
+    if (RegisteredPlayer()) {
         engine::log::Warning("[Audio] A second SoundPlayer replaces the first");
     }
-    Registered() = this;
+    RegisteredPlayer() = this;
     if (m_Mixer) {
         m_Mixer->LoadEffects(sounds);
     }
@@ -32,15 +32,15 @@ SoundPlayer::SoundPlayer(std::unique_ptr<platform::AudioMixer> mixer,
 
 SoundPlayer::~SoundPlayer()
 {
-    if (Registered() == this) {
-        Registered() = nullptr;
+    if (RegisteredPlayer() == this) {
+        RegisteredPlayer() = nullptr;
         ::GameAudio::SetMusicSourceHook({});
     }
 }
 
 SoundPlayer* SoundPlayer::Instance()
 {
-    return Registered();
+    return RegisteredPlayer();
 }
 
 std::filesystem::path SoundPlayer::DefaultSoundsFolder()

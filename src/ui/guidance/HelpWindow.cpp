@@ -18,7 +18,7 @@ namespace {
 
 using LocationTypes = DatabaseIdentifiers::LocationTypes;
 
-constexpr float kFrameWidth = 500.0f;
+constexpr float kHelpFrameWidth = 500.0f;
 constexpr float kPicture = 84.0f;
 
 struct Section {
@@ -94,7 +94,7 @@ void HelpWindow::Register(ScreenSystem::Registry& registry)
 HelpWindow::HelpWindow() : GameWindow("HelpWindow")
 {
     m_MainContainer =
-        &window_style::Frame(*this, {kFrameWidth, window_style::ScreenHeightShare(1.49f)});
+        &window_style::Frame(*this, {kHelpFrameWidth, window_style::ScreenHeightShare(1.49f)});
     m_Header = &window_style::Heading(*m_MainContainer, "");
     m_MainText = &Text(*m_MainContainer, "MainText", 23.0f, false);
     m_MainText->SetAlignment(ui::HAlign::Center, ui::VAlign::Top);
@@ -131,7 +131,7 @@ HelpWindow::HelpWindow() : GameWindow("HelpWindow")
 
 void HelpWindow::Lay(float height)
 {
-    m_MainContainer->SetSize({kFrameWidth, height});
+    m_MainContainer->SetSize({kHelpFrameWidth, height});
     // Heading, text, the two sections, the button: the sections share what the text leaves.
     const float textTop = 84.0f;
     const float textHeight = 0.19f * height;

@@ -21,7 +21,7 @@ using LocationTypes = DatabaseIdentifiers::LocationTypes;
 using Products = DatabaseIdentifiers::Products;
 using StopReason = CatchupReport::StopReason;
 
-constexpr float kFrameWidth = 500.0f;
+constexpr float kAwayReportFrameWidth = 500.0f;
 constexpr float kLineHeight = 40.0f;
 constexpr float kTopSpace = 128.0f; // below the top menu
 
@@ -237,8 +237,8 @@ void AwayReportWindow::Init(const CatchupReport& report)
     // of opening what lies under it. The game itself plays on.
     m_Blocker = &Add<ui::Widget>("Blocker");
     m_Blocker->SetAnchor(ui::Anchor::Fill());
-    m_MainContainer = &window_style::Frame(*this, {kFrameWidth, height});
-    m_MainContainer->Place(ui::Anchor::Top(), {0, kTopSpace}, {kFrameWidth, height});
+    m_MainContainer = &window_style::Frame(*this, {kAwayReportFrameWidth, height});
+    m_MainContainer->Place(ui::Anchor::Top(), {0, kTopSpace}, {kAwayReportFrameWidth, height});
     m_HeadingLabel =
         &window_style::Heading(*m_MainContainer, Localization::Get("AwayReport_Heading"));
 

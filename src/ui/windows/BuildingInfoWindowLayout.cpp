@@ -25,7 +25,7 @@ namespace {
 
 using Products = DatabaseIdentifiers::Products;
 
-constexpr float kFrameWidth = 500.0f;
+constexpr float kBuildingInfoWindowFrameWidth = 500.0f;
 constexpr float kIngredientSize = 78.0f;
 constexpr float kRecipeTop = 236.0f;
 constexpr float kInlayTop = 420.0f;
@@ -154,7 +154,7 @@ BuildingInfoWindow::BuildingInfoWindow() : GameWindow("BuildingInfoWindow")
 {
     const ui::UiRoot* root = ScreenSystem::GetUICamera();
     const float height = std::trunc((root ? root->VirtualSize().y : 960.0f) / 1.4f);
-    m_MainContainer = &window_style::Frame(*this, {kFrameWidth, height});
+    m_MainContainer = &window_style::Frame(*this, {kBuildingInfoWindowFrameWidth, height});
     m_MainContainer->SetPosition({0, 10});
     ui::Widget& frame = *m_MainContainer;
 

@@ -21,11 +21,11 @@ namespace {
 using LocationTypes = DatabaseIdentifiers::LocationTypes;
 using Products = DatabaseIdentifiers::Products;
 
-constexpr float kFrameWidth = 480.0f;
+constexpr float kBuyLocationFrameWidth = 480.0f;
 constexpr ui::Color kPriceOutline{0.12f, 0.18f, 0.08f, 0.85f};
 constexpr ui::Color kTooExpensiveOutline{1.0f, 0.96f, 0.9f, 1.0f};
 
-float FrameHeight(float divisor)
+float BuyLocationFrameHeight(float divisor)
 {
     return window_style::ScreenHeightShare(divisor);
 }
@@ -134,8 +134,8 @@ std::string BuyLocationWindow::LocationPicture(LocationTypes location)
 BuyLocationWindow::BuyLocationWindow() : GameWindow("BuyLocationWindow")
 {
     using window_style::ButtonKind;
-    const float height = FrameHeight(1.75f);
-    m_MainContainer = &window_style::Frame(*this, {kFrameWidth, height});
+    const float height = BuyLocationFrameHeight(1.75f);
+    m_MainContainer = &window_style::Frame(*this, {kBuyLocationFrameWidth, height});
     m_LocationName = &window_style::Heading(*m_MainContainer, "");
     m_LocationName->SetMargins({70, 0, 70, 0});
     m_CancelButton = &purchase_window::CloseButton(*m_MainContainer);
@@ -210,7 +210,7 @@ ui::Widget* BuyLocationWindow::FirstFocus()
 void BuyLocationWindow::Init(LocationTypes location)
 {
     m_Location = location;
-    m_MainContainer->SetSize({kFrameWidth, FrameHeight(1.75f)});
+    m_MainContainer->SetSize({kBuyLocationFrameWidth, BuyLocationFrameHeight(1.75f)});
     m_LocationTexture->SetSprite(LocationPicture(location));
     m_LocationTexture->SetVisible(!LocationPicture(location).empty());
 

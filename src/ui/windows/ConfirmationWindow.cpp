@@ -20,7 +20,7 @@
 #include <cmath>
 
 namespace {
-constexpr float kFrameWidth = 480.0f;
+constexpr float kConfirmationFrameWidth = 480.0f;
 // The body's margins inside the frame (window_style::Body) and its font size.
 constexpr float kBodyMarginsX = 34.0f + 34.0f;
 constexpr float kBodyMarginsY = 80.0f + 96.0f;
@@ -31,7 +31,7 @@ constexpr float kBodyFontSize = 26.0f;
 float FrameHeightFor(const std::string& text)
 {
     const auto lines = ui::WrapRuns(
-        ui::ParseMarkup(text), kFrameWidth - kBodyMarginsX, [](std::string_view piece) {
+        ui::ParseMarkup(text), kConfirmationFrameWidth - kBodyMarginsX, [](std::string_view piece) {
             return static_cast<float>(piece.size()) * kBodyFontSize * 0.6f;
         });
     const float needed = kBodyMarginsY + static_cast<float>(lines.size()) * kBodyFontSize * 1.3f;
@@ -47,7 +47,7 @@ ConfirmationWindow::ConfirmationWindow() : GameWindow("ConfirmationWindow")
 void ConfirmationWindow::BuildFrame()
 {
     using window_style::ButtonKind;
-    m_MainContainer = &window_style::Frame(*this, {kFrameWidth, FrameHeight()});
+    m_MainContainer = &window_style::Frame(*this, {kConfirmationFrameWidth, FrameHeight()});
     m_HeadingLabel = &window_style::Heading(*m_MainContainer, "");
     m_TextLabel = &window_style::Body(*m_MainContainer, "");
     m_OKButton_Right = &window_style::FrameButton(
@@ -95,7 +95,7 @@ void ConfirmationWindow::Init(const std::string& heading, const std::string& tex
                               bool showCancelButton, GenericCallbackFunc onOKCallback,
                               GenericCallbackFunc onCancelCallback)
 {
-    m_MainContainer->SetSize({kFrameWidth, FrameHeightFor(text)});
+    m_MainContainer->SetSize({kConfirmationFrameWidth, FrameHeightFor(text)});
     m_HeadingLabel->SetText(heading);
     m_TextLabel->SetText(text);
     m_OKButton_Right->SetVisible(showCancelButton);
@@ -239,7 +239,7 @@ ui::Widget* ConfirmationWindow_SaveGame::FirstFocus()
 
 void ConfirmationWindow_SaveGame::ShowAsExport(const std::string& heading, const std::string& note)
 {
-    m_MainContainer->SetSize({kFrameWidth, window_style::ScreenHeightShare(2.5f)});
+    m_MainContainer->SetSize({kConfirmationFrameWidth, window_style::ScreenHeightShare(2.5f)});
     m_HeadingLabel->SetText(heading);
     m_TextLabel->SetText(note);
     m_TextLabel->SetMargins({34, 148, 34, 96});
@@ -264,7 +264,7 @@ void ConfirmationWindow_SaveGame::Init(const std::string& startingText,
                                        std::function<void(const std::string&)> onOK,
                                        GenericCallbackFunc onCancel)
 {
-    m_MainContainer->SetSize({kFrameWidth, FrameHeight()});
+    m_MainContainer->SetSize({kConfirmationFrameWidth, FrameHeight()});
     m_InputField->SetValue(startingText, false);
     m_OnOKCallback = std::move(onOK);
     m_OnCancelCallback = std::move(onCancel);

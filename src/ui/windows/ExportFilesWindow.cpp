@@ -8,7 +8,7 @@
 #include "ui/windows/WindowStyle.h"
 
 namespace {
-constexpr float kFrameWidth = 440.0f;
+constexpr float kExportFilesFrameWidth = 440.0f;
 constexpr float kRowHeight = 56.0f;
 constexpr float kFirstRow = 84.0f;
 } // namespace
@@ -20,7 +20,7 @@ ExportFilesWindow::ExportFilesWindow(std::vector<export_files::ExportFile> files
     // A row per file and one for a message (none saved yet, a file that cannot be read).
     const std::size_t rows = m_Files.size() + 1;
     const float height = kFirstRow + static_cast<float>(rows) * kRowHeight + 110.0f;
-    ui::Widget& frame = window_style::Frame(*this, {kFrameWidth, height});
+    ui::Widget& frame = window_style::Frame(*this, {kExportFilesFrameWidth, height});
     window_style::Heading(frame, Localization::Get("SaveGameFiles_Header"));
     for (std::size_t i = 0; i < m_Files.size(); ++i) {
         ui::Button& button =

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr float kFrameWidth = 480.0f;
+constexpr float kExtendStorageFrameWidth = 480.0f;
 constexpr ui::Color kExtensionGreen{0.18f, 0.55f, 0.16f, 1.0f};
 
 float FrameHeight()
@@ -52,7 +52,7 @@ std::int32_t ExtendStorageWindow::ExtensionAmount()
 ExtendStorageWindow::ExtendStorageWindow() : GameWindow("ExtendStorageWindow")
 {
     const float height = FrameHeight();
-    m_MainContainer = &window_style::Frame(*this, {kFrameWidth, height});
+    m_MainContainer = &window_style::Frame(*this, {kExtendStorageFrameWidth, height});
     auto& heading = window_style::Heading(*m_MainContainer, Localization::Get("Upgrade_Storage"));
     heading.SetMargins({70, 0, 70, 0});
     m_CancelButton = &purchase_window::CloseButton(*m_MainContainer);
@@ -139,7 +139,7 @@ void ExtendStorageWindow::Init()
     m_ExtensionAmount = static_cast<float>(ExtensionAmount());
     ShowAmounts();
     UpdatePriceLabel();
-    m_MainContainer->SetSize({kFrameWidth, FrameHeight()});
+    m_MainContainer->SetSize({kExtendStorageFrameWidth, FrameHeight()});
 }
 
 void ExtendStorageWindow::ShowAmounts()

@@ -11,13 +11,13 @@
 #include <algorithm>
 
 namespace {
-constexpr float kFrameWidth = 500.0f;
+constexpr float kInfoWindowFrameWidth = 500.0f;
 }
 
 InfoWindowBase::InfoWindowBase(std::string name, float heightDivisor, float minHeight)
     : GameWindow(std::move(name)), m_HeightDivisor(heightDivisor), m_MinHeight(minHeight)
 {
-    m_MainContainer = &window_style::Frame(*this, {kFrameWidth, FrameHeight()});
+    m_MainContainer = &window_style::Frame(*this, {kInfoWindowFrameWidth, FrameHeight()});
     m_HeaderLabel = &window_style::Heading(*m_MainContainer, "");
     m_HeaderLabel->SetMargins({70, 0, 70, 0});
     m_HeaderLabel->SetWrap(false);
@@ -35,7 +35,7 @@ float InfoWindowBase::FrameHeight() const
 
 void InfoWindowBase::FitFrame()
 {
-    m_MainContainer->SetSize({kFrameWidth, FrameHeight()});
+    m_MainContainer->SetSize({kInfoWindowFrameWidth, FrameHeight()});
 }
 
 void InfoWindowBase::Update(float dt)

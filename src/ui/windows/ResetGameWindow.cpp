@@ -19,7 +19,7 @@ namespace {
 
 using ScreenId = ScreenSystem::ScreenId;
 
-constexpr float kFrameWidth = 500.0f;
+constexpr float kResetGameFrameWidth = 500.0f;
 constexpr float kColumnsTop = 80.0f;
 constexpr float kColumnsHeight = 168.0f;
 
@@ -97,7 +97,7 @@ ResetGameWindow::ResetGameWindow() : GameWindow("ResetGameWindow")
 {
     using window_style::ButtonKind;
     const float height = window_style::ScreenHeightShare(1.75f);
-    m_MainContainer = &window_style::Frame(*this, {kFrameWidth, height});
+    m_MainContainer = &window_style::Frame(*this, {kResetGameFrameWidth, height});
     m_MainContainer->SetPosition({0, 0.05f * height});
     m_Heading = &window_style::Heading(*m_MainContainer, Localization::Get("ResetProgress"));
     // One line in every language; a long heading gets smaller instead of running into the lists.
@@ -125,7 +125,7 @@ ResetGameWindow::ResetGameWindow() : GameWindow("ResetGameWindow")
     m_DragContainer = &m_ScrollView->Content();
     m_RewardGrid = &m_DragContainer->Add<ui::Grid>("RewardGrid");
     m_RewardGrid->SetColumns(1);
-    m_RewardGrid->SetCellSize({kFrameWidth - 60, RestartListEntry::kHeight});
+    m_RewardGrid->SetCellSize({kResetGameFrameWidth - 60, RestartListEntry::kHeight});
 
     m_NoRewardsLabel = &m_MainContainer->Add<ui::Label>(Localization::Get("Restart_NoRewards"),
                                                         20.0f, "NoRewardsLabel");
@@ -173,8 +173,9 @@ void ResetGameWindow::UpdateRewards()
     const auto gems = static_cast<std::uint32_t>(claimed.size()) * GameRestarter::kGemsPerQuest;
     m_GemsLabel->SetText(purchase_window::Fill("Restart_GemsForQuests_XX", std::to_string(gems)));
     if (!m_AllRestartRewards.empty()) {
-        m_DragContainer->SetSize({kFrameWidth - 60, static_cast<float>(m_AllRestartRewards.size()) *
-                                                        RestartListEntry::kHeight});
+        m_DragContainer->SetSize(
+            {kResetGameFrameWidth - 60,
+             static_cast<float>(m_AllRestartRewards.size()) * RestartListEntry::kHeight});
     }
     m_RewardGrid->Reposition();
     m_SettleListNextFrame = true;

@@ -14,10 +14,10 @@
 
 namespace {
 
-constexpr float kFrameWidth = 480.0f;
+constexpr float kWatchAdFrameWidth = 480.0f;
 constexpr ui::Color kGemBlue{0.11f, 0.36f, 0.62f, 1.0f};
 
-float FrameHeight()
+float WatchAdFrameHeight()
 {
     return window_style::ScreenHeightShare(2.1f);
 }
@@ -31,7 +31,7 @@ void WatchAdWindow::Register(ScreenSystem::Registry& registry)
 
 WatchAdWindow::WatchAdWindow() : GameWindow("WatchAdWindow")
 {
-    m_MainContainer = &window_style::Frame(*this, {kFrameWidth, FrameHeight()});
+    m_MainContainer = &window_style::Frame(*this, {kWatchAdFrameWidth, WatchAdFrameHeight()});
     m_MainContainer->SetPosition({0, 10});
     m_HeaderLabel = &window_style::Heading(*m_MainContainer, "");
     m_HeaderLabel->SetMargins({70, 0, 70, 0});
@@ -93,7 +93,7 @@ ui::Widget* WatchAdWindow::FirstFocus()
 
 void WatchAdWindow::Init(bool bDoubleReward)
 {
-    m_MainContainer->SetSize({kFrameWidth, FrameHeight()});
+    m_MainContainer->SetSize({kWatchAdFrameWidth, WatchAdFrameHeight()});
     m_MainContainer->SetPosition({0, 10});
     m_IsDoubleUp = bDoubleReward;
     m_IsGemReward = true;

@@ -21,7 +21,7 @@ using RequirementType = BoostBase::RequirementType;
 
 constexpr float kInfoTop = menu_style::kTopMenuHeight + 4.0f;
 constexpr float kInfoHeight = 70.0f;
-constexpr float kListTop = kInfoTop + kInfoHeight + 6.0f;
+constexpr float kBoostsListTop = kInfoTop + kInfoHeight + 6.0f;
 constexpr ui::Color kLockedGrey{0.55f, 0.55f, 0.55f, 1.0f};
 
 } // namespace
@@ -160,7 +160,7 @@ BoostsScreen::BoostsScreen() : GameScreen("Screen_Boosts")
     m_InfoText->SetMargins({18, 6, 18, 6});
     m_InfoText->SetColor(menu_style::kDarkText);
     m_InfoText->SetFocusable(true);
-    m_List = castle_style::MakeList(*this, kListTop, false);
+    m_List = castle_style::MakeList(*this, kBoostsListTop, false);
     m_List.grid->SetCellSize({500, BoostListEntry::kRowHeight});
     RefreshTexts();
 }

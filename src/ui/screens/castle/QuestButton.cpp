@@ -14,7 +14,7 @@ namespace {
 
 using QuestState = Quest::QuestState;
 
-constexpr float kSide = 18.0f;
+constexpr float kQuestButtonSide = 18.0f;
 constexpr float kButtonColumn = 150.0f;
 constexpr float kMarkerColumn = 84.0f;
 constexpr ui::Color kRewardGreen{0.12f, 0.45f, 0.10f, 1.0f};
@@ -40,17 +40,17 @@ QuestButton::QuestButton() : ui::Widget("QuestButton")
 
     m_QuestDescriptionLabel = &row.Add<ui::Label>("", 26.0f, "QuestDescription");
     m_QuestDescriptionLabel->Place(ui::Anchor::TopStretch(), {0, 10}, {0, 64});
-    m_QuestDescriptionLabel->SetMargins({kSide, 0, kMarkerColumn, 0});
+    m_QuestDescriptionLabel->SetMargins({kQuestButtonSide, 0, kMarkerColumn, 0});
     m_QuestDescriptionLabel->SetAlignment(ui::HAlign::Left);
     m_QuestDescriptionLabel->SetFontStyle(ui::FontStyle::Bold);
     m_QuestDescriptionLabel->SetColor(menu_style::kHeading);
 
     m_RewardIcon = &row.Add<ui::Sprite>("icon_star", "RewardIcon");
-    m_RewardIcon->Place(ui::Anchor::TopLeft(), {kSide, 82}, {30, 30});
+    m_RewardIcon->Place(ui::Anchor::TopLeft(), {kQuestButtonSide, 82}, {30, 30});
     m_RewardIcon->SetPreserveAspect(true);
     m_QuestRewardLabel = &row.Add<ui::Label>("", 22.0f, "QuestReward");
     m_QuestRewardLabel->Place(ui::Anchor::TopStretch(), {0, 74}, {0, 48});
-    m_QuestRewardLabel->SetMargins({kSide + 36, 0, kSide, 0});
+    m_QuestRewardLabel->SetMargins({kQuestButtonSide + 36, 0, kQuestButtonSide, 0});
     m_QuestRewardLabel->SetAlignment(ui::HAlign::Left);
     m_QuestRewardLabel->SetColor(kRewardGreen);
     m_RewardDescription_Access = m_QuestRewardLabel;
@@ -59,7 +59,7 @@ QuestButton::QuestButton() : ui::Widget("QuestButton")
     m_QuestProgressBar =
         &row.Add<ui::ProgressBar>("QuestProgressBar", "ui_progress_frame", "ui_progress_fill");
     m_QuestProgressBar->Place(ui::Anchor::TopStretch(), {0, 134}, {0, 40});
-    m_QuestProgressBar->SetMargins({kSide, 0, kButtonColumn, 0});
+    m_QuestProgressBar->SetMargins({kQuestButtonSide, 0, kButtonColumn, 0});
     menu_style::ReplaceWithSeamless(m_QuestProgressBar->Background(), {24, 20, 24, 20});
     menu_style::ReplaceWithSeamless(m_QuestProgressBar->FillSprite(), {16, 12, 16, 12});
     m_QuestProgressTextLabel = &m_QuestProgressBar->Add<ui::Label>("", 22.0f, "ProgressText");
@@ -71,7 +71,7 @@ QuestButton::QuestButton() : ui::Widget("QuestButton")
     m_QuestProgressTextLabel->SetWrap(false);
     m_ProgressDescription_Access = &row.Add<ui::Widget>("Progress_Access");
     m_ProgressDescription_Access->Place(ui::Anchor::TopStretch(), {0, 130}, {0, 48});
-    m_ProgressDescription_Access->SetMargins({kSide, 0, kButtonColumn, 0});
+    m_ProgressDescription_Access->SetMargins({kQuestButtonSide, 0, kButtonColumn, 0});
     m_ProgressDescription_Access->SetRole(ui::AccessibleRole::Text);
     m_ProgressDescription_Access->SetFocusable(true);
 

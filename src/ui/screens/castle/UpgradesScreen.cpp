@@ -13,7 +13,7 @@ namespace {
 
 using ScreenId = ScreenSystem::ScreenId;
 
-constexpr float kListTop = menu_style::kTopMenuHeight + 4.0f;
+constexpr float kUpgradesListTop = menu_style::kTopMenuHeight + 4.0f;
 constexpr float kGroupSpacing = 10.0f;
 constexpr float kEntryPadding = 10.0f;
 
@@ -168,7 +168,7 @@ UpgradesScreen::UpgradesScreen() : GameScreen("Screen_Upgrades")
     castle_style::Background(*this);
     m_ScrollView = &Add<ui::ScrollView>("UpgradesScrollView");
     m_ScrollView->SetAnchor(ui::Anchor::Fill());
-    m_ScrollView->SetMargins({castle_style::kSide, kListTop, castle_style::kSide,
+    m_ScrollView->SetMargins({castle_style::kSide, kUpgradesListTop, castle_style::kSide,
                               menu_style::kBottomMenuHeight + castle_style::kFooterHeight + 10});
     m_ScrollView->SetClipChildren(true);
     m_ScrollView->SetInteractive(true);

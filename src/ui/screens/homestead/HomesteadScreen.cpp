@@ -26,10 +26,10 @@ namespace {
 using ScreenId = ScreenSystem::ScreenId;
 using Products = DatabaseIdentifiers::Products;
 
-constexpr float kSide = 14.0f;
+constexpr float kHomesteadSide = 14.0f;
 constexpr float kPictureTop = menu_style::kTopMenuHeight + 4.0f;
 constexpr float kPanelHeight = 388.0f;
-constexpr float kRowHeight = 62.0f;
+constexpr float kHomesteadRowHeight = 62.0f;
 
 } // namespace
 
@@ -51,8 +51,8 @@ HomesteadScreen::HomesteadScreen() : GameScreen("Screen_Homestead")
     // --- the estate as it stands
     auto& pictureArea = Add<ui::Widget>("PictureArea");
     pictureArea.SetAnchor(ui::Anchor::Fill());
-    pictureArea.SetMargins(
-        {kSide, kPictureTop + 44, kSide, menu_style::kBottomMenuHeight + kPanelHeight + 8});
+    pictureArea.SetMargins({kHomesteadSide, kPictureTop + 44, kHomesteadSide,
+                            menu_style::kBottomMenuHeight + kPanelHeight + 8});
     m_AllLayers = &pictureArea.Add<HomesteadPicture>("AllLayers");
     m_AllLayers->SetAnchor(ui::Anchor::Fill());
     // The reader hears the estate described where the picture is.
@@ -72,7 +72,7 @@ HomesteadScreen::HomesteadScreen() : GameScreen("Screen_Homestead")
     m_BuildoutContainer = &Add<ui::Widget>("BuildoutContainer");
     m_BuildoutContainer->Place(ui::Anchor::BottomStretch(),
                                {0, -(menu_style::kBottomMenuHeight + 4)}, {0, kPanelHeight});
-    m_BuildoutContainer->SetMargins({kSide, 0, kSide, 0});
+    m_BuildoutContainer->SetMargins({kHomesteadSide, 0, kHomesteadSide, 0});
     m_BuildoutContainer->SetInteractive(true);
     menu_style::Card(*m_BuildoutContainer, "ui_card");
 
@@ -84,8 +84,9 @@ HomesteadScreen::HomesteadScreen() : GameScreen("Screen_Homestead")
     for (std::size_t k = 0; k < m_Requirements.size(); ++k) {
         Requirement& req = m_Requirements[k];
         auto& row = m_BuildoutContainer->Add<ui::Widget>("Requirement" + std::to_string(k));
-        row.Place(ui::Anchor::TopStretch(), {0, 54 + static_cast<float>(k) * (kRowHeight + 6)},
-                  {0, kRowHeight});
+        row.Place(ui::Anchor::TopStretch(),
+                  {0, 54 + static_cast<float>(k) * (kHomesteadRowHeight + 6)},
+                  {0, kHomesteadRowHeight});
         row.SetMargins({18, 0, 18, 0});
         menu_style::Card(row, "ui_frame_inner");
         row.SetRole(ui::AccessibleRole::Text);
@@ -101,7 +102,7 @@ HomesteadScreen::HomesteadScreen() : GameScreen("Screen_Homestead")
         req.name->SetColor(menu_style::kDarkText);
         req.name->SetWrap(false);
         req.amount = &row.Add<ui::Label>("", 24.0f, "Amount");
-        req.amount->Place(ui::Anchor::Right(), {-12, 0}, {200, kRowHeight});
+        req.amount->Place(ui::Anchor::Right(), {-12, 0}, {200, kHomesteadRowHeight});
         req.amount->SetAlignment(ui::HAlign::Right);
         req.amount->SetFontStyle(ui::FontStyle::Bold);
         req.amount->SetWrap(false);
@@ -112,7 +113,8 @@ HomesteadScreen::HomesteadScreen() : GameScreen("Screen_Homestead")
     }
 
     m_StorageLabel = &m_BuildoutContainer->Add<ui::Label>("", 22.0f, "StorageLabel");
-    m_StorageLabel->Place(ui::Anchor::TopStretch(), {0, 52 + 3 * (kRowHeight + 6)}, {0, 30});
+    m_StorageLabel->Place(ui::Anchor::TopStretch(), {0, 52 + 3 * (kHomesteadRowHeight + 6)},
+                          {0, 30});
     m_StorageLabel->SetColor(menu_style::kDarkText);
     m_StorageLabel->SetFocusable(true);
 
@@ -143,7 +145,7 @@ HomesteadScreen::HomesteadScreen() : GameScreen("Screen_Homestead")
     m_CompletelyDoneContainer = &Add<ui::Widget>("CompletelyDoneContainer");
     m_CompletelyDoneContainer->Place(ui::Anchor::BottomStretch(),
                                      {0, -(menu_style::kBottomMenuHeight + 4)}, {0, 200});
-    m_CompletelyDoneContainer->SetMargins({kSide, 0, kSide, 0});
+    m_CompletelyDoneContainer->SetMargins({kHomesteadSide, 0, kHomesteadSide, 0});
     menu_style::Card(*m_CompletelyDoneContainer, "ui_card");
     auto& trophy = m_CompletelyDoneContainer->Add<ui::Sprite>("icon_trophy", "Trophy");
     trophy.Place(ui::Anchor::Top(), {0, 14}, {64, 64});

@@ -24,7 +24,7 @@ namespace {
 
 using Products = DatabaseIdentifiers::Products;
 
-constexpr ui::Color kLockedGrey{0.5f, 0.5f, 0.5f, 1.0f};
+constexpr ui::Color kMarketProductButtonLockedGrey{0.5f, 0.5f, 0.5f, 1.0f};
 constexpr float kLeftColumn = 146.0f;
 constexpr float kRightPadding = 16.0f;
 constexpr std::array<std::int32_t, 4> kFixedAmounts{0, 50, 10, 1};
@@ -405,7 +405,7 @@ void MarketProductButton::OnLockButtonClicked()
 void MarketProductButton::LockButton(bool bButtonLocked)
 {
     m_ButtonLocked = bButtonLocked;
-    const ui::Color tint = bButtonLocked ? kLockedGrey : ui::Color::White();
+    const ui::Color tint = bButtonLocked ? kMarketProductButtonLockedGrey : ui::Color::White();
     m_LockSprite->SetVisible(bButtonLocked);
     m_UnlockedSprite->SetVisible(!bButtonLocked);
     m_ProductBackground->SetColor(tint);
@@ -415,7 +415,8 @@ void MarketProductButton::LockButton(bool bButtonLocked)
     for (ui::Button* button : {m_LockButton, m_SliderThumb}) {
         ui::Button::StateColors colors = button->GetStateColors();
         colors.normal = tint;
-        colors.pressed = bButtonLocked ? kLockedGrey : ui::Button::StateColors{}.pressed;
+        colors.pressed =
+            bButtonLocked ? kMarketProductButtonLockedGrey : ui::Button::StateColors{}.pressed;
         button->SetStateColors(colors);
     }
     m_SliderThumb->SetInteractive(!bButtonLocked);

@@ -23,10 +23,10 @@ namespace {
 using ScreenId = ScreenSystem::ScreenId;
 using Products = DatabaseIdentifiers::Products;
 
-constexpr float kSide = 12.0f;
+constexpr float kMarketSide = 12.0f;
 constexpr float kStorageTop = menu_style::kTopMenuHeight + 6.0f;
 constexpr float kStorageHeight = 164.0f;
-constexpr float kListTop = kStorageTop + kStorageHeight + 8.0f;
+constexpr float kMarketListTop = kStorageTop + kStorageHeight + 8.0f;
 constexpr float kRowSpacing = 10.0f;
 
 // A short sideways shake that ends where it began.
@@ -64,7 +64,7 @@ MarketScreen::MarketScreen() : GameScreen("Screen_Market")
     // --- storage
     auto& storage = Add<ui::Widget>("StoragePanel");
     storage.Place(ui::Anchor::TopStretch(), {0, kStorageTop}, {0, kStorageHeight});
-    storage.SetMargins({kSide, 0, kSide, 0});
+    storage.SetMargins({kMarketSide, 0, kMarketSide, 0});
     storage.SetInteractive(true);
     menu_style::Card(storage, "ui_card");
 
@@ -139,7 +139,8 @@ MarketScreen::MarketScreen() : GameScreen("Screen_Market")
     // --- the rows
     m_ScrollView = &Add<ui::ScrollView>("ProductScrollView");
     m_ScrollView->SetAnchor(ui::Anchor::Fill());
-    m_ScrollView->SetMargins({kSide, kListTop, kSide, menu_style::kBottomMenuHeight + 2});
+    m_ScrollView->SetMargins(
+        {kMarketSide, kMarketListTop, kMarketSide, menu_style::kBottomMenuHeight + 2});
     m_ScrollView->SetClipChildren(true);
     m_ScrollView->SetInteractive(true);
     m_ProductGrid = &m_ScrollView->Content().Add<ui::Grid>("ProductGrid");
@@ -149,7 +150,7 @@ MarketScreen::MarketScreen() : GameScreen("Screen_Market")
     m_ProductGrid->SetPadding({0, 4, 0, 12});
 
     m_EmptyLabel = &Add<ui::Label>("", 28.0f, "EmptyLabel");
-    m_EmptyLabel->Place(ui::Anchor::TopStretch(), {0, kListTop + 60}, {0, 200});
+    m_EmptyLabel->Place(ui::Anchor::TopStretch(), {0, kMarketListTop + 60}, {0, 200});
     m_EmptyLabel->SetMargins({50, 0, 50, 0});
     m_EmptyLabel->SetColor(menu_style::kCream);
     m_EmptyLabel->SetEffect(ui::TextEffect::Shadow, ui::Color{0, 0, 0, 0.6f});

@@ -23,8 +23,8 @@ namespace {
 
 using ScreenId = ScreenSystem::ScreenId;
 
-constexpr float kSide = 14.0f;
-constexpr float kTop = menu_style::kTopMenuHeight + 8.0f;
+constexpr float kMerchantSide = 14.0f;
+constexpr float kMerchantTop = menu_style::kTopMenuHeight + 8.0f;
 
 std::uint32_t MerchantTokens()
 {
@@ -159,13 +159,14 @@ MerchantScreen::MerchantScreen() : GameScreen("Screen_Merchant")
     background.SetAnchor(ui::Anchor::Fill());
     background.SetColor({1.0f, 0.93f, 0.82f, 1.0f});
     auto& stall = Add<ui::Sprite>("building_merchant", "Stall");
-    stall.Place(ui::Anchor::Top(), {0, kTop}, {220, 220});
+    stall.Place(ui::Anchor::Top(), {0, kMerchantTop}, {220, 220});
     stall.SetPreserveAspect(true);
 
     // --- the order
     m_SalesContainer = &Add<ui::Widget>("SalesContainer");
     m_SalesContainer->SetAnchor(ui::Anchor::Fill());
-    m_SalesContainer->SetMargins({kSide, kTop + 226, kSide, menu_style::kBottomMenuHeight + 6});
+    m_SalesContainer->SetMargins(
+        {kMerchantSide, kMerchantTop + 226, kMerchantSide, menu_style::kBottomMenuHeight + 6});
     m_OrderTitle = &m_SalesContainer->Add<ui::Label>("", 28.0f, "OrderTitle");
     m_OrderTitle->Place(ui::Anchor::TopStretch(), {0, 0}, {0, 40});
     m_OrderTitle->SetFontStyle(ui::FontStyle::Bold);
@@ -182,8 +183,8 @@ MerchantScreen::MerchantScreen() : GameScreen("Screen_Merchant")
 
     // --- no order: a new one for a merchant token
     m_NewOfferContainer = &Add<ui::Widget>("NewOfferContainer");
-    m_NewOfferContainer->Place(ui::Anchor::TopStretch(), {0, kTop + 240}, {0, 300});
-    m_NewOfferContainer->SetMargins({kSide + 20, 0, kSide + 20, 0});
+    m_NewOfferContainer->Place(ui::Anchor::TopStretch(), {0, kMerchantTop + 240}, {0, 300});
+    m_NewOfferContainer->SetMargins({kMerchantSide + 20, 0, kMerchantSide + 20, 0});
     m_NewOfferContainer->SetInteractive(true);
     menu_style::Card(*m_NewOfferContainer, "ui_card");
     m_NoOrderText = &m_NewOfferContainer->Add<ui::Label>("", 24.0f, "NoOrderText");

@@ -19,8 +19,8 @@
 namespace {
 
 constexpr float kRowWidth = 460.0f;
-constexpr float kRowHeight = 60.0f;
-constexpr float kFirstRow = 92.0f;
+constexpr float kOptionsBackupsRowHeight = 60.0f;
+constexpr float kOptionsBackupsFirstRow = 92.0f;
 constexpr float kRowStep = 66.0f;
 
 std::string ReasonText(save_backups::Reason reason)
@@ -68,23 +68,24 @@ void OptionsMenuWindow::BuildBackupsPage()
     m_BackupsHeading->SetMargins({70, 0, 70, 0});
     m_BackupsHeading->SetFocusable(true);
     m_NoBackupsLabel = &m_BackupsContainer->Add<ui::Label>("", 20.0f, "NoBackupsLabel");
-    m_NoBackupsLabel->Place(ui::Anchor::Top(), {0, kFirstRow}, {kRowWidth, 90});
+    m_NoBackupsLabel->Place(ui::Anchor::Top(), {0, kOptionsBackupsFirstRow}, {kRowWidth, 90});
     m_NoBackupsLabel->SetColor(window_style::kDarkText);
     m_NoBackupsLabel->SetFocusable(true);
     for (std::size_t i = 0; i < m_BackupRows.size(); ++i) {
-        ui::Button& row = PageButton(*m_BackupsContainer, fmt::format("BackupRow{}", i + 1),
-                                     window_style::ButtonKind::Secondary,
-                                     {0, kFirstRow + static_cast<float>(i) * kRowStep}, kRowWidth);
-        row.SetSize({kRowWidth, kRowHeight});
+        ui::Button& row =
+            PageButton(*m_BackupsContainer, fmt::format("BackupRow{}", i + 1),
+                       window_style::ButtonKind::Secondary,
+                       {0, kOptionsBackupsFirstRow + static_cast<float>(i) * kRowStep}, kRowWidth);
+        row.SetSize({kRowWidth, kOptionsBackupsRowHeight});
         if (ui::Label* label = row.GetLabel()) {
             label->SetFontSize(17.0f);
         }
         Keep(row.OnClick().Subscribe([this, i](ui::Widget&) { OnBackupRow(i); }));
         m_BackupRows[i] = &row;
     }
-    m_BackupsBackButton =
-        &PageButton(*m_BackupsContainer, "BackupsBackButton", window_style::ButtonKind::Secondary,
-                    {0, kFirstRow + static_cast<float>(m_BackupRows.size()) * kRowStep + 8});
+    m_BackupsBackButton = &PageButton(
+        *m_BackupsContainer, "BackupsBackButton", window_style::ButtonKind::Secondary,
+        {0, kOptionsBackupsFirstRow + static_cast<float>(m_BackupRows.size()) * kRowStep + 8});
     Keep(m_BackupsBackButton->OnClick().Subscribe([this](ui::Widget&) { BackFromBackups(); }));
 }
 

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr float kFrameWidth = 520.0f;
+constexpr float kOptionsMenuFrameWidth = 520.0f;
 constexpr ui::Vec2 kSwitchSize{232, 62};
 // A switch's name keeps clear of the icon on its left and of the tick on its right.
 constexpr float kSwitchTextLeft = 58.0f;
@@ -169,8 +169,8 @@ void OptionsMenuWindow::Register(ScreenSystem::Registry& registry)
 
 OptionsMenuWindow::OptionsMenuWindow() : GameWindow("OptionsMenu")
 {
-    m_MainContainer =
-        &window_style::Frame(*this, {kFrameWidth, window_style::ScreenHeightShare(1.35f)});
+    m_MainContainer = &window_style::Frame(
+        *this, {kOptionsMenuFrameWidth, window_style::ScreenHeightShare(1.35f)});
     m_MainPage = &m_MainContainer->Add<ui::Widget>("MainPage");
     m_MainPage->SetAnchor(ui::Anchor::Fill());
     m_HeadingLabel = &window_style::Heading(*m_MainPage, "");
@@ -514,7 +514,7 @@ void OptionsMenuWindow::OnBack()
 
 void OptionsMenuWindow::OnResolutionChanged()
 {
-    m_MainContainer->SetSize({kFrameWidth, window_style::ScreenHeightShare(1.35f)});
+    m_MainContainer->SetSize({kOptionsMenuFrameWidth, window_style::ScreenHeightShare(1.35f)});
     engine::log::Debug("Options", "[Options] Resolution Change!");
 }
 

@@ -21,7 +21,7 @@ namespace {
 
 using Products = DatabaseIdentifiers::Products;
 
-constexpr float kFrameWidth = 520.0f;
+constexpr float kStatisticsFrameWidth = 520.0f;
 constexpr float kSide = 30.0f;
 constexpr float kFigureHeight = 38.0f;
 constexpr float kPlotHeight = 130.0f;
@@ -202,7 +202,7 @@ StatisticsWindow::StatisticsWindow(const GameStatistics& statistics, std::chrono
     const float goodsTop = plotTop + 28.0f + kPlotHeight + 30.0f;
     const float height = goodsTop + 28.0f + kGoodsHeight * static_cast<float>(goodsRows) + 110.0f;
 
-    auto& frame = window_style::Frame(*this, {kFrameWidth, height});
+    auto& frame = window_style::Frame(*this, {kStatisticsFrameWidth, height});
     m_MainContainer = &frame;
     m_HeadingLabel = &window_style::Heading(frame, Localization::Get("Statistics_Heading"));
     BuildFigures(frame, figuresTop);
@@ -216,7 +216,7 @@ StatisticsWindow::StatisticsWindow(const GameStatistics& statistics, std::chrono
 
 void StatisticsWindow::BuildFigures(ui::Widget& frame, float top)
 {
-    const float width = (kFrameWidth - 2.0f * kSide - 12.0f) / 2.0f;
+    const float width = (kStatisticsFrameWidth - 2.0f * kSide - 12.0f) / 2.0f;
     for (std::size_t i = 0; i < Figures().size(); ++i) {
         const Figure& figure = Figures()[i];
         const float x = kSide + static_cast<float>(i % 2) * (width + 12.0f);
@@ -266,7 +266,7 @@ void StatisticsWindow::BuildPlot(ui::Widget& frame, float top)
                                          Localization::Get("Statistics_NoMoneyYet"));
     }
 
-    const float width = kFrameWidth - 2.0f * kSide;
+    const float width = kStatisticsFrameWidth - 2.0f * kSide;
     m_Plot = &frame.Add<ui::BarChart>("MoneyPlot");
     m_Plot->Place(ui::Anchor::TopLeft(), {kSide, top + 28.0f}, {width, kPlotHeight});
     m_Plot->SetValues(perHour);
@@ -328,7 +328,7 @@ void StatisticsWindow::BuildGoods(ui::Widget& frame, float top)
         none.SetDecorative(true);
         return;
     }
-    const float width = (kFrameWidth - 2.0f * kSide) / static_cast<float>(kGoodsColumns);
+    const float width = (kStatisticsFrameWidth - 2.0f * kSide) / static_cast<float>(kGoodsColumns);
     for (std::size_t i = 0; i < goods.size(); ++i) {
         const auto [product, made] = goods[i];
         const std::size_t line = i / kGoodsColumns;

@@ -25,7 +25,7 @@ namespace {
 using ScreenId = ScreenSystem::ScreenId;
 using EInterrupt = Orvane_AccessibilityManager::EInterrupt;
 
-constexpr float kSide = 14.0f;
+constexpr float kPrincessSide = 14.0f;
 constexpr float kTop = menu_style::kTopMenuHeight + 8.0f;
 constexpr float kGiftSize = 190.0f;
 
@@ -67,7 +67,7 @@ PrincessScreen::PrincessScreen() : GameScreen("Screen_Princess")
     // --- the punch card
     auto& card = Add<ui::Widget>("PunchCard");
     card.Place(ui::Anchor::TopStretch(), {0, kTop + 310}, {0, 150});
-    card.SetMargins({kSide, 0, kSide, 0});
+    card.SetMargins({kPrincessSide, 0, kPrincessSide, 0});
     card.SetInteractive(true);
     menu_style::Card(card, "ui_card");
     auto& heart = card.Add<ui::Sprite>("heart", "Heart");

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr float kRowHeight = 54.0f;
+constexpr float kRestartRewardsRowHeight = 54.0f;
 
 } // namespace
 
@@ -69,8 +69,9 @@ RestartRewardsScreen::RestartRewardsScreen() : GameScreen("Screen_RestartRewards
 
     for (std::size_t i = 0; i < kRewardRows; ++i) {
         auto& row = m_MainContainer->Add<ui::Widget>("RewardRow" + std::to_string(i));
-        row.Place(ui::Anchor::TopStretch(), {0, 320 + static_cast<float>(i) * (kRowHeight + 8)},
-                  {0, kRowHeight});
+        row.Place(ui::Anchor::TopStretch(),
+                  {0, 320 + static_cast<float>(i) * (kRestartRewardsRowHeight + 8)},
+                  {0, kRestartRewardsRowHeight});
         row.SetMargins({30, 0, 30, 0});
         menu_style::Card(row, "ui_frame_inner");
         auto& star = row.Add<ui::Sprite>("icon_star", "Star");

@@ -22,7 +22,7 @@ namespace {
 
 using LocationTypes = DatabaseIdentifiers::LocationTypes;
 
-constexpr ui::Anchor kByCentre{{0, 0}, {0, 0}, {0.5f, 0.5f}};
+constexpr ui::Anchor kLocationButtonByCentre{{0, 0}, {0, 0}, {0.5f, 0.5f}};
 constexpr ui::Color kNameText{1.0f, 0.97f, 0.88f, 1.0f};
 constexpr ui::Color kNameOutline{0.29f, 0.18f, 0.11f, 1.0f};
 constexpr ui::Color kPriceText{0.36f, 0.20f, 0.08f, 1.0f};
@@ -33,7 +33,7 @@ constexpr float kBannerEnds = 26.0f;
 // How close to the view's edge a label may come before it stops following its place out.
 constexpr float kEdgeRoom = 6.0f;
 
-std::string LocationName(LocationTypes location)
+std::string LocationButtonLocationName(LocationTypes location)
 {
     if (Gameplay* game = Gameplay::Instance(); game && game->GetDatabase()) {
         return game->GetDatabase()->GetLocationName(location);
@@ -46,7 +46,7 @@ std::string LocationName(LocationTypes location)
 LocationButton::LocationButton(LocationTypes location)
     : ui::Button("LocationButton_" + Database::GetLocationNameRaw(location)), m_Location(location)
 {
-    SetAnchor(kByCentre);
+    SetAnchor(kLocationButtonByCentre);
     SetSize({world_map::kBuildingSize, world_map::kBuildingSize});
     Background().SetColor(ui::Color::White().WithAlpha(0.0f));
     SetPressScale(0.94f);
@@ -166,7 +166,7 @@ void LocationButton::UpdateLocationState()
     Gameplay* game = Gameplay::Instance();
     m_PlayerOwnsLocation = game != nullptr && game->OwnsLocation(m_Location);
 
-    const std::string name = LocationName(m_Location);
+    const std::string name = LocationButtonLocationName(m_Location);
     m_LocationName->SetText(name);
     if (m_BuyLocationButton_Access) {
         m_BuyLocationButton_Access->m_Text =
