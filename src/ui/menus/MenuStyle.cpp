@@ -29,7 +29,7 @@ void SeamlessSlices::Draw(ui::DrawContext& ctx)
     const float sx = ctx.toPixels.ScaleX();
     const float sy = ctx.toPixels.ScaleY();
     if (image.placeholder || sx <= 0 || sy <= 0 || size.x <= 0 || size.y <= 0) {
-        ctx.Image(image.texture, {0, 0, size.x, size.y}, ui::Color::White());
+        ctx.Image(image.texture, {0, 0, size.x, size.y}, ui::Color::White(), image.source);
         return;
     }
     const ui::Insets& b = m_Border;
@@ -63,7 +63,7 @@ void SeamlessSlices::Draw(ui::DrawContext& ctx)
             const ui::Rect dst{dx[col] + biasX, dy[row] + biasY, dx[col + 1] - dx[col] + biasX,
                                dy[row + 1] - dy[row] + biasY};
             if (src.w > 0 && src.h > 0 && dst.w > biasX && dst.h > biasY) {
-                ctx.Image(image.texture, dst, GetColor(), src);
+                ctx.Image(image.texture, dst, GetColor(), image.Part(src));
             }
         }
     }

@@ -27,11 +27,14 @@ void DrawContext::Image(SDL_Texture* texture, const Rect& local, Color color,
     list->Push(cmd);
 }
 
-void DrawContext::PixelImage(SDL_Texture* texture, Vec2 local, int width, int height,
+void DrawContext::PixelImage(const PackedTexture& texture, Vec2 local, int width, int height,
                              Color color) const
 {
+    if (texture.Texture() == nullptr) {
+        return; // a picture whose atlas went: never a solid box in its place
+    }
     const float s = pixelScale > 0 ? pixelScale : 1.0f;
-    Image(texture, {local.x, local.y, width / s, height / s}, color);
+    Image(texture.Texture(), {local.x, local.y, width / s, height / s}, color, texture.Source());
 }
 
 } // namespace ui

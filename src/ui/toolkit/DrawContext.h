@@ -3,6 +3,7 @@
 // the panel depth and clip it draws under, the draw list and the resources.
 #include "ui/toolkit/DrawList.h"
 #include "ui/toolkit/Geometry.h"
+#include "ui/toolkit/TextureAtlas.h"
 
 #include <optional>
 
@@ -31,7 +32,8 @@ struct DrawContext {
     void Fill(const Rect& local, Color color) const { Image(nullptr, local, color); }
     // A texture at its own pixel size with its top left at `local` (text); drawn unscaled by the
     // view because it was rendered for it already.
-    void PixelImage(SDL_Texture* texture, Vec2 local, int width, int height, Color color) const;
+    void PixelImage(const PackedTexture& texture, Vec2 local, int width, int height,
+                    Color color) const;
 };
 
 } // namespace ui

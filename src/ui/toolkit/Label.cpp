@@ -155,11 +155,15 @@ void Label::Rebuild(DrawContext& ctx, int pixelSize, float wrapPixels)
                 continue;
             }
             Piece piece;
-            piece.texture.reset(SDL_CreateTextureFromSurface(ctx.renderer, surface.get()));
-            if (!piece.texture) {
+            if (TextureAtlas::Pays(ctx.renderer)) {
+                piece.texture = ctx.resources->sprites.Pack(ctx.renderer, surface.get());
+            } else {
+                piece.texture.own.reset(SDL_CreateTextureFromSurface(ctx.renderer, surface.get()));
+            }
+            if (piece.texture.Texture() == nullptr) {
                 continue;
             }
-            SDL_SetTextureBlendMode(piece.texture.get(), SDL_BLENDMODE_BLEND);
+            SDL_SetTextureBlendMode(piece.texture.Texture(), SDL_BLENDMODE_BLEND);
             piece.offset = {x, top};
             piece.width = surface->w;
             piece.height = surface->h;
@@ -210,6 +214,11 @@ void Label::Draw(DrawContext& ctx)
         }
         m_Overflows = !FitsBox(scale);
     }
+    if (ctx.resources != nullptr) {
+        for (Piece& piece : m_Pieces) {
+            ctx.resources->sprites.Settle(ctx.renderer, piece.texture);
+        }
+    }
     m_TextSize = {m_BlockPixels.x / scale, m_BlockPixels.y / scale};
     Vec2 box = ActualSize();
     if (m_AutoSize) {
@@ -234,12 +243,12 @@ void Label::Draw(DrawContext& ctx)
     for (int i = 0; i < effectCount; ++i) {
         for (const auto& piece : m_Pieces) {
             const Vec2 at = origin + piece.offset * (1.0f / scale) + offsets[i] * o;
-            ctx.PixelImage(piece.texture.get(), at, piece.width, piece.height, effect);
+            ctx.PixelImage(piece.texture, at, piece.width, piece.height, effect);
         }
     }
     for (const auto& piece : m_Pieces) {
         const Color color = piece.color ? piece.color->WithAlpha(base.a) : base;
-        ctx.PixelImage(piece.texture.get(), origin + piece.offset * (1.0f / scale), piece.width,
+        ctx.PixelImage(piece.texture, origin + piece.offset * (1.0f / scale), piece.width,
                        piece.height, color);
     }
 }
@@ -267,12 +276,12 @@ void Label::DrawHighContrast(DrawContext& ctx, Vec2 origin, float scale) const
         for (std::size_t i = 0; i < m_Pieces.size(); ++i) {
             const Piece& piece = m_Pieces[i];
             const Vec2 at = origin + (piece.offset + direction * o) * (1.0f / scale);
-            ctx.PixelImage(piece.texture.get(), at, piece.width, piece.height, inks[i].halo);
+            ctx.PixelImage(piece.texture, at, piece.width, piece.height, inks[i].halo);
         }
     }
     for (std::size_t i = 0; i < m_Pieces.size(); ++i) {
         const Piece& piece = m_Pieces[i];
-        ctx.PixelImage(piece.texture.get(), origin + piece.offset * (1.0f / scale), piece.width,
+        ctx.PixelImage(piece.texture, origin + piece.offset * (1.0f / scale), piece.width,
                        piece.height, inks[i].ink);
     }
 }

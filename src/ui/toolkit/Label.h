@@ -58,7 +58,7 @@ public:
 
 private:
     struct Piece {
-        platform::TexturePtr texture;
+        PackedTexture texture;
         Vec2 offset; // pixels from the text block's top left
         int width = 0;
         int height = 0;

@@ -64,11 +64,16 @@ void ParticleBurst::Draw(DrawContext& ctx)
         return;
     }
     SDL_Texture* texture = nullptr;
+    std::optional<SDL_Rect> source;
     if (ctx.renderer && ctx.resources) {
         const int px = static_cast<int>(std::ceil(m_Settings.startSize * ctx.pixelScale));
-        texture = m_Settings.sprite.empty()
-                      ? ctx.resources->sprites.White(ctx.renderer)
-                      : ctx.resources->sprites.Get(ctx.renderer, m_Settings.sprite, px, px).texture;
+        if (m_Settings.sprite.empty()) {
+            texture = ctx.resources->sprites.White(ctx.renderer);
+        } else {
+            const auto image = ctx.resources->sprites.Get(ctx.renderer, m_Settings.sprite, px, px);
+            texture = image.texture;
+            source = image.source;
+        }
     }
     const Color tint = GetColor();
     for (const auto& p : m_Particles) {
@@ -77,7 +82,7 @@ void ParticleBurst::Draw(DrawContext& ctx)
         DrawContext one = ctx;
         one.toPixels = ctx.toPixels * Transform::Translate(p.position) * Transform::Rotate(p.angle);
         one.Image(texture, {-size / 2, -size / 2, size, size},
-                  Lerp(m_Settings.startColor, m_Settings.endColor, t) * tint);
+                  Lerp(m_Settings.startColor, m_Settings.endColor, t) * tint, source);
     }
 }
 

@@ -235,6 +235,7 @@ bool SpriteRegistry::PrepareRenderer(SDL_Renderer* renderer)
 void SpriteRegistry::ReleaseTextures()
 {
     m_Textures.clear();
+    m_Atlas.Release();
     m_White.reset();
     m_Placeholder.reset();
     m_Renderer = nullptr;
@@ -245,7 +246,8 @@ void SpriteRegistry::EndFrame()
     const auto drop = [this](int usedBefore, int area) {
         std::erase_if(m_Textures, [usedBefore, area](const auto& entry) {
             const Loaded& l = entry.second;
-            return l.texture && l.width * l.height >= area && l.lastUsed < usedBefore;
+            return l.texture.Texture() != nullptr && l.width * l.height >= area &&
+                   l.lastUsed < usedBefore;
         });
     };
     if (m_LeftBehindSince >= 0 && m_Frame - m_LeftBehindSince >= kSettleFrames) {
@@ -253,6 +255,7 @@ void SpriteRegistry::EndFrame()
         m_LeftBehindSince = -1;
     }
     ++m_Frame;
+    m_Atlas.EndFrame();
     const int unused = m_Frame - kUnusedFrames;
     drop(unused, kLargeArea);
     std::erase_if(m_Asked, [unused](const auto& entry) { return entry.second.frame < unused; });
@@ -327,6 +330,42 @@ SDL_Texture* SpriteRegistry::White(SDL_Renderer* renderer)
     return m_White.get();
 }
 
+PackedTexture SpriteRegistry::Pack(SDL_Renderer* renderer, SDL_Surface* picture)
+{
+    PackedTexture packed;
+    if (!PrepareRenderer(renderer) || picture == nullptr) {
+        return packed;
+    }
+    packed.own = TextureOf(renderer, picture);
+    if (packed.own) {
+        SDL_SetTextureBlendMode(packed.own.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(packed.own.get(), SDL_ScaleModeLinear);
+        if (TextureAtlas::Pays(renderer) && TextureAtlas::Fits(picture)) {
+            packed.waiting.reset(SDL_DuplicateSurface(picture));
+            packed.since = m_Atlas.Frame();
+        }
+    }
+    return packed;
+}
+
+void SpriteRegistry::Settle(SDL_Renderer* renderer, PackedTexture& packed)
+{
+    if (!packed.waiting || renderer != m_Renderer) {
+        return;
+    }
+    if (packed.slot) {
+        // Its page is made at the end of the frame it joined in.
+        if (packed.slot->Texture() != nullptr) {
+            packed.own.reset();
+            packed.waiting.reset();
+        }
+        return;
+    }
+    if (m_Atlas.Frame() - packed.since >= TextureAtlas::kSettleFrames && m_Atlas.Open()) {
+        packed.slot = m_Atlas.Add(renderer, packed.waiting.get());
+    }
+}
+
 void SpriteRegistry::ReportUnknown(std::string_view name)
 {
     if (m_Reported.emplace(name).second) {
@@ -353,7 +392,7 @@ SpriteRegistry::Image SpriteRegistry::Placeholder(SDL_Renderer* renderer)
         }
         m_Placeholder = TextureOf(renderer, surface.get());
     }
-    return {m_Placeholder.get(), kSize, kSize, true};
+    return {m_Placeholder.get(), kSize, kSize, true, std::nullopt};
 }
 
 SpriteRegistry::Image SpriteRegistry::Get(SDL_Renderer* renderer, std::string_view name,
@@ -412,11 +451,13 @@ SpriteRegistry::Image SpriteRegistry::Get(SDL_Renderer* renderer, std::string_vi
     const int keyHeight = keySize(pixelHeight);
     const auto key = std::make_tuple(KeyName(name, part), keyWidth, keyHeight);
     if (const auto it = m_Textures.find(key); it != m_Textures.end()) {
-        if (!it->second.texture) {
+        Loaded& known = it->second;
+        if (known.texture.Texture() == nullptr) {
             return Placeholder(renderer);
         }
-        it->second.lastUsed = m_Frame;
-        return {it->second.texture.get(), it->second.width, it->second.height, false};
+        known.lastUsed = m_Frame;
+        Settle(renderer, known.texture);
+        return {known.texture.Texture(), known.width, known.height, false, known.texture.Source()};
     }
 
     if (const auto prefetched = m_Prefetched.find(key); prefetched != m_Prefetched.end()) {
@@ -436,15 +477,11 @@ SpriteRegistry::Image SpriteRegistry::Get(SDL_Renderer* renderer, std::string_vi
     Loaded loaded;
     loaded.lastUsed = m_Frame;
     if (surface) {
-        loaded.texture = TextureOf(renderer, surface.get());
+        loaded.texture = Pack(renderer, surface.get());
         loaded.width = surface->w;
         loaded.height = surface->h;
-        if (loaded.texture) {
-            SDL_SetTextureBlendMode(loaded.texture.get(), SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(loaded.texture.get(), SDL_ScaleModeLinear);
-        }
     }
-    if (!loaded.texture) {
+    if (loaded.texture.Texture() == nullptr) {
         // Remembered as failed, so the file is not read again every frame.
         if (m_Reported.emplace(name).second) {
             engine::log::Warning("[UI] Sprite '{}' could not be loaded from {}: {}", name,
@@ -457,7 +494,8 @@ SpriteRegistry::Image SpriteRegistry::Get(SDL_Renderer* renderer, std::string_vi
         m_NaturalSizes[std::string(name)] = {static_cast<float>(loaded.width),
                                              static_cast<float>(loaded.height)};
     }
-    const Image image{loaded.texture.get(), loaded.width, loaded.height, false};
+    const Image image{loaded.texture.Texture(), loaded.width, loaded.height, false,
+                      loaded.texture.Source()};
     m_Textures.emplace(key, std::move(loaded));
     return image;
 }

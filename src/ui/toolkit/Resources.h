@@ -5,6 +5,7 @@
 #include "platform/SdlHandles.h"
 #include "ui/toolkit/Geometry.h"
 #include "ui/toolkit/PictureCache.h"
+#include "ui/toolkit/TextureAtlas.h"
 
 #include <filesystem>
 #include <future>
@@ -37,6 +38,13 @@ public:
         int width = 0; // texture pixels
         int height = 0;
         bool placeholder = false;
+        std::optional<SDL_Rect> source; // the picture's part of `texture`; all of it when empty
+
+        // `part` (pixels of the picture) as a part of `texture`.
+        SDL_Rect Part(const SDL_Rect& part) const
+        {
+            return source ? SDL_Rect{source->x + part.x, source->y + part.y, part.w, part.h} : part;
+        }
     };
 
     // A texture for drawing `name` at about `pixelWidth` x `pixelHeight`. Bitmaps load once;
@@ -63,6 +71,14 @@ public:
     Vec2 NaturalSize(SDL_Renderer* renderer, std::string_view name);
     // A white pixel for solid fills.
     SDL_Texture* White(SDL_Renderer* renderer);
+    // A texture of `picture` for drawing on `renderer` (blended, filtered); where the atlas
+    // pays and the picture is small enough, it joins the atlas once it has stayed unchanged
+    // for a while (see Settle).
+    PackedTexture Pack(SDL_Renderer* renderer, SDL_Surface* picture);
+    // Moves a packed picture that has stayed unchanged long enough into the atlas; call once a
+    // frame it is drawn.
+    void Settle(SDL_Renderer* renderer, PackedTexture& packed);
+    const TextureAtlas& Atlas() const { return m_Atlas; }
 
     // Ends a frame of drawing: large pictures not drawn for a few seconds are dropped (the map
     // hidden behind a location) and loaded again when next drawn.
@@ -81,7 +97,7 @@ public:
 
 private:
     struct Loaded {
-        platform::TexturePtr texture;
+        PackedTexture texture;
         int width = 0;
         int height = 0;
         int lastUsed = 0;
@@ -112,6 +128,7 @@ private:
     platform::TexturePtr m_Placeholder;
     SDL_Renderer* m_Renderer = nullptr;
     PictureCache m_Cache;
+    TextureAtlas m_Atlas;
 };
 
 enum class FontStyle { Regular, Bold };

@@ -47,7 +47,7 @@ void Sprite::Draw(DrawContext& ctx)
     if (m_Slices) {
         const auto image = sprites.Get(ctx.renderer, m_Sprite, 0, 0);
         if (image.placeholder || !image.texture) {
-            ctx.Image(image.texture, whole, Color::White());
+            ctx.Image(image.texture, whole, Color::White(), image.source);
             return;
         }
         const Insets& b = *m_Slices;
@@ -80,7 +80,7 @@ void Sprite::Draw(DrawContext& ctx)
                 const SDL_Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
                 const Rect dst{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
                 if (src.w > 0 && src.h > 0 && dst.w > 0 && dst.h > 0) {
-                    ctx.Image(image.texture, dst, GetColor(), src);
+                    ctx.Image(image.texture, dst, GetColor(), image.Part(src));
                 }
             }
         }
@@ -102,7 +102,7 @@ void Sprite::Draw(DrawContext& ctx)
     if (!image.texture) {
         return;
     }
-    ctx.Image(image.texture, target, image.placeholder ? Color::White() : GetColor(), std::nullopt,
+    ctx.Image(image.texture, target, image.placeholder ? Color::White() : GetColor(), image.source,
               m_Flip);
 }
 
