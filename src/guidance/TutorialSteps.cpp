@@ -222,19 +222,16 @@ void TipsManagement::OnBuildingInfoWindowOpened(LocationTypes location)
     if (location != LocationTypes::Lumberyard) {
         return;
     }
-    if (m_CurrentHelpArrowTutorialId == Step::Tut_02_SelectLogs &&
-        m_CurrentHelpArrowTarget == Target::LumberyardFirstProduct) {
+    // The window's own target of the pending step: its first product, or its automate button.
+    const bool choosing = m_CurrentHelpArrowTutorialId == Step::Tut_02_SelectLogs &&
+                          m_CurrentHelpArrowTarget == Target::LumberyardFirstProduct;
+    const bool automating =
+        m_CurrentHelpArrowTutorialId == Step::Tut_05_Automate &&
+        m_CurrentHelpArrowTarget == Target::LumberyardBuildingInfoAutomateButton;
+    if (choosing || automating) {
         ShowArrow({TipsScreen::Location,
-                   Target::LumberyardFirstProduct,
-                   Step::Tut_02_SelectLogs,
-                   {},
-                   false,
-                   false});
-    } else if (m_CurrentHelpArrowTutorialId == Step::Tut_05_Automate &&
-               m_CurrentHelpArrowTarget == Target::LumberyardBuildingInfoAutomateButton) {
-        ShowArrow({TipsScreen::Location,
-                   Target::LumberyardBuildingInfoAutomateButton,
-                   Step::Tut_05_Automate,
+                   m_CurrentHelpArrowTarget,
+                   m_CurrentHelpArrowTutorialId,
                    {},
                    false,
                    false});

@@ -149,6 +149,13 @@ std::string KeyName(std::string_view name, const std::optional<Rect>& part)
     return fmt::format("{}@{:.5f},{:.5f},{:.5f},{:.5f}", name, part->x, part->y, part->w, part->h);
 }
 
+// A prefetched picture is made at the size asked for, up to the largest texture side.
+std::tuple<std::string, int, int> PrefetchKey(std::string_view name, int pixelWidth,
+                                              int pixelHeight, const std::optional<Rect>& part)
+{
+    return {KeyName(name, part), std::min(pixelWidth, 4096), std::min(pixelHeight, 4096)};
+}
+
 bool IsKeyOf(const std::string& key, std::string_view name)
 {
     return key.starts_with(name) && (key.size() == name.size() || key[name.size()] == '@');
@@ -277,12 +284,12 @@ void SpriteRegistry::Prefetch(std::string_view name, int pixelWidth, int pixelHe
     if (!file || !IsSvg(*file) || pixelWidth <= 0 || pixelHeight <= 0) {
         return;
     }
-    const int width = std::min(pixelWidth, 4096);
-    const int height = std::min(pixelHeight, 4096);
-    auto key = std::make_tuple(KeyName(name, part), width, height);
+    auto key = PrefetchKey(name, pixelWidth, pixelHeight, part);
     if (m_Textures.contains(key) || m_Prefetched.contains(key)) {
         return;
     }
+    const int width = std::get<1>(key);
+    const int height = std::get<2>(key);
     // The thread keeps its own copy of the cache's settings: nothing of this registry is shared.
     auto made = std::async(std::launch::async,
                            [cache = m_Cache, file = *file, width, height, part]() mutable {
@@ -294,8 +301,7 @@ void SpriteRegistry::Prefetch(std::string_view name, int pixelWidth, int pixelHe
 bool SpriteRegistry::IsReady(std::string_view name, int pixelWidth, int pixelHeight,
                              std::optional<Rect> part) const
 {
-    const auto key = std::make_tuple(KeyName(name, part), std::min(pixelWidth, 4096),
-                                     std::min(pixelHeight, 4096));
+    const auto key = PrefetchKey(name, pixelWidth, pixelHeight, part);
     if (m_Textures.contains(key)) {
         return true;
     }
